@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tools and the tests need.
+# Safe to run again: only missing packages are installed.
+#   scripts/install-deps.sh          host build, tools and tests
+#   scripts/install-deps.sh --cross  also the ARM soft-float cross build and its libraries
+#   scripts/install-deps.sh --wine   also Wine for the setup launcher's end-to-end test
+set -euo pipefail
+
+want_cross=0
+want_wine=0
+for arg in "$@"; do
+  case "$arg" in
+    --cross) want_cross=1 ;;
+    --wine) want_wine=1 ;;
+    --all) want_cross=1; want_wine=1 ;;
+    *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
+  esac
+done
+
+host_packages=(
+  build-essential cmake pkg-config
+  googletest libgtest-dev libbenchmark-dev
+  libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
+  fonts-dejavu-core
+  xvfb xauth
+  g++-mingw-w64-x86-64
+)
+# The ARM build's own libraries (libjpeg for armel) are unpacked into the
+# build tree by scripts/arm-sysroot.sh, so no foreign architecture is installed.
+cross_packages=(gcc-arm-linux-gnueabi g++-arm-linux-gnueabi qemu-user googletest)
+wine_packages=(wine wine64)
+
+sudo_cmd=()
+if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+
+missing() {
+  local out=()
+  for p in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      out+=("$p")
+    fi
+  done
+  echo "${out[@]:-}"
+}
+
+packages=("${host_packages[@]}")
+if [ "$want_cross" = 1 ]; then
+  packages+=("${cross_packages[@]}")
+fi
+if [ "$want_wine" = 1 ]; then packages+=("${wine_packages[@]}"); fi
+
+todo=$(missing "${packages[@]}")
+if [ -n "$todo" ]; then
+  echo "install-deps: installing $todo"
+  "${sudo_cmd[@]}" apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends $todo
+else
+  echo "install-deps: everything is installed"
+fi
