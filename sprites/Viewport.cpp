@@ -1,10 +1,10 @@
 #include "sprites/Viewport.h"
 
+#include "runtime/Assert.h"
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 constexpr int32_t kQueueLength = 10;
@@ -24,7 +24,7 @@ void Viewport::draw(
 {
     if (m_pixels.isNull() || left >= right || top >= bottom)
         return;
-    assert(left >= m_left && top >= m_top && right - m_left <= m_width && bottom - m_top <= m_height);
+    VERIFY(left >= m_left && top >= m_top && right - m_left <= m_width && bottom - m_top <= m_height);
     const int32_t* own = m_pixels.data();
     int32_t* target = pixels.data();
     for (int32_t y = top; y < bottom; ++y)

@@ -1,10 +1,10 @@
 #include "sprites/Vsprite.h"
 
+#include "runtime/Assert.h"
 #include "runtime/Fixed.h"
 #include "runtime/StringBuffer.h"
 
 #include <algorithm>
-#include <cassert>
 
 namespace {
 int32_t s_layoutMargin = 0;
@@ -58,7 +58,7 @@ void Vsprite::addTail(Ref<Vsprite> child)
 {
     if (!child)
         return;
-    assert(!child->m_parent);
+    VERIFY(!child->m_parent);
     if (!m_firstChild) {
         m_firstChild = child;
     } else {
@@ -112,8 +112,9 @@ void Vsprite::centerIn(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 int32_t Vsprite::changeKey(int32_t absX, int32_t absY, int32_t absScale)
 {
-    uint32_t key = uint32_t(m_width) + (uint32_t(m_height + absY) << 10) + uint32_t(m_pictureIndex) + uint32_t(m_color)
-        + uint32_t(m_opacity) + uint32_t(absX) + uint32_t(absScale);
+    // Wrapping arithmetic: far-off positions and large scales overflow.
+    uint32_t key = uint32_t(m_width) + ((uint32_t(m_height) + uint32_t(absY)) << 10) + uint32_t(m_pictureIndex)
+        + uint32_t(m_color) + uint32_t(m_opacity) + uint32_t(absX) + uint32_t(absScale);
     return int32_t(key);
 }
 
@@ -173,7 +174,7 @@ void Vsprite::fillRect(IntArray& pixels, int32_t stride, int32_t height, int32_t
     uint32_t a = uint32_t(color) >> 24;
     if (a == 0 || left >= right || top >= bottom)
         return;
-    assert(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
+    VERIFY(left >= 0 && top >= 0 && right <= stride && bottom <= height && int64_t(bottom) * stride <= pixels.length());
     int32_t* buffer = pixels.data();
     int32_t w = right - left;
     if (a == 255) {
