@@ -1,0 +1,68 @@
+#pragma once
+
+#include "course/Vpolyn.h"
+#include "runtime/Array.h"
+
+#include <cstdint>
+
+// A hole's region map turned into terrain. Every colour index stands for one
+// kind of ground: m_pictureOf gives its ground picture (also the lie),
+// m_colors its height byte (low byte, after hole loading) and m_surface /
+// m_surface2 its factors for the ball physics.
+//
+// World units: x and z are map pixels (map x, map y), the height y is in the
+// same unit, all fixed point with 15 fraction bits. A height byte b stands for
+// b * 4096 (8 steps per map pixel). The grid holds 256 x 256 bytes, one cell
+// per 2 x 2 map pixels.
+//
+// Use: init (through the shape reader), then setFillPicture, setColorEntry and
+// setSurface per colour index, then makeHeightMap; heights, lies and the
+// overhead drawing afterwards. Game thread only.
+class VpolyTerrain : public Vpolyn {
+public:
+    static constexpr int32_t kGridSize = 256;
+    static constexpr int32_t kGridBytes = kGridSize * kGridSize;
+    // Ground pictures are 64 x 64 and tile the map every 64 map pixels.
+    static constexpr int32_t kTextureSize = 64;
+
+    VpolyTerrain();
+    ~VpolyTerrain() override;
+
+    // The overhead map: every map pixel textured from its region's ground
+    // picture and slope shaded; bilinear filtering when magnified beyond 2x.
+    // Nothing is transparent. Needs makeHeightMap first.
+    void draw(IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right,
+        int32_t bottom) override;
+    // Vpolyn's tables plus m_surface and m_surface2, zeroed (64 entries each).
+    void allocColors(int32_t capacity) override;
+
+    // Separable blur of a 256 x 256 grid in place; scratch is overwritten.
+    // REQUIRES: both hold 65536 bytes.
+    virtual void smooth(ByteArray& grid, ByteArray& scratch);
+    // One 1-2-1 pass over count rows of length bytes, written transposed:
+    // row i, column j goes to destination j * count + i.
+    // REQUIRES: both hold length * count bytes, length >= 2.
+    virtual void blurRows(ByteArray& destination, ByteArray& source, int32_t length, int32_t count);
+    // Picture number (ground kind) of the region at (x, z); m_pictureOf[0]
+    // outside the map.
+    virtual int32_t pictureAt(int32_t x, int32_t z);
+    // Builds m_grid from the finished map (two map rows per grid row), smooths
+    // it twice and sets m_outsideHeight. Rows beyond the map count as empty.
+    virtual void makeHeightMap();
+    // Surface factors (fixed point) of colour index (ignored outside the table).
+    virtual void setSurface(int32_t index, int32_t factor, int32_t factor2);
+    // Each of red, green, blue c becomes c + c * f (f clamped to +-0.5, fixed
+    // point), clamped to 0..255; the top byte of the result is 0.
+    virtual int32_t shade(int32_t color, int32_t factor);
+
+    // Ground height at (x, z), bilinear over the grid; m_outsideHeight for a
+    // cell outside 0..254 in either direction.
+    int32_t heightAt(int32_t x, int32_t z);
+    // The colour shaded by the drop over one map pixel toward +x, +z.
+    int32_t slopeShade(int32_t x, int32_t z, int32_t color);
+
+    IntArray m_surface;
+    IntArray m_surface2;
+    int32_t m_outsideHeight;
+    ByteArray m_grid;
+};

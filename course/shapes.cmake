@@ -1,0 +1,6 @@
+# Vector shapes: the polygon rasteriser, the shape-file reader and the terrain
+# polygons, with their tests and benchmarks.
+target_sources(fernhill_course PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Vpolyn.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Vswf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp)
