@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-class Vilib;
+class Vtext;
 
 // A node of the retained sprite tree: a rectangle that shows a picture or a
 // flat or vertically graded colour, with an ordered list of children drawn on
@@ -30,13 +30,21 @@ public:
     // Inserts by depth, largest first (equal depths go after existing ones);
     // a child that already has a parent is left alone.
     virtual void add(Ref<Vsprite> child);
+    // A new text sprite (default font and colour) stacked with addBelow.
+    virtual Ref<Vtext> addText(Ref<String> text);
     // addTail, then stacks the child under the previous children (layout
     // margin in from the left) and grows this sprite to hold it.
     virtual void addBelow(Ref<Vsprite> child);
+    // addText with a number field of n digits, given before it is stacked.
+    virtual Ref<Vtext> addTextNumber(Ref<String> text, int32_t n);
     // addTail, then centres the child in this sprite.
     virtual void addCentered(Ref<Vsprite> child);
+    // A new text sprite stacked with addBelowCentered.
+    virtual Ref<Vtext> addTextCentered(Ref<String> text);
     // addBelow, then centres the child horizontally (half-pixel precision).
     virtual void addBelowCentered(Ref<Vsprite> child);
+    // addTextNumber, stacked with addBelowCentered.
+    virtual Ref<Vtext> addTextNumberCentered(Ref<String> text, int32_t n);
     // Appends at the end of the list. REQUIRES: the child has no parent.
     virtual void addTail(Ref<Vsprite> child);
     virtual void moveWorldBy(int32_t dx, int32_t dy, int32_t dz);
@@ -81,9 +89,6 @@ public:
     // parent, recorded by the root viewport.
     virtual void update(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual void updateSelf();
-    // Marks this sprite's picture as the best candidate for eviction: clears
-    // its recently-used mark and moves the library's eviction hand to it.
-    virtual void releasePicture();
     // Unlinks the child (after asking for its old area to be redrawn).
     virtual void remove(Ref<Vsprite> child);
     virtual void removeAll();
@@ -102,12 +107,6 @@ public:
     virtual void setColor2(int32_t color);
     virtual void setBounds(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual void setTag(int32_t tag);
-    // Shows picture index of the library (nothing changes when both are the
-    // ones already set): takes the picture's size and its hot spot as the
-    // anchor. REQUIRES: index is a picture of the library that is not freed.
-    virtual void setPicture(Ref<Vilib> library, int32_t index);
-    // setPicture of the current library.
-    virtual void setPictureIndex(int32_t index);
     virtual void setScale(int32_t scale);
     virtual void setMaxScale(int32_t scale);
     virtual void setMinScale(int32_t scale);
@@ -138,7 +137,6 @@ public:
     int32_t m_color2;
     int32_t m_changeKey;
     int32_t m_tag;
-    Ref<Vilib> m_pictureLib;
     int32_t m_pictureIndex;
     uint8_t m_snap;
     int32_t m_scale;

@@ -1,0 +1,250 @@
+#include "sprites/Vtext.h"
+
+#include "runtime/Files.h"
+#include "runtime/Fixed.h"
+
+#include <algorithm>
+
+namespace {
+int32_t s_defaultTextColor = int32_t(0xFFFFFFFF);
+}
+
+void setDefaultTextColor(int32_t color) { s_defaultTextColor = color; }
+int32_t getDefaultTextColor() { return s_defaultTextColor; }
+
+Vtext::Vtext()
+{
+    m_font = getDefaultFont();
+    m_textColor = s_defaultTextColor;
+}
+
+Vtext::Vtext(Ref<String> text)
+    : Vtext()
+{
+    setText(text);
+}
+
+Vtext::~Vtext() = default;
+
+int32_t Vtext::changeKey(int32_t absX, int32_t absY, int32_t absScale)
+{
+    uint32_t inner = uint32_t(m_textSum) + (uint32_t(m_height + absY) << 7);
+    uint32_t key = uint32_t(m_width) + (inner << 3) + uint32_t(m_pictureIndex) + uint32_t(m_color) + uint32_t(m_opacity)
+        + uint32_t(absX) + uint32_t(absScale);
+    return int32_t(key);
+}
+
+void Vtext::draw(
+    IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    fillRect(pixels, stride, height, left, top, right, bottom, m_color);
+    Vfont* font = m_font.get();
+    if (!font)
+        return;
+    int32_t lineHeight = font->getLineHeight();
+    int32_t penX = m_absX + fx::kOne;
+    int32_t penY = m_absY;
+    if (m_text) {
+        const char* chars = m_text->chars();
+        int32_t n = m_text->length();
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t c = int8_t(chars[i]);
+            if (c == 10) {
+                penY += lineHeight << 15;
+                penX = m_absX + fx::kOne;
+                if (bottom < (penY >> 15))
+                    break;
+                continue;
+            }
+            if (c == 9) {
+                penX += font->tabAdvance((penX - m_absX) >> 15) << 15;
+                continue;
+            }
+            int32_t w = font->charWidth(c);
+            if (w == 0)
+                continue;
+            int32_t column = penX >> 15;
+            if (c != 32 && column < right && column + w > left && (penY >> 15) > top - lineHeight)
+                font->drawChar(c, pixels, stride, height, left, top, right, bottom, penX, penY, m_textColor, m_opacity);
+            penX += w << 15;
+        }
+    }
+    for (int32_t i = m_digitCount - 1; i >= 0; --i) {
+        int32_t c = int8_t(m_digits[i]);
+        int32_t w = font->charWidth(c);
+        if (c != 32 && w != 0)
+            font->drawChar(c, pixels, stride, height, left, top, right, bottom, penX, penY, m_textColor, m_opacity);
+        penX += w << 15;
+    }
+}
+
+Ref<String> Vtext::toString() { return m_text; }
+
+void Vtext::decrementNumber() { setNumber(getNumber() - 1); }
+
+int32_t Vtext::getNumber()
+{
+    int32_t n = 0;
+    for (int32_t i = m_digitCount - 1; i >= 0; --i)
+        n = n * 10 + (m_digits[i] - 48);
+    return n;
+}
+
+void Vtext::incrementNumber()
+{
+    if (m_digitCount == 0)
+        return;
+    for (int32_t i = 0;;) {
+        if (m_digits[i] + 1 < '9' + 1) {
+            m_digits[i] = uint8_t(m_digits[i] + 1);
+            break;
+        }
+        m_digits[i] = '0';
+        if (++i < m_digitCount)
+            continue;
+        // Carry out of the leftmost character: grow when there is room,
+        // otherwise the full field wraps to zeros.
+        if (m_digitCount < m_digitCapacity) {
+            m_digits[m_digitCount++] = '1';
+        }
+        break;
+    }
+    measure();
+}
+
+void Vtext::measure()
+{
+    m_textSum = 0;
+    if (!m_text || !m_font)
+        return;
+    Vfont* font = m_font.get();
+    int32_t lineHeight = font->getLineHeight();
+    int32_t w = 1;
+    int32_t widest = 0;
+    int32_t h = lineHeight;
+    const char* chars = m_text->chars();
+    int32_t n = m_text->length();
+    int32_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        int32_t c = int8_t(chars[i]);
+        sum += c;
+        if (c == 10) {
+            widest = std::max(widest, w);
+            w = 1;
+            h += lineHeight;
+        } else if (c == 9) {
+            w += font->tabAdvance(w);
+        } else {
+            w += font->charWidth(c);
+        }
+    }
+    for (int32_t i = m_digitCount - 1; i >= 0; --i) {
+        int32_t c = int8_t(m_digits[i]);
+        sum += c;
+        w += font->charWidth(c);
+    }
+    m_textSum = sum;
+    m_width = std::max(w, widest);
+    m_height = h;
+}
+
+void Vtext::setNumberText(Ref<String> s)
+{
+    int32_t length = s ? s->length() : 0;
+    int32_t count = std::min(length, m_digitCapacity);
+    for (int32_t i = 0; i < count; ++i)
+        m_digits[i] = uint8_t(s->chars()[length - 1 - i]);
+    m_digitCount = count;
+    measure();
+}
+
+void Vtext::setNumber(int32_t n)
+{
+    m_digitCount = 0;
+    // A field without room shows nothing rather than writing past its end.
+    if (m_digitCapacity > 0) {
+        do {
+            m_digits[m_digitCount++] = uint8_t('0' + n % 10);
+            n /= 10;
+        } while (n != 0 && m_digitCount < m_digitCapacity);
+    }
+    measure();
+}
+
+void Vtext::setNumberWidth(int32_t n)
+{
+    n = std::max(0, n);
+    m_digits = allocByte(n);
+    m_digitCapacity = n;
+    // The characters in use can never exceed the new buffer.
+    m_digitCount = std::min(m_digitCount, n);
+    if (m_font)
+        m_width += n * m_font->charWidth('0');
+}
+
+void Vtext::loadText(Ref<String> name)
+{
+    Ref<StringBuffer> path = create<StringBuffer>(str("/"));
+    path->append(name);
+    Ref<InputStream> stream = InputStream::open(path->toString());
+    if (!stream)
+        return;
+    Ref<StringBuffer> sb = create<StringBuffer>();
+    for (int32_t b = stream->readByte(); b >= 0; b = stream->readByte())
+        sb->appendChar(char(b));
+    stream->close();
+    wrapText(sb);
+}
+
+void Vtext::setFontAndText(Ref<Vfont> font, Ref<String> text)
+{
+    m_font = font;
+    setText(text);
+}
+
+void Vtext::setText(Ref<String> text)
+{
+    m_text = text;
+    measure();
+}
+
+void Vtext::wrapText(Ref<StringBuffer> sb)
+{
+    if (!m_font)
+        m_font = getDefaultFont();
+    if (!sb)
+        return;
+    if (m_font) {
+        Vfont* font = m_font.get();
+        int32_t limit = m_width;
+        int32_t w = 1;
+        int32_t lastSpace = -1;
+        int32_t afterSpace = 0;
+        int32_t n = sb->length();
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t c = int8_t(sb->chars()[i]);
+            if (c == 10) {
+                // A blank of a finished line is never turned into a break.
+                w = 1;
+                lastSpace = -1;
+                afterSpace = 0;
+                continue;
+            }
+            w += font->charWidth(c);
+            if (c == 32) {
+                lastSpace = i;
+                afterSpace = w;
+            }
+            if (w > limit) {
+                w -= afterSpace;
+                if (lastSpace >= 0)
+                    sb->setCharAt(lastSpace, '\n');
+                lastSpace = -1;
+                afterSpace = 0;
+            }
+        }
+    }
+    setText(sb->toString());
+}
+
+void Vtext::setTextColor(int32_t color) { m_textColor = color; }
