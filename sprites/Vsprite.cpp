@@ -1,5 +1,6 @@
 #include "sprites/Vsprite.h"
 
+#include "sprites/Vilib.h"
 #include "sprites/Vtext.h"
 
 #include "runtime/Assert.h"
@@ -153,7 +154,13 @@ int32_t Vsprite::changeKey(int32_t absX, int32_t absY, int32_t absScale)
 void Vsprite::draw(
     IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    drawFill(pixels, stride, height, left, top, right, bottom);
+    if (m_pictureIndex != -1) {
+        VERIFY(m_pictureLib);
+        m_pictureLib->drawPicture(m_pictureIndex, pixels, stride, height, left, top, right, bottom, m_absX, m_absY,
+            m_absScale, m_depth >> 15, m_opacity);
+    } else {
+        drawFill(pixels, stride, height, left, top, right, bottom);
+    }
     drawChildren(pixels, stride, height, left, top, right, bottom);
 }
 
@@ -294,6 +301,15 @@ void Vsprite::update(int32_t left, int32_t top, int32_t right, int32_t bottom)
 
 void Vsprite::updateSelf() { update(m_left, m_top, m_right, m_bottom); }
 
+void Vsprite::releasePicture()
+{
+    if (!m_pictureLib || m_pictureIndex < 0)
+        return;
+    if (Ref<Vpicture> picture = m_pictureLib->getPicture(m_pictureIndex))
+        picture->m_used = 0;
+    m_pictureLib->m_evictHand = m_pictureIndex;
+}
+
 void Vsprite::remove(Ref<Vsprite> child)
 {
     if (!child || !child->m_parent)
@@ -398,6 +414,27 @@ void Vsprite::setBounds(int32_t left, int32_t top, int32_t right, int32_t bottom
     m_bottom = bottom;
 }
 void Vsprite::setTag(int32_t tag) { m_tag = tag; }
+
+void Vsprite::setPicture(Ref<Vilib> library, int32_t index)
+{
+    if (library == m_pictureLib && index == m_pictureIndex)
+        return;
+    m_pictureLib = library;
+    m_pictureIndex = index;
+    if (!library)
+        return;
+    // A picture missing from a damaged library shows as nothing.
+    Ref<Vpicture> picture = library->getPicture(index);
+    if (!picture) {
+        setSize(0, 0);
+        return;
+    }
+    setSize(picture->m_width, picture->m_height);
+    m_anchorX = picture->m_hotX;
+    m_anchorY = picture->m_hotY;
+}
+
+void Vsprite::setPictureIndex(int32_t index) { setPicture(m_pictureLib, index); }
 void Vsprite::setScale(int32_t scale) { m_scale = scale; }
 void Vsprite::setMaxScale(int32_t scale) { m_maxScale = scale; }
 void Vsprite::setMinScale(int32_t scale) { m_minScale = scale; }

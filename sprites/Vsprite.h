@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Vilib;
 class Vtext;
 
 // A node of the retained sprite tree: a rectangle that shows a picture or a
@@ -89,6 +90,9 @@ public:
     // parent, recorded by the root viewport.
     virtual void update(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual void updateSelf();
+    // Marks this sprite's picture as the best candidate for eviction: clears
+    // its recently-used mark and moves the library's eviction hand to it.
+    virtual void releasePicture();
     // Unlinks the child (after asking for its old area to be redrawn).
     virtual void remove(Ref<Vsprite> child);
     virtual void removeAll();
@@ -107,6 +111,12 @@ public:
     virtual void setColor2(int32_t color);
     virtual void setBounds(int32_t left, int32_t top, int32_t right, int32_t bottom);
     virtual void setTag(int32_t tag);
+    // Shows picture index of the library (nothing changes when both are the
+    // ones already set): takes the picture's size and its hot spot as the
+    // anchor. REQUIRES: index is a picture of the library that is not freed.
+    virtual void setPicture(Ref<Vilib> library, int32_t index);
+    // setPicture of the current library.
+    virtual void setPictureIndex(int32_t index);
     virtual void setScale(int32_t scale);
     virtual void setMaxScale(int32_t scale);
     virtual void setMinScale(int32_t scale);
@@ -137,6 +147,7 @@ public:
     int32_t m_color2;
     int32_t m_changeKey;
     int32_t m_tag;
+    Ref<Vilib> m_pictureLib;
     int32_t m_pictureIndex;
     uint8_t m_snap;
     int32_t m_scale;
