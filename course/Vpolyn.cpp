@@ -7,21 +7,360 @@
 class Vilib : public V { };
 #endif
 
+#include "runtime/Assert.h"
+#include <algorithm>
+
+#include <cstring>
+
+namespace {
+// A crossing lies wholly left of column xs (1/16 pixel) when xs is at or right
+// of its top and right of its bottom end.
+inline bool whollyLeft(int32_t c, int32_t xs)
+{
+    int32_t x = Vpolyn::crossingX(c);
+    return xs >= x && xs > x + Vpolyn::crossingDx(c);
+}
+
+inline bool whollyRight(int32_t c, int32_t xs)
+{
+    int32_t x = Vpolyn::crossingX(c);
+    return xs < x && xs <= x + Vpolyn::crossingDx(c);
+}
+
+inline int32_t clampX(int64_t x) { return int32_t(std::clamp<int64_t>(x, 0, Vpolyn::kMaxX)); }
+} // namespace
+
 Vpolyn::Vpolyn() { m_hit.row = -1; }
+
 Vpolyn::~Vpolyn() = default;
 
-void Vpolyn::draw(IntArray&, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
-void Vpolyn::setSize(int32_t width, int32_t height) { Vsprite::setSize(width, height); }
-int32_t Vpolyn::addColor(int32_t) { return 0; }
-void Vpolyn::addEdge(int32_t, int32_t, int32_t, int32_t, int32_t, bool) { }
-int32_t Vpolyn::endEdges() { return 0; }
-int32_t Vpolyn::colorAt(int32_t, int32_t) { return 0; }
-void Vpolyn::init(int32_t, int32_t, int32_t, int32_t) { }
-void Vpolyn::addLine(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
-void Vpolyn::setColorEntry(int32_t, int32_t) { }
-void Vpolyn::allocColors(int32_t) { }
-void Vpolyn::setFillPicture(int32_t, Ref<Vilib>, int32_t) { }
-int32_t Vpolyn::regionAt(int32_t, int32_t) { return 0; }
-int32_t Vpolyn::rowEnd(int32_t row) const { return m_rowStart[row + 1]; }
-int32_t Vpolyn::moveGapTo(int32_t, int32_t e, int32_t&) { return e; }
-void Vpolyn::drawRow(int32_t*, int32_t, int32_t, int32_t, int32_t) { }
+void Vpolyn::setSize(int32_t width, int32_t height)
+{
+    Vsprite::setSize(width, height);
+    m_widthFixed = width << 15;
+    m_heightFixed = height << 15;
+}
+
+int32_t Vpolyn::addColor(int32_t color)
+{
+    for (int32_t i = 0; i < m_colorCount; ++i) {
+        if (m_colors[i] == color)
+            return i;
+    }
+    if (m_colorCount >= m_colorCapacity)
+        return 0; // table full: the colour is dropped and drawn as no fill
+    m_colors[m_colorCount] = color;
+    return m_colorCount++;
+}
+
+int32_t Vpolyn::rowEnd(int32_t row) const
+{
+    int32_t end = m_rowStart[row + 1];
+    return m_gapRow == row + 1 ? end - m_gapSize : end;
+}
+
+void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, int32_t rightColor, bool firstRow)
+{
+    int32_t rows = m_heightFixed >> 15;
+    if (row < 0 || row >= rows || m_gapRow > rows)
+        return; // outside the map, or the store is already closed
+    if (rightColor < 0 || rightColor >= m_colors.length())
+        rightColor = 0;
+    x = clampX(x);
+    int32_t dx = clampX(xNext) - x;
+
+    int32_t e = rowEnd(row);
+    int32_t slot = m_rowStart[row];
+    while (slot < e) {
+        int32_t c = m_edges[slot];
+        int32_t cx = crossingX(c);
+        if (cx > x || (cx == x && firstRow && dx < crossingDx(c)))
+            break;
+        ++slot;
+    }
+    e = moveGapTo(row, e, slot);
+    m_gapRow = row + 1;
+    m_gapSize -= 1;
+    int32_t* edges = m_edges.data();
+    std::memmove(edges + slot + 1, edges + slot, sizeof(int32_t) * size_t(e - slot));
+    edges[slot] = packCrossing(x, rightColor, dx);
+}
+
+// Makes the gap lie right after row (whose end slot is e) so the next crossing
+// of that row can be inserted by shifting that row's tail only.
+int32_t Vpolyn::moveGapTo(int32_t row, int32_t e, int32_t& slot)
+{
+    int32_t rows = m_heightFixed >> 15;
+    int32_t* start = m_rowStart.data();
+    if (m_gapSize == 0) {
+        IntArray grown = allocInt(m_edgeTotal + kGrowSlots);
+        std::memcpy(grown.data(), m_edges.data(), sizeof(int32_t) * size_t(e));
+        std::memcpy(grown.data() + e + kGrowSlots, m_edges.data() + e, sizeof(int32_t) * size_t(m_edgeTotal - e));
+        m_edges = grown;
+        m_edgeTotal += kGrowSlots;
+        for (int32_t r = row + 1; r <= rows; ++r)
+            start[r] += kGrowSlots;
+        m_gapSize = kGrowSlots;
+        return e;
+    }
+    int32_t* edges = m_edges.data();
+    if (m_gapRow > row + 1) {
+        int32_t gapStart = start[m_gapRow] - m_gapSize;
+        std::memmove(edges + e + m_gapSize, edges + e, sizeof(int32_t) * size_t(gapStart - e));
+        for (int32_t r = row + 1; r < m_gapRow; ++r)
+            start[r] += m_gapSize;
+    } else if (m_gapRow < row + 1) {
+        int32_t from = start[m_gapRow];
+        std::memmove(edges + from - m_gapSize, edges + from, sizeof(int32_t) * size_t(e - from));
+        for (int32_t r = m_gapRow; r <= row; ++r)
+            start[r] -= m_gapSize;
+        e -= m_gapSize;
+        slot -= m_gapSize;
+    }
+    return e;
+}
+
+int32_t Vpolyn::endEdges()
+{
+    m_changeKey += 1;
+    if (m_rowStart.isNull())
+        return 0;
+    int32_t rows = m_heightFixed >> 15;
+    if (m_gapRow > rows)
+        return m_rowStart[rows];
+    // Close the gap: the rows after it move down so every row r owns exactly
+    // slots m_rowStart[r] .. m_rowStart[r + 1] - 1 and the gap trails the store.
+    if (m_gapSize > 0) {
+        int32_t* edges = m_edges.data();
+        int32_t from = m_rowStart[m_gapRow];
+        std::memmove(edges + from - m_gapSize, edges + from, sizeof(int32_t) * size_t(m_edgeTotal - from));
+        for (int32_t r = m_gapRow; r <= rows; ++r)
+            m_rowStart[r] -= m_gapSize;
+    }
+    m_gapRow = rows + 1; // closed: no row owns the gap
+    for (int32_t r = 0; r <= rows; ++r)
+        m_rowCursor[r] = m_rowStart[r];
+    m_hit.row = -1;
+    return m_edgeTotal - m_gapSize;
+}
+
+int32_t Vpolyn::colorAt(int32_t x, int32_t y)
+{
+    if (m_colors.isNull())
+        return 0;
+    return m_colors[regionAt(x, y)];
+}
+
+void Vpolyn::init(int32_t width, int32_t height, int32_t edgeCapacity, int32_t colorCapacity)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    allocColors(colorCapacity);
+    setSize(width, height);
+    if (m_rowStart.isNull() || height > m_tableRows) {
+        m_rowStart = allocInt(height + 1);
+        m_rowCursor = allocInt(height + 1);
+        m_tableRows = height;
+    } else {
+        std::fill(m_rowStart.data(), m_rowStart.data() + height + 1, 0);
+    }
+    if (m_edges.isNull()) {
+        m_edgeTotal = std::max(edgeCapacity, 1);
+        m_edges = allocInt(m_edgeTotal);
+    }
+    m_gapRow = height;
+    m_rowStart[height] = m_edgeTotal;
+    m_gapSize = m_edgeTotal;
+    m_hit.row = -1;
+}
+
+void Vpolyn::addLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t fill0, int32_t fill1)
+{
+    int32_t r0 = y0 >> 15;
+    int32_t r1 = y1 >> 15;
+    if (r0 == r1)
+        return;
+    int32_t right = fill0;
+    int32_t left = fill1;
+    if (r1 < r0) {
+        std::swap(x0, x1);
+        std::swap(r0, r1);
+        std::swap(left, right);
+    }
+    // 64-bit steps: a hostile coordinate must not overflow; in-range values
+    // give the same results as 32-bit arithmetic.
+    int64_t xa = x0 >> 11;
+    int64_t xb = x1 >> 11;
+    int64_t n = int64_t(r1) - r0;
+    int64_t step = (xb - xa) * 32768;
+    if (n > 1)
+        step /= n;
+    int32_t rows = m_heightFixed >> 15;
+    int32_t first = std::max(r0, 0);
+    int32_t last = std::min(r1, rows); // exclusive: the bottom row gets no crossing
+    int64_t acc = xa * 32768 + step * (int64_t(first) - r0);
+    for (int32_t r = first; r < last; ++r) {
+        int64_t next = acc + step;
+        addEdge(int32_t(std::clamp<int64_t>(acc >> 15, -1, kMaxX + 1)), r,
+            int32_t(std::clamp<int64_t>(next >> 15, -1, kMaxX + 1)), left, right, r == r0);
+        acc = next;
+    }
+}
+
+void Vpolyn::setColorEntry(int32_t index, int32_t value)
+{
+    if (index >= 0 && index < m_colors.length())
+        m_colors[index] = value;
+}
+
+void Vpolyn::allocColors(int32_t capacity)
+{
+    m_colors = allocInt(kColorSlots);
+    m_pictureOf = allocInt(kColorSlots);
+    m_colorCapacity = std::clamp(capacity, 1, kColorSlots);
+    m_colorCount = 1;
+}
+
+void Vpolyn::setFillPicture(int32_t index, Ref<Vilib> pictures, int32_t picture)
+{
+    m_pictures = pictures;
+    if (index >= 0 && index < m_pictureOf.length())
+        m_pictureOf[index] = picture;
+}
+
+int32_t Vpolyn::regionAt(int32_t x, int32_t y)
+{
+    if (x < 0 || x >= m_widthFixed || y < 0 || y >= m_heightFixed)
+        return 0;
+    int32_t row = y >> 15;
+    int32_t xs = x >> 11;
+    if (m_hit.row == row && m_hit.left <= xs && xs < m_hit.right)
+        return m_hit.region;
+    const int32_t* edges = m_edges.data();
+    int32_t first = m_rowStart[row];
+    int32_t end = rowEnd(row);
+    m_hit.row = row;
+    m_hit.left = 0;
+    m_hit.right = 0x7FFFFFFF;
+    m_hit.region = 0;
+    if (first >= end)
+        return 0;
+
+    // Walk back from where the last lookup in this row ended to a crossing
+    // wholly left of the point (or the row's start).
+    int32_t cursor = std::clamp(m_rowCursor[row], first, end - 1);
+    int32_t region = 0;
+    while (!whollyLeft(edges[cursor], xs) && cursor > first)
+        --cursor;
+    m_rowCursor[row] = cursor;
+    if (whollyLeft(edges[cursor], xs)) {
+        int32_t c = edges[cursor];
+        region = crossingColor(c);
+        m_hit.left = std::max(crossingX(c), crossingX(c) + crossingDx(c));
+        ++cursor;
+    }
+    // Walk forward past every crossing the point lies right of.
+    for (; cursor < end; ++cursor) {
+        int32_t c = edges[cursor];
+        if (whollyRight(c, xs))
+            break;
+        if (!whollyLeft(c, xs)) {
+            int32_t edgeX = (crossingX(c) << 11) + (((y & 0x7FFF) * crossingDx(c)) >> 4);
+            if (x < edgeX)
+                break;
+        }
+        m_rowCursor[row] = cursor;
+        region = crossingColor(c);
+        m_hit.left = crossingX(c) + std::max(crossingDx(c), 0);
+    }
+    if (cursor < end) {
+        int32_t c = edges[cursor];
+        m_hit.right = std::min(crossingX(c), crossingX(c) + crossingDx(c));
+    }
+    m_hit.region = region;
+    return region;
+}
+
+namespace {
+// Per channel r + ((l - r) * t >> 15), t the left colour's share (1.0 = 32768).
+inline int32_t blendShare(int32_t l, int32_t r, int32_t t)
+{
+    int32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int32_t a = (l >> shift) & 0xFF;
+        int32_t b = (r >> shift) & 0xFF;
+        out |= ((b + (((a - b) * t) >> 15)) & 0xFF) << shift;
+    }
+    return int32_t(0xFF000000u | uint32_t(out));
+}
+} // namespace
+
+void Vpolyn::draw(
+    IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (left >= right || top >= bottom || m_colors.isNull() || m_absScale <= 0)
+        return;
+    VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
+    int32_t step = m_absScale == 32768 ? 32768 : int32_t((int64_t(1) << 30) / m_absScale);
+    int64_t sx = int64_t(left - m_left) * step;
+    int32_t* buffer = pixels.data();
+    for (int32_t y = top; y < bottom; ++y) {
+        int64_t sourceRow = (int64_t(y - m_top) * step) >> 15;
+        drawRow(buffer + int64_t(y) * stride + left, right - left, int32_t(std::clamp<int64_t>(sourceRow, -1, 1 << 20)),
+            sx, step);
+    }
+}
+
+// One screen row from source row sourceRow (empty outside the map): solid
+// runs between crossings, and on the map pixels an edge crosses, the left and
+// right colours blended by the area share the edge leaves to the left.
+void Vpolyn::drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx, int32_t step)
+{
+    const int32_t* colors = m_colors.data();
+    const int32_t* edges = m_edges.data();
+    int32_t begin = 0;
+    int32_t end = 0;
+    if (sourceRow >= 0 && sourceRow < rowCount()) {
+        begin = m_rowStart[sourceRow];
+        end = rowEnd(sourceRow);
+    }
+    int32_t run = colors[0];
+    int32_t i = 0;
+    for (int32_t k = begin; k < end && i < count; ++k) {
+        int32_t c = edges[k];
+        int32_t a = crossingX(c) << 11;
+        int32_t b = a + (crossingDx(c) << 11);
+        int32_t d = b - a;
+        if (b < a) {
+            std::swap(a, b);
+            d = -d;
+        }
+        int32_t floorA = a & ~0x7FFF;
+        for (; sx < floorA && i < count; ++i, sx += step) {
+            if (run != 0)
+                out[i] = run;
+        }
+        int32_t next = colors[crossingColor(c)];
+        int32_t p = floorA + 32768;
+        int32_t floorB = b & ~0x7FFF;
+        for (; sx < b && i < count; ++i, sx += step) {
+            int32_t t;
+            if (b <= p)
+                t = (a & 0x7FFF) + d / 2;
+            else if (sx < p)
+                t = 32768 - ((p - a) * (p - a) / d) / 2;
+            else if (sx < floorB)
+                t = 32768 - int32_t((int64_t((int32_t(sx) & ~0x7FFF) - a + 16384) << 15) / d);
+            else
+                t = ((b & 0x7FFF) * (b & 0x7FFF) / d) / 2;
+            int32_t l = run != 0 ? run : out[i];
+            int32_t r = next != 0 ? next : out[i];
+            out[i] = l != r ? blendShare(l, r, t) : r;
+        }
+        run = next;
+    }
+    if (run != 0) {
+        for (; i < count; ++i)
+            out[i] = run;
+    }
+}

@@ -126,5 +126,5 @@ private:
     // Moves the gap so it lies right after row; returns the new row end and
     // shifts slot by the same amount.
     int32_t moveGapTo(int32_t row, int32_t rowEndSlot, int32_t& slot);
-    void drawRow(int32_t* out, int32_t count, int32_t sourceRow, int32_t sx, int32_t step);
+    void drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx, int32_t step);
 };

@@ -1,29 +1,411 @@
 #include "course/Vswf.h"
 
-Vswf::Vswf() = default;
+#include "runtime/Fixed.h"
+#include "runtime/StringBuffer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int32_t kBufferBytes = 128;
+constexpr int32_t kTagEnd = 0;
+constexpr int32_t kTagDefineShape = 2;
+constexpr int32_t kTagDefineShape2 = 22;
+constexpr int32_t kTagDefineShape3 = 32;
+
+// Wrapping 32-bit arithmetic: the pen transform is plain 32-bit products, and
+// a hostile file must not make that undefined.
+inline int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
+inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+} // namespace
+
+Vswf::Vswf()
+{
+    m_fillIndexes = allocInt(16);
+    m_buffer = allocByte(kBufferBytes);
+}
+
 Vswf::~Vswf() = default;
 
-int32_t Vswf::chordDistance(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { return 0; }
-int32_t Vswf::readByte() { return -1; }
-int32_t Vswf::readBits(int32_t) { return 0; }
-int32_t Vswf::readColor(int32_t) { return 0; }
-int32_t Vswf::readInt() { return 0; }
-void Vswf::readMatrix() { }
-void Vswf::readRect() { }
-int32_t Vswf::readSignedBits(int32_t) { return 0; }
-int32_t Vswf::readShort() { return 0; }
-int32_t Vswf::readTagHeader() { return 0; }
-void Vswf::alignBits() { }
-void Vswf::lineTo(int32_t, int32_t) { }
-void Vswf::load(Ref<Vpolyn>, Ref<String>, int32_t, int32_t, int32_t, int32_t, int32_t) { }
-bool Vswf::readShapeFile(Ref<String>, int32_t) { return false; }
-void Vswf::readShape(int32_t) { }
-bool Vswf::readShapeRecord(int32_t) { return true; }
-void Vswf::readStyles(int32_t) { }
-void Vswf::readTags() { }
-void Vswf::curveTo(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
-int32_t Vswf::readRawByte() { return -1; }
-void Vswf::moveByDelta(int32_t) { }
-void Vswf::movePen(int32_t, int32_t) { }
-int32_t Vswf::fillEntry(int32_t) { return 0; }
-void Vswf::flatten(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t) { }
+int32_t Vswf::chordDistance(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    if ((px == ax && py == ay) || (px == bx && py == by))
+        return 0;
+    // 64-bit: a chord of more than about 180 pixels would overflow 32 bits.
+    int64_t dx = int64_t(bx) - ax;
+    int64_t dy = int64_t(by) - ay;
+    if (dx == 0 && dy == 0)
+        return 0x7FFFFFFF;
+    int64_t t = ((dy * (int64_t(py) - ay) + dx * (int64_t(px) - ax)) * 32768) / (dx * dx + dy * dy);
+    if (t < 0 || t > 32767)
+        return 0x7FFFFFFF;
+    int64_t ex = ((t * dx) >> 15) - px + ax;
+    int64_t ey = ((t * dy) >> 15) - py + ay;
+    return int32_t(std::min<int64_t>(ex * ex + ey * ey, 0x7FFFFFFF));
+}
+
+int32_t Vswf::readByte()
+{
+    alignBits();
+    return readRawByte();
+}
+
+int32_t Vswf::readBits(int32_t n)
+{
+    uint32_t result = 0;
+    while (n > m_bitCount) {
+        n -= m_bitCount;
+        if (n < 32)
+            result |= uint32_t(m_bitBuffer) << n;
+        m_bitBuffer = readRawByte() & 0xFF; // past the end: all ones
+        m_bitCount = 8;
+    }
+    if (n > 0) {
+        m_bitCount -= n;
+        result |= uint32_t(m_bitBuffer) >> m_bitCount;
+        m_bitBuffer &= (1 << m_bitCount) - 1;
+    }
+    return int32_t(result);
+}
+
+int32_t Vswf::readColor(int32_t version)
+{
+    int32_t r = readByte() & 0xFF;
+    int32_t g = readByte() & 0xFF;
+    int32_t b = readByte() & 0xFF;
+    int32_t a = version == 3 ? readByte() & 0xFF : 0;
+    return int32_t((uint32_t(a) << 24) | (uint32_t(r) << 16) | (uint32_t(g) << 8) | uint32_t(b));
+}
+
+int32_t Vswf::readInt()
+{
+    uint32_t low = uint32_t(readShort()) & 0xFFFF;
+    uint32_t high = uint32_t(readShort()) & 0xFFFF;
+    return int32_t(low | (high << 16));
+}
+
+void Vswf::readMatrix()
+{
+    alignBits();
+    if (readBits(1)) {
+        int32_t n = readBits(5);
+        readBits(n);
+        readBits(n);
+    }
+    if (readBits(1)) {
+        int32_t n = readBits(5);
+        readBits(n);
+        readBits(n);
+    }
+    int32_t n = readBits(5);
+    readBits(n);
+    readBits(n);
+}
+
+void Vswf::readRect()
+{
+    alignBits();
+    int32_t n = readBits(5);
+    for (int32_t& field : m_rect)
+        field = readSignedBits(n);
+}
+
+int32_t Vswf::readSignedBits(int32_t n)
+{
+    if (n <= 0)
+        return 0;
+    uint32_t v = uint32_t(readBits(n));
+    uint32_t sign = uint32_t(1) << (n - 1);
+    return int32_t((v ^ sign) - sign);
+}
+
+int32_t Vswf::readShort()
+{
+    int32_t low = readByte();
+    int32_t high = readByte();
+    if (low < 0)
+        return -1;
+    return low | (high << 8);
+}
+
+int32_t Vswf::readTagHeader()
+{
+    int32_t value = readShort();
+    int32_t code = value >> 6;
+    int64_t length = value & 63;
+    if (length == 63)
+        length = uint32_t(readInt());
+    m_tagEnd = int32_t(std::min<int64_t>(int64_t(m_filePosition) + length, 0x7FFFFFFF));
+    return code;
+}
+
+void Vswf::alignBits()
+{
+    m_bitBuffer = 0;
+    m_bitCount = 0;
+}
+
+void Vswf::lineTo(int32_t dx, int32_t dy)
+{
+    int32_t x0 = m_pixelPenX;
+    int32_t y0 = m_pixelPenY;
+    movePen(dx, dy);
+    m_polygon->addLine(x0, y0, m_pixelPenX, m_pixelPenY, m_fill0, m_fill1);
+}
+
+void Vswf::load(Ref<Vpolyn> polygon, Ref<String> name, int32_t width, int32_t height, int32_t edgeCapacity,
+    int32_t colorCapacity, int32_t angle)
+{
+    m_polygon = polygon;
+    if (!m_polygon)
+        return;
+    m_polygon->init(width, height, edgeCapacity, colorCapacity);
+    if (!readShapeFile(name, angle)) {
+        std::fputs("Could not open \n", stdout);
+        std::fflush(stdout);
+    }
+}
+
+bool Vswf::readShapeFile(Ref<String> name, int32_t angle)
+{
+    m_filePosition = 0;
+    m_bufferIndex = 0;
+    m_bufferCount = 0;
+    m_bitBuffer = 0;
+    m_bitCount = 0;
+    m_atEnd = false;
+    if (!m_polygon || !name)
+        return false;
+    Ref<StringBuffer> path = create<StringBuffer>(str("/"));
+    path->append(name);
+    m_stream = InputStream::open(path->toString());
+    if (!m_stream)
+        return false;
+    for (int32_t i = 0; i < 4; ++i)
+        readRawByte();
+    readInt();
+    readRect();
+    // The frame is taken to start at twip 0; only its size matters.
+    int64_t frameWidth = int64_t(m_rect[1]) - m_rect[0];
+    int64_t frameHeight = int64_t(m_rect[3]) - m_rect[2];
+    if (frameWidth > 0 && frameWidth <= 0x7FFFFFFF) {
+        m_originX = int32_t(-frameWidth >> 1);
+        m_originY = int32_t(std::clamp<int64_t>(-frameHeight >> 1, INT32_MIN, INT32_MAX));
+        int32_t w = m_polygon->getWidth();
+        int32_t h = m_polygon->getHeight();
+        m_centreX = (w << 15) >> 1;
+        m_centreY = (h << 15) >> 1;
+        int32_t s = int32_t((int64_t(w) << 15) / frameWidth);
+        if (angle == 0) {
+            m_a = m_d = s;
+            m_b = m_c = 0;
+        } else {
+            int32_t cs = fx::fcos(angle);
+            int32_t sn = fx::fsin(angle);
+            m_a = fx::fmul(s, cs);
+            m_b = fx::fmul(s, -sn);
+            m_c = fx::fmul(s, sn);
+            m_d = fx::fmul(s, cs);
+        }
+        readShort();
+        readShort();
+        readTags();
+    }
+    // A frame without width has no scale: the file draws nothing.
+    m_polygon->endEdges();
+    m_stream->close();
+    m_stream = nullptr;
+    return true;
+}
+
+void Vswf::readShape(int32_t version)
+{
+    m_twipX = m_originX;
+    m_twipY = m_originY;
+    movePen(0, 0);
+    m_fill0 = 0;
+    m_fill1 = 0;
+    readShort();
+    readRect();
+    readStyles(version);
+    m_fillBits = readBits(4);
+    m_lineBits = readBits(4);
+    while (!readShapeRecord(version)) { }
+}
+
+int32_t Vswf::fillEntry(int32_t index)
+{
+    // An index beyond the current style array gives no fill.
+    if (index < 1 || index > m_fillCount || index >= m_fillIndexes.length())
+        return 0;
+    return m_fillIndexes[index];
+}
+
+bool Vswf::readShapeRecord(int32_t version)
+{
+    if (m_atEnd)
+        return true;
+    if (readBits(1) == 0) {
+        int32_t flags = readBits(5);
+        if (flags == 0)
+            return true;
+        if (flags & 1) {
+            m_twipX = m_originX;
+            m_twipY = m_originY;
+            moveByDelta(readBits(5));
+        }
+        if (flags & 2)
+            m_fill0 = fillEntry(readBits(m_fillBits));
+        if (flags & 4)
+            m_fill1 = fillEntry(readBits(m_fillBits));
+        if (flags & 8)
+            readBits(m_lineBits);
+        if (flags & 16) {
+            readStyles(version);
+            m_fillBits = readBits(4);
+            m_lineBits = readBits(4);
+        }
+        return m_atEnd;
+    }
+    bool straight = readBits(1) != 0;
+    int32_t n = readBits(4) + 2;
+    if (straight) {
+        int32_t dx = 0;
+        int32_t dy = 0;
+        if (readBits(1)) {
+            dx = readSignedBits(n);
+            dy = readSignedBits(n);
+        } else if (readBits(1)) {
+            dy = readSignedBits(n);
+        } else {
+            dx = readSignedBits(n);
+        }
+        if (!m_atEnd)
+            lineTo(dx, dy);
+    } else {
+        int32_t x0 = m_pixelPenX;
+        int32_t y0 = m_pixelPenY;
+        moveByDelta(n);
+        int32_t cx = m_pixelPenX;
+        int32_t cy = m_pixelPenY;
+        moveByDelta(n);
+        if (!m_atEnd)
+            curveTo(x0, y0, cx, cy, m_pixelPenX, m_pixelPenY);
+    }
+    return m_atEnd;
+}
+
+void Vswf::readStyles(int32_t version)
+{
+    int32_t count = readByte() & 0xFF;
+    if (count == 255)
+        count = readShort() & 0xFFFF;
+    if (m_atEnd)
+        count = 0;
+    if (m_fillIndexes.length() <= count)
+        m_fillIndexes = allocInt(count + 1);
+    m_fillCount = count;
+    for (int32_t i = 1; i <= count && !m_atEnd; ++i) {
+        int32_t type = readByte();
+        if (type & 0x10) {
+            readMatrix();
+            int32_t records = readByte() & 0xFF;
+            for (int32_t j = 0; j < records && !m_atEnd; ++j) {
+                readByte();
+                readColor(version);
+            }
+        } else if (type & 0x40) {
+            readShort();
+            readMatrix();
+        } else {
+            int32_t color = readColor(version);
+            if (!m_atEnd)
+                m_fillIndexes[i] = m_polygon->addColor(color);
+        }
+    }
+    int32_t lines = readByte() & 0xFF;
+    if (lines == 255)
+        lines = readShort() & 0xFFFF;
+    for (int32_t i = 0; i < lines && !m_atEnd; ++i) {
+        readShort();
+        readColor(version);
+    }
+}
+
+void Vswf::readTags()
+{
+    while (!m_atEnd) {
+        int32_t code = readTagHeader();
+        if (code <= kTagEnd || m_atEnd)
+            return;
+        if (code == kTagDefineShape2)
+            readShape(2);
+        else if (code == kTagDefineShape)
+            readShape(0);
+        else if (code == kTagDefineShape3)
+            readShape(3);
+        else
+            while (m_filePosition < m_tagEnd && !m_atEnd)
+                readRawByte();
+    }
+}
+
+void Vswf::curveTo(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1)
+{
+    flatten(x0, y0, cx, cy, x1, y1, 0);
+}
+
+void Vswf::flatten(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1, int32_t depth)
+{
+    int32_t row0 = y0 >> 15;
+    int32_t row1 = y1 >> 15;
+    int32_t rowC = cy >> 15;
+    int64_t rows = int64_t(row0) - row1;
+    if ((rows >= -1 && rows <= 1 && (rowC == row0 || rowC == row1)) || depth >= kMaxCurveDepth) {
+        m_polygon->addLine(x0, y0, x1, y1, m_fill0, m_fill1);
+        return;
+    }
+    // Halvings by arithmetic shifts, in 64 bits so no sum overflows.
+    int32_t m01x = int32_t((int64_t(x0) + cx) >> 1);
+    int32_t m01y = int32_t((int64_t(y0) + cy) >> 1);
+    int32_t m12x = int32_t((int64_t(cx) + x1) >> 1);
+    int32_t m12y = int32_t((int64_t(cy) + y1) >> 1);
+    int32_t mx = int32_t((int64_t(m01x) + m12x) >> 1);
+    int32_t my = int32_t((int64_t(m01y) + m12y) >> 1);
+    if (chordDistance(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15) == 0) {
+        m_polygon->addLine(x0, y0, x1, y1, m_fill0, m_fill1);
+        return;
+    }
+    flatten(x0, y0, m01x, m01y, mx, my, depth + 1);
+    flatten(mx, my, m12x, m12y, x1, y1, depth + 1);
+}
+
+int32_t Vswf::readRawByte()
+{
+    m_filePosition += 1;
+    if (m_bufferIndex == m_bufferCount) {
+        int32_t got = m_stream ? m_stream->read(m_buffer, 0, kBufferBytes) : -1;
+        m_bufferIndex = 0;
+        m_bufferCount = std::max(got, 0);
+        if (m_bufferCount == 0) {
+            m_atEnd = true;
+            return -1;
+        }
+    }
+    return m_buffer[m_bufferIndex++];
+}
+
+void Vswf::moveByDelta(int32_t n)
+{
+    int32_t dx = readSignedBits(n);
+    int32_t dy = readSignedBits(n);
+    movePen(dx, dy);
+}
+
+void Vswf::movePen(int32_t dx, int32_t dy)
+{
+    m_twipX = wrapAdd(m_twipX, dx);
+    m_twipY = wrapAdd(m_twipY, dy);
+    m_pixelPenX = wrapAdd(wrapAdd(wrapMul(m_a, m_twipX), wrapMul(m_b, m_twipY)), m_centreX);
+    m_pixelPenY = wrapAdd(wrapAdd(wrapMul(m_c, m_twipX), wrapMul(m_d, m_twipY)), m_centreY);
+}
