@@ -1,0 +1,30 @@
+#pragma once
+
+#include "course/VpolyTerrain.h"
+#include "runtime/Ref.h"
+
+#include <cstdint>
+
+class Vilib;
+
+// How a hole file's colours become ground: each colour is classified by which
+// of its red, green and blue bytes are non-zero (alpha ignored). The class
+// gives the ground kind (the picture number of its texture, also the lie), the
+// height byte and the surface factor the ball physics reads.
+struct GroundClass {
+    int32_t kind;
+    int32_t heightByte;
+    int32_t surface; // fixed point
+};
+
+constexpr int32_t kWaterKind = 3;
+constexpr int32_t kGreenKind = 4;
+
+// Classifies one colour word for a course (0, 1, anything else counts as 2).
+GroundClass classifyGround(int32_t color, int32_t course);
+
+// Gives every colour index of a loaded terrain its ground picture, height
+// byte and surface factors (restitution 0), as hole loading does before the
+// height map is built. Returns the water index: the last blue-only colour
+// index, or noWater when the file has none.
+int32_t applyGroundKinds(VpolyTerrain& terrain, int32_t course, Ref<Vilib> pictures, int32_t noWater);

@@ -1,0 +1,371 @@
+#include "course/Vterrain.h"
+
+#include "runtime/Fixed.h"
+#include "sprites/Vilib.h"
+#include "sprites/Vpicture.h"
+
+#include <algorithm>
+#include <cassert>
+
+using fx::fmul;
+
+namespace {
+
+constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
+constexpr int32_t kNearest = 128; // rays start 8 map pixels out
+constexpr int32_t kMaxMultiplier = 32;
+
+// Per channel a + (b - a) * f / 32768; the result is opaque.
+inline int32_t blend(int32_t a, int32_t b, int32_t f)
+{
+    int32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        int32_t ca = (a >> shift) & 0xFF;
+        int32_t cb = (b >> shift) & 0xFF;
+        out |= ((ca + (((cb - ca) * f) >> 15)) & 0xFF) << shift;
+    }
+    return int32_t(0xFF000000u | uint32_t(out));
+}
+
+// The ground picture of the last region a ray hit: fetched from the library
+// only when the region changes.
+struct GroundTexture {
+    int32_t region = -1;
+    int32_t kind = 0;
+    Ref<Vpicture> picture;
+    const int32_t* texels = nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+
+    void select(int32_t newRegion, const VpolyTerrain& terrain, Vilib* library)
+    {
+        region = newRegion;
+        kind = (region >= 0 && region < terrain.m_pictureOf.length()) ? terrain.m_pictureOf[region] : 0;
+        picture = (library && kind >= 0 && kind < library->m_count) ? library->loadPicture(kind) : Ref<Vpicture>();
+        texels = picture && !picture->m_pixels.isNull() ? picture->m_pixels.data() : nullptr;
+        width = texels ? picture->m_width : 0;
+        height = texels ? picture->m_height : 0;
+    }
+
+    // The texel under (x, z); pictures repeat every 32 map pixels. Near the
+    // camera (small z steps) rough ground is filtered bilinearly; fairway and
+    // green keep their crisp stripes.
+    int32_t texel(int32_t x, int32_t z, int32_t dz) const
+    {
+        if (!texels || width <= 0 || height <= 0)
+            return 0x808080;
+        int32_t column = (x >> 14) & 63;
+        int32_t row = (z >> 14) & 63;
+        if (width != 64 || height != 64)
+            return texels[(row % height) * width + column % width];
+        int32_t t = texels[row * 64 + column];
+        if (dz >= 32768 || kind == 2 || kind == 4)
+            return t;
+        int32_t right = (column + 1) & 63;
+        int32_t below = ((row + 1) & 63) * 64;
+        int32_t fx = (x & 0x3FFF) * 2;
+        int32_t fz = (z & 0x3FFF) * 2;
+        int32_t upper = blend(t, texels[row * 64 + right], fx);
+        int32_t lower = blend(texels[below + column], texels[below + right], fx);
+        return blend(upper, lower, fz);
+    }
+};
+
+} // namespace
+
+Vterrain::Vterrain(int32_t width, int32_t height)
+{
+    setSize(width, height);
+    m_cos = fx::kOne;
+    m_sin = 0;
+}
+
+Vterrain::~Vterrain() = default;
+
+int32_t Vterrain::groundHeight(int32_t x, int32_t z) { return m_terrain ? m_terrain->heightAt(x, z) : 0; }
+
+void Vterrain::setHeading(int32_t angle)
+{
+    angle &= 0x7FFF;
+    if (angle == m_heading)
+        return;
+    m_heading = angle;
+    m_cos = fx::fcos(angle);
+    m_sin = fx::fsin(angle);
+}
+
+int32_t Vterrain::getHeading() { return m_heading; }
+
+void Vterrain::faceToward(int32_t x, int32_t z)
+{
+    m_heading = atan2(x - m_worldX, m_worldZ - z) & 0x7FFF;
+    m_cos = fx::fcos(m_heading);
+    m_sin = fx::fsin(m_heading);
+}
+
+void Vterrain::moveForward(int32_t d) { setWorld(m_worldX + fmul(d, m_sin), m_worldY, m_worldZ - fmul(d, m_cos)); }
+
+void Vterrain::placeOnGround(int32_t x, int32_t heightOffset, int32_t z)
+{
+    setWorld(x, groundHeight(x, z) + heightOffset, z);
+}
+
+void Vterrain::setEyeHeight(int32_t height)
+{
+    if (m_terrain)
+        setWorld(m_worldX, m_terrain->heightAt(m_worldX, m_worldZ) + height, m_worldZ);
+}
+
+int32_t Vterrain::keepAboveGround()
+{
+    int32_t g = groundHeight(m_worldX, m_worldZ);
+    if (m_worldY < g + 4 * fx::kOne)
+        m_worldY = g + 4 * fx::kOne;
+    return g;
+}
+
+int32_t Vterrain::rotateX(int32_t x, int32_t z) { return fmul(x, m_cos) - fmul(z, m_sin); }
+
+int32_t Vterrain::rotateZ(int32_t x, int32_t z) { return fmul(z, m_cos) + fmul(x, m_sin); }
+
+void Vterrain::setSkyRows(int32_t row) { m_horizon = row; }
+
+void Vterrain::makeSky(int32_t topColor, int32_t bottomColor)
+{
+    m_sky = allocInt(m_height);
+    int32_t n = std::min(m_horizon + 10, m_height);
+    int32_t step = n > 0 ? 32768 / n : 0;
+    for (int32_t row = 0; row < m_height; ++row) {
+        if (row >= n)
+            m_sky[row] = bottomColor;
+        else if (topColor == bottomColor)
+            m_sky[row] = topColor;
+        else
+            m_sky[row] = blend(topColor, bottomColor, row * step);
+    }
+    m_topRow = allocShort(m_width);
+}
+
+void Vterrain::projectSprite(Ref<Vsprite> sprite)
+{
+    int32_t dx = sprite->m_worldX - m_worldX;
+    int32_t dzr = m_worldZ - sprite->m_worldZ;
+    int32_t depth = fmul(dzr, m_cos) + fmul(dx, m_sin);
+    int32_t lateral = fmul(dx, m_cos) - fmul(dzr, m_sin);
+    // Visible from just beyond 8.0 map pixels to the far end of the rays.
+    if (depth < 262145 || depth > 268435455) {
+        sprite->setBounds(0, 0, 0, 0);
+        return;
+    }
+    int64_t q = (int64_t(1) << 39) / depth;
+    int32_t x = int32_t((int64_t(lateral) * q) >> 15) + m_width * 16384;
+    int32_t y = (m_horizon << 15) - int32_t((int64_t(sprite->m_worldY - m_worldY) * q) >> 15);
+    int32_t scale = int32_t((int64_t(sprite->m_scale) * q) >> 15);
+    sprite->computeBounds(x, y, scale);
+    sprite->setDepth(depth / 2 - 32768);
+}
+
+void Vterrain::renderChangeDetect(int32_t originX, int32_t originY, int32_t parentScale)
+{
+    uint32_t key = uint32_t(m_horizon) + uint32_t(m_heading) + uint32_t(m_worldZ) + uint32_t(m_worldY)
+        + uint32_t(m_worldX) + uint32_t(m_height) + uint32_t(m_width);
+    if (int32_t(key) == m_changeKey) {
+        for (Vsprite* child = m_firstChild.get(); child; child = child->m_next.get()) {
+            int32_t childKey = int32_t(uint32_t(child->m_worldZ) + uint32_t(child->m_worldY) + uint32_t(child->m_worldX)
+                + uint32_t(child->m_pictureIndex));
+            if (childKey == child->m_changeKey)
+                continue;
+            child->m_changeKey = childKey;
+            child->updateSelf();
+            projectSprite(child);
+            child->updateSelf();
+        }
+        return;
+    }
+    m_changeKey = int32_t(key);
+    m_render = 1;
+    computeBounds(originX + m_x, originY + m_y, m_scale);
+    update(m_left, m_top, m_right, m_bottom);
+    for (Vsprite* child = m_firstChild.get(); child; child = child->m_next.get()) {
+        child->m_changeKey = int32_t(uint32_t(child->m_worldZ) + uint32_t(child->m_worldY) + uint32_t(child->m_worldX)
+            + uint32_t(child->m_pictureIndex));
+        projectSprite(child);
+    }
+}
+
+void Vterrain::draw(
+    IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (!m_pixels.isNull()) {
+        if (m_render) {
+            // A landscape drawn in strips is complete once the bottom-right
+            // corner has been drawn.
+            if (right - m_left == m_width && bottom - m_top == m_height)
+                m_render = 0;
+            renderLandscape(m_pixels, m_width, left - m_left, top - m_top, right - m_left, bottom - m_top);
+        }
+        Viewport::draw(pixels, stride, height, left, top, right, bottom);
+    } else {
+        renderLandscape(pixels, stride, left, top, right, bottom);
+    }
+    renderSprites(pixels, stride, left, top, right, bottom);
+}
+
+void Vterrain::renderIfChanged()
+{
+    if (m_render && !m_pixels.isNull()) {
+        m_render = 0;
+        renderLandscape(m_pixels, m_width, 0, 0, m_width, m_height);
+    }
+}
+
+void Vterrain::drawSkyOnly(IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t* out = pixels.data();
+    for (int32_t row = top; row < bottom; ++row) {
+        int32_t color = row < m_sky.length() ? m_sky[row] : 0;
+        std::fill(out + row * stride + left, out + row * stride + right, color);
+    }
+}
+
+void Vterrain::renderLandscape(
+    IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    if (left >= right || top >= bottom)
+        return;
+    assert(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
+    if (!m_terrain || m_sky.length() < bottom || m_topRow.length() < right) {
+        // Without a terrain (or before the sky exists) there is nothing to
+        // march: the view shows sky only.
+        drawSkyOnly(pixels, stride, left, top, right, bottom);
+        return;
+    }
+    VpolyTerrain& terrain = *m_terrain;
+    terrain.invalidateHit();
+    const bool ownBuffer = pixels.data() == m_pixels.data();
+    int32_t* out = pixels.data();
+    const int32_t* sky = m_sky.data();
+    Vilib* library = m_groundPictures.get();
+
+    GroundTexture ground;
+
+    for (int32_t c = left; c < right; ++c) {
+        int32_t old = std::max<int32_t>(m_topRow[c], top);
+        if (old - 2 >= bottom)
+            continue;
+        // One ray per column: a base step is 1/16 map pixel forward, fanned
+        // out by the column's offset; the vertical step aims at row bottom.
+        int32_t o = (c - stride / 2) * 4;
+        int32_t dx = ((o * m_cos) >> 15) + (m_sin >> 4);
+        int32_t dz = ((o * m_sin) >> 15) - (m_cos >> 4);
+        int32_t dy = (m_horizon - bottom) * 4;
+        int32_t x = m_worldX + kNearest * dx;
+        int32_t y = m_worldY + kNearest * dy;
+        int32_t z = m_worldZ + kNearest * dz;
+        int32_t distance = kNearest;
+        int32_t multiplier = 1;
+        int32_t rowHeight = 512;
+        int32_t rowIncrement = 4;
+        bool previousAbove = true;
+        int32_t row = bottom;
+
+        while (distance < kFarthest) {
+            x += dx;
+            y += dy;
+            z += dz;
+            int32_t g = terrain.heightAt(x, z);
+            if (g - y <= 0) {
+                // Above the ground: lengthen the step while it stays there.
+                if (previousAbove && multiplier < kMaxMultiplier) {
+                    rowHeight += rowIncrement;
+                    dx *= 2;
+                    dy *= 2;
+                    dz *= 2;
+                    rowIncrement *= 2;
+                    multiplier *= 2;
+                } else {
+                    previousAbove = true;
+                    rowHeight += rowIncrement;
+                }
+            } else {
+                previousAbove = false;
+                if (multiplier > 1 && g - y > rowHeight) {
+                    // Overshot by more than a screen row: take the step back at
+                    // half the length.
+                    x -= dx;
+                    y -= dy;
+                    z -= dz;
+                    distance -= multiplier;
+                    dx >>= 1;
+                    dy >>= 1;
+                    dz >>= 1;
+                    rowIncrement >>= 1;
+                    multiplier >>= 1;
+                } else {
+                    int32_t region
+                        = (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF) ? m_waterIndex : terrain.regionAt(x, z);
+                    if (region != ground.region)
+                        ground.select(region, terrain, library);
+                    int32_t texel = ground.texel(x, z, dz);
+                    int32_t d = (g - terrain.heightAt(x + fx::kOne, z + fx::kOne)) >> 1;
+                    if (d != 0)
+                        texel = terrain.VpolyTerrain::shade(texel, d);
+                    int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
+                    // Fill every screen row this hit covers.
+                    while (y < g) {
+                        --row;
+                        if (row < top) {
+                            distance = kFarthest;
+                            break;
+                        }
+                        out[row * stride + c] = word;
+                        y += rowHeight;
+                        dy += rowIncrement;
+                    }
+                    rowHeight += rowIncrement;
+                }
+            }
+            distance += multiplier;
+        }
+
+        int32_t highest = std::max(row, top);
+        if (top == 0)
+            m_topRow[c] = int16_t(highest);
+        int32_t limit = ownBuffer ? old : top;
+        for (int32_t r = limit; r < highest; ++r)
+            out[r * stride + c] = sky[r];
+    }
+}
+
+void Vterrain::renderSprites(IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom)
+{
+    int32_t frameHeight = stride > 0 ? pixels.length() / stride : 0;
+    for (Vsprite* child = m_firstChild.get(); child; child = child->m_next.get()) {
+        Vilib* library = child->m_pictureLib.get();
+        if (!library || child->m_pictureIndex < 0)
+            continue;
+        int32_t l = child->m_left, t = child->m_top, r = child->m_right, b = child->m_bottom;
+        int32_t h = 0;
+        if (child->m_shadow) {
+            h = (b - t) / 2;
+            l += h;
+        }
+        int32_t cl = std::max(l, left), ct = std::max(t, top), cr = std::min(r, right), cb = std::min(b, bottom);
+        if (cl < cr && ct < cb) {
+            child->m_hiddenCount = library->drawPicture(child->m_pictureIndex, pixels, stride, frameHeight, cl, ct, cr,
+                cb, child->m_absX, child->m_absY, child->m_absScale, child->m_depth >> 15, child->m_opacity);
+        } else {
+            child->m_hiddenCount = 0;
+        }
+        if (!child->m_shadow)
+            continue;
+        int32_t sl = std::max(child->m_left, left), st = std::max(b - h, top);
+        int32_t sr = std::min(r, right), sb = std::min(b, bottom);
+        if (sl >= sr || st >= sb)
+            continue;
+        Ref<Vpicture> picture = library->loadPicture(child->m_pictureIndex);
+        if (picture && !picture->m_pixels.isNull())
+            picture->drawShadow(pixels, stride, frameHeight, sl, st, sr, sb, child->m_absX - h * fx::kOne,
+                (b - h) * fx::kOne, child->m_absScale, (child->m_depth >> 15) + 1, 0x80);
+    }
+}

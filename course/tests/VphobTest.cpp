@@ -1,0 +1,191 @@
+#include "course/Vphob.h"
+#include "course/VpolyTerrain.h"
+#include "runtime/Fixed.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr int32_t kOne = 32768;
+
+// A flat terrain: an empty 512 x 512 map whose only region (index 0) has
+// the given height byte and surface factors.
+Ref<VpolyTerrain> flatTerrain(int32_t heightByte, int32_t friction, int32_t restitution)
+{
+    Ref<VpolyTerrain> t = create<VpolyTerrain>();
+    t->init(512, 512, 64, 4);
+    t->endEdges();
+    t->setColorEntry(0, heightByte);
+    t->setSurface(0, friction, restitution);
+    t->makeHeightMap();
+    return t;
+}
+
+struct BodyState {
+    int32_t px, py, pz, vx, vy, vz;
+    bool operator==(const BodyState&) const = default;
+};
+
+BodyState stateOf(Vphob& b)
+{
+    return { b.m_position->m_x, b.m_position->m_y, b.m_position->m_z, b.m_velocity->m_x, b.m_velocity->m_y,
+        b.m_velocity->m_z };
+}
+
+Ref<Vphob> launched()
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setPosition(100 * kOne, 40 * kOne, 300 * kOne);
+    b->setVelocity(20 * kOne, 15 * kOne, -30 * kOne);
+    return b;
+}
+
+TEST(VphobTest, LongStepsAreCutIntoSubStepsOf512)
+{
+    Ref<Vphob> whole = launched();
+    Ref<Vphob> split = launched();
+    Ref<Vphob> even = launched();
+    whole->step(1000);
+    split->step(512);
+    split->step(488);
+    even->step(500);
+    even->step(500);
+    EXPECT_EQ(stateOf(*whole), stateOf(*split));
+    EXPECT_NE(stateOf(*whole), stateOf(*even));
+}
+
+TEST(VphobTest, ABodyAboveTheGroundIsLeftAlone)
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setTerrain(flatTerrain(16, 0x4000, 0)); // ground at 2.0
+    b->setPosition(50 * kOne, 5 * kOne, 60 * kOne);
+    b->setVelocity(kOne, 2 * kOne, 3 * kOne);
+    EXPECT_FALSE(b->touchGround());
+    EXPECT_EQ(b->m_altitude, 3 * kOne);
+    EXPECT_EQ(stateOf(*b), (BodyState { 50 * kOne, 5 * kOne, 60 * kOne, kOne, 2 * kOne, 3 * kOne }));
+    EXPECT_EQ(b->m_friction, 0);
+}
+
+TEST(VphobTest, ContactPutsTheBodyOnTheGroundWithTheSurfaceFactors)
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setTerrain(flatTerrain(16, 0x4CCC, 0x1000));
+    b->setPosition(50 * kOne, kOne, 60 * kOne);
+    b->setVelocity(kOne, 0, 0);
+    EXPECT_TRUE(b->touchGround());
+    EXPECT_EQ(b->m_position->m_y, 2 * kOne);
+    EXPECT_EQ(b->m_altitude, 0);
+    EXPECT_EQ(b->m_friction, 0x4CCC);
+    EXPECT_EQ(b->m_restitution, 0x1000);
+    EXPECT_EQ(b->m_normal->m_y, kOne);
+    EXPECT_EQ(b->m_tangent->m_x, -kOne); // against the sliding direction
+}
+
+TEST(VphobTest, RestingOnFlatGroundStays)
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setTerrain(flatTerrain(8, 0x4CCC, 0));
+    b->setPosition(200 * kOne, kOne, 200 * kOne);
+    for (int frame = 0; frame < 120; ++frame)
+        b->step(512);
+    EXPECT_EQ(stateOf(*b), (BodyState { 200 * kOne, kOne, 200 * kOne, 0, 0, 0 }));
+    EXPECT_TRUE(b->m_onGround);
+}
+
+TEST(VphobTest, WaterStopsTheBodyDead)
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setTerrain(flatTerrain(0, kOne, 0)); // factor 1.0, no restitution
+    b->setPosition(200 * kOne, kOne / 4, 200 * kOne);
+    b->setVelocity(30 * kOne, -5 * kOne, 10 * kOne);
+    b->step(512);
+    EXPECT_EQ(b->m_velocity->m_x, 0);
+    EXPECT_EQ(b->m_velocity->m_y, 0);
+    EXPECT_EQ(b->m_velocity->m_z, 0);
+}
+
+TEST(VphobTest, ARollingBallSlowsToAStopOnRough)
+{
+    Ref<Vphob> b = create<Vphob>();
+    b->setTerrain(flatTerrain(0, 0x4CCC, 0));
+    b->setPosition(100 * kOne, 0, 256 * kOne);
+    b->setVelocity(20 * kOne, 0, 0);
+    int32_t previous = b->m_velocity->m_x;
+    int frames = 0;
+    while (b->m_velocity->fastLength() > 0 && frames < 2000) {
+        b->step(512);
+        EXPECT_LE(b->m_velocity->m_x, previous);
+        previous = b->m_velocity->m_x;
+        ++frames;
+    }
+    EXPECT_LT(frames, 2000);
+    EXPECT_GT(b->m_position->m_x, 100 * kOne);
+    EXPECT_EQ(b->m_position->m_z, 256 * kOne);
+}
+
+// The same forces integrated in floating point: gravity, and drag against the
+// velocity scaled by the whole part of its fast length squared.
+struct FloatBall {
+    double px, py, pz, vx, vy, vz;
+    void step(double h)
+    {
+        double a = std::fabs(vx), b = std::fabs(vy), c = std::fabs(vz);
+        if (a < b)
+            std::swap(a, b);
+        if (b < c)
+            std::swap(b, c);
+        if (a < b)
+            std::swap(a, b);
+        double s = std::floor(a + b * 11 / 32 + c / 4);
+        double k = s * s / 32768.0;
+        double ax = -vx * k, ay = -vy * k - 359834.0 / 32768.0, az = -vz * k;
+        vx += ax * h / 32768;
+        vy += ay * h / 32768;
+        vz += az * h / 32768;
+        px += vx * h / 32768;
+        py += vy * h / 32768;
+        pz += vz * h / 32768;
+    }
+};
+
+TEST(VphobTest, FlightMatchesAFloatingPointIntegration)
+{
+    // A drive: 250 yards of carry at the driver's launch angle, as a shot
+    // launches it, over flat ground at height 0.
+    struct Launch {
+        double carryYards;
+        int32_t angle;
+    } launches[] = { { 250, 1092 }, { 140, 2912 }, { 60, 5461 } };
+    double worst = 0;
+    for (const Launch& l : launches) {
+        double p = l.carryYards * 32766 / 32768.0;
+        double r = 0.9 * p;
+        double a = l.angle * 2 * M_PI / 32768.0;
+        double v = std::sqrt(r * 359834.0 / 32768.0 / std::sin(2 * a));
+        int32_t vy = int32_t(std::lround(v * std::sin(a) * 32768));
+        int32_t vx = int32_t(std::lround(v * std::cos(a) * 32768));
+        Ref<Vphob> b = create<Vphob>();
+        b->setPosition(10 * kOne, 0, 256 * kOne);
+        b->setVelocity(vx, vy, 0);
+        FloatBall f { 10, 0, 256, vx / 32768.0, vy / 32768.0, 0 };
+        int frames = 0;
+        do {
+            b->step(512);
+            f.step(512);
+            ++frames;
+        } while (b->m_position->m_y > 0 && frames < 1000);
+        // Where each crossed the ground: the fixed body stops at height 0, the
+        // floating one is compared at the same frame.
+        double dx = b->m_position->m_x / 32768.0 - f.px;
+        worst = std::max(worst, std::fabs(dx));
+        EXPECT_GT(b->m_position->m_x / 32768.0 - 10, 0.6 * l.carryYards) << l.carryYards;
+    }
+    // Measured: the fixed-point flight lands within a fraction of a map pixel
+    // (a yard) of the floating-point one.
+    EXPECT_LT(worst, 0.5);
+    RecordProperty("worst_landing_difference_pixels", std::to_string(worst));
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+# The perspective terrain view, with its tests and benchmarks.
+target_sources(fernhill_course PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Vterrain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GroundKinds.cpp)
