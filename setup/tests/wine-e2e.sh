@@ -89,6 +89,9 @@ if ! "$wine" wineboot -i >"$work/wineboot.log" 2>&1; then
   exit 1
 fi
 "$wineserver" -w
+# One server for the whole test: starting it for every program costs seconds.
+"$wineserver" -p
+echo "prefix ready after $(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }') s"
 
 drive=$WINEPREFIX/drive_c
 manager_dir="$drive/Program Files/Fernhill Test Manager"
@@ -111,13 +114,17 @@ unregister() {
   "$wine" reg delete "$key" /f >/dev/null 2>&1
 }
 
-# Runs the launcher with the given arguments and waits until every process
-# of the prefix, the started manager included, has ended.
+# Runs the launcher with the given arguments and waits up to 30 s for the
+# started manager's log, which appears complete at once.
 run_launcher() {
   rm -f "$log"
   timeout 60 "$wine" "$launcher" "$@" >"$work/launcher.out" 2>&1
   launcher_rc=$?
-  "$wineserver" -w
+  local waited=0
+  while [ ! -f "$log" ] && [ "$waited" -lt 300 ]; do
+    sleep 0.1
+    waited=$((waited + 1))
+  done
 }
 
 expect_log() {
@@ -134,17 +141,19 @@ expect_log() {
   fi
 }
 
-# Runs the launcher while the probe waits for the error box and presses OK.
+# Runs the launcher with the arguments after the first while the probe waits
+# up to the first argument's seconds for the error box and presses OK.
 # Records the probe's findings and the launcher's MessageBoxA call.
 run_launcher_with_box() {
+  local wait_seconds=$1
+  shift
   rm -f "$log"
   "$wine" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f >/dev/null 2>&1
   WINEDEBUG=+relay timeout 60 "$wine" "$launcher" "$@" >"$work/launcher.out" 2>"$work/relay.log" &
   local pid=$!
-  "$wine" 'C:\MessageBoxProbe.exe' Installation "$1" >"$work/probe.out" 2>/dev/null
+  "$wine" 'C:\MessageBoxProbe.exe' Installation "$wait_seconds" >"$work/probe.out" 2>/dev/null
   wait "$pid"
   launcher_rc=$?
-  "$wineserver" -w
   "$wine" reg delete 'HKCU\Software\Wine\Debug' /v RelayInclude /f >/dev/null 2>&1
 }
 
@@ -221,6 +230,12 @@ expect_no_box "a missing manager file: no message, exit code 0"
 register "C:\\$(printf 'x%.0s' $(seq 1 297))"
 run_launcher_with_box 20 /Install
 expect_box "a value of 300 characters shows the error box"
+
+# 260 bytes of "m" stored as binary data: no terminating zero fits in the
+# launcher's 260-byte buffer.
+"$wine" reg add "$key" /ve /t REG_BINARY /d "$(printf '6d%.0s' $(seq 1 260))" /f >/dev/null 2>&1
+run_launcher_with_box 20 /Install
+expect_box "a value of 260 bytes without a terminating zero shows the error box"
 
 unregister
 run_launcher_with_box 20 /Install

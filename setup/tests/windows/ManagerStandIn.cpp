@@ -1,7 +1,7 @@
 // Stand-in for the device application manager in the launcher's end-to-end
 // test. Writes the command line it received, and how the C run-time and the
 // shell split it into arguments, to the file named by FERNHILL_STANDIN_LOG,
-// or to "standin-log.txt" beside itself.
+// or to "standin-log.txt" beside itself. The file appears complete at once.
 
 #include <windows.h>
 
@@ -33,7 +33,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
     char path[MAX_PATH * 2];
     logPath(path, sizeof path);
-    FILE* out = fopen(path, "wb");
+    // Written under a temporary name and renamed when complete, so a reader
+    // waiting for the file never sees half of it.
+    char partPath[MAX_PATH * 2 + 8];
+    lstrcpynA(partPath, path, sizeof partPath - 8);
+    lstrcatA(partPath, ".part");
+    FILE* out = fopen(partPath, "wb");
     if (!out)
         return 3;
     fprintf(out, "cmdline=[%s]\n", GetCommandLineA());
@@ -51,5 +56,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     }
     LocalFree(shellArgs);
     fclose(out);
-    return 0;
+    return MoveFileExA(partPath, path, MOVEFILE_REPLACE_EXISTING) ? 0 : 4;
 }

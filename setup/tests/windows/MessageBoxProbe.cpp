@@ -1,4 +1,4 @@
-// Test helper for the launcher's end-to-end test: waits for a message box
+// Test program of the launcher's end-to-end test: waits for a message box
 // with the given caption, prints its text, its buttons and whether it shows
 // an icon, then presses OK. Exit code 0 when a box was found, 1 otherwise.
 //   MessageBoxProbe <caption> [seconds]
