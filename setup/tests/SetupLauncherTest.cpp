@@ -25,10 +25,11 @@ struct LauncherRun {
         SetupLauncher launcher(system);
         exitCode = launcher.run(commandLine);
     }
-    const FakeSetupSystem::Start& onlyStart() const
+    // The single start requested; an empty one (and a failure) otherwise.
+    FakeSetupSystem::Start onlyStart() const
     {
         EXPECT_EQ(system.starts().size(), 1u);
-        return system.starts().front();
+        return system.starts().empty() ? FakeSetupSystem::Start {} : system.starts().front();
     }
 };
 
@@ -81,7 +82,7 @@ TEST_P(ManagerValueTest, StartsTheManagerAtThePathRead)
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.system.messages().empty());
     EXPECT_EQ(r.system.closes(), 1);
-    const auto& start = r.onlyStart();
+    auto start = r.onlyStart();
     EXPECT_EQ(start.program, GetParam().path);
     ASSERT_EQ(start.argv.size(), 2u);
     EXPECT_EQ(start.argv[0], '"' + GetParam().path + '"');
@@ -109,7 +110,7 @@ TEST_P(CommandLineTest, OnlyTheExactInstallCommandHandsOnTheDescription)
     LauncherRun r;
     r.run(GetParam().text);
     EXPECT_EQ(r.exitCode, 0);
-    const auto& start = r.onlyStart();
+    auto start = r.onlyStart();
     ASSERT_EQ(start.argv.size(), 2u);
     EXPECT_EQ(start.argv[1], GetParam().install ? "\"C:\\Media\\Setup\\setup.ini\"" : "");
 }
@@ -135,7 +136,7 @@ TEST_P(OwnPathTest, DescriptionLiesInTheLaunchersDirectory)
     LauncherRun r;
     r.system.setModulePath(GetParam().path);
     r.run("/Install");
-    const auto& start = r.onlyStart();
+    auto start = r.onlyStart();
     ASSERT_EQ(start.argv.size(), 2u);
     EXPECT_EQ(start.argv[1], GetParam().argument);
 }
@@ -175,7 +176,7 @@ TEST(SetupLauncher, StartedManagerSeesItsPathAndTheDescriptionAsTwoArguments)
     r.system.setValueText(kManager);
     r.system.setModulePath("C:\\My Media\\Setup\\FernhillSetup.exe");
     r.run("/Install");
-    const auto& start = r.onlyStart();
+    auto start = r.onlyStart();
     EXPECT_EQ(start.program, kManager);
     std::string line = joinArguments(start.argv);
     EXPECT_EQ(line, "\"C:\\Program Files\\Microsoft ActiveSync\\CEAPPMGR.EXE\" \"C:\\My Media\\Setup\\setup.ini\"");

@@ -71,6 +71,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM
 
 passed=0
 failed=0
@@ -108,7 +109,7 @@ description='C:\Setup Media\Setup\setup.ini'
 log=$manager_dir/standin-log.txt
 
 register() {
-  "$wine" reg add "$key" /ve /d "$1" /f >/dev/null 2>&1
+  "$wine" reg add "$key" /ve /d "$1" /f >/dev/null 2>&1 || fail "reg add of the manager path $1"
 }
 unregister() {
   "$wine" reg delete "$key" /f >/dev/null 2>&1
@@ -223,17 +224,39 @@ expect_log "no command line starts the manager without the description" "$no_des
 run_launcher /install
 expect_log "lower-case /install is not the installation command" "$no_description"
 
+# The longest path the 260-byte buffer holds: 259 characters and the zero.
+# The stand-in's usual log beside it would pass the path limit: it logs to C:\.
+long_dir="$(printf 'd%.0s' $(seq 1 120))/$(printf 'e%.0s' $(seq 1 122))"
+long_manager="C:\\${long_dir//\//\\}\\CEAPPMGR.EXE"
+mkdir -p "$drive/$long_dir"
+cp "$programs/ManagerStandIn.exe" "$drive/$long_dir/CEAPPMGR.EXE"
+register "$long_manager"
+log=$drive/standin-log.txt
+FERNHILL_STANDIN_LOG='C:\standin-log.txt' run_launcher /Install
+expect_log "a manager path of ${#long_manager} characters" "$(
+  cat <<EOF
+cmdline=["$long_manager" "$description"]
+crt argc=2
+crt argv[0]=[$long_manager]
+crt argv[1]=[$description]
+shell argc=2
+shell argv[0]=[$long_manager]
+shell argv[1]=[$description]
+EOF
+)"
+log=$manager_dir/standin-log.txt
+
 register 'C:\Program Files\Fernhill Test Manager\MISSING.EXE'
 run_launcher_with_box 3 /Install
 expect_no_box "a missing manager file: no message, exit code 0"
 
-register "C:\\$(printf 'x%.0s' $(seq 1 297))"
+register "C:\\$(printf 'x%.0s' $(seq 1 257))"
 run_launcher_with_box 20 /Install
-expect_box "a value of 300 characters shows the error box"
+expect_box "a value of 260 characters shows the error box"
 
 # 260 bytes of "m" stored as binary data: no terminating zero fits in the
 # launcher's 260-byte buffer.
-"$wine" reg add "$key" /ve /t REG_BINARY /d "$(printf '6d%.0s' $(seq 1 260))" /f >/dev/null 2>&1
+"$wine" reg add "$key" /ve /t REG_BINARY /d "$(printf '6d%.0s' $(seq 1 260))" /f >/dev/null 2>&1 || fail "reg add of a binary value"
 run_launcher_with_box 20 /Install
 expect_box "a value of 260 bytes without a terminating zero shows the error box"
 
