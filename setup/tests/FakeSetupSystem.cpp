@@ -47,6 +47,8 @@ void FakeSetupSystem::showError(const char* text, const char* caption) { m_messa
 
 bool FakeSetupSystem::startReplacing(const char* program, const char* const* argv)
 {
+    if (m_keyOpen)
+        throw std::logic_error("manager started with the key still open");
     Start start { program, {} };
     for (const char* const* arg = argv; *arg; ++arg)
         start.argv.push_back(*arg);

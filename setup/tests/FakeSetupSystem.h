@@ -9,7 +9,9 @@
 // SetupSystem for unit tests: a registry of one key, an own path, and a log
 // of the boxes shown and the starts requested. Buffers handed in are filled
 // with 'X' before anything is written, like uninitialised memory, so a
-// missing terminating zero shows up as extra characters.
+// missing terminating zero shows up as extra characters. Misuse of the key
+// (reading it unopened, closing it twice, leaving it open while a box is shown
+// or the manager started) throws, which fails the test.
 class FakeSetupSystem final : public SetupSystem {
 public:
     struct Message {
