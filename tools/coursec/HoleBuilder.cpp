@@ -360,7 +360,8 @@ void HoleShapes::build()
             continue;
         if (freeShape(cx, m_base, m_index, m_out))
             continue;
-        if (key != "bunker" && key != "pond" && key != "mound" && key != "wild" && key != "hollow" && key != "hill")
+        if (key != "bunker" && key != "pond" && key != "mound" && key != "wild" && key != "hollow" && key != "hill"
+            && key != "dune" && key != "burn" && key != "waste")
             cx.fail("unknown line: " + key);
         double at = cx.num(1), off = cx.num(2), len = cx.num(3), wid = cx.opt(4, len);
         Vec2 c = place(at, off);
@@ -378,6 +379,26 @@ void HoleShapes::build()
             int rise = int(cx.opt(5, 8));
             add(Ground::Rough, local + rise / 2, 3, ellipseOutline(c, len, wid, a, 0.2, s));
             add(Ground::Rough, local + rise, 3, ellipseOutline(c, len * 0.55, wid * 0.55, a, 0.2, s + 1));
+        } else if (key == "waste") {
+            // Waste ground that the line of play has to carry.
+            add(Ground::Wild, local, 5, ellipseOutline(c, len, wid, a, 0.3, s));
+        } else if (key == "dune") {
+            // Drifted sand of the course's own ground, beside the corridor.
+            int rise = int(cx.opt(5, 10));
+            add(Ground::Base, local + rise / 2, 1, ellipseOutline(c, len, wid, a, 0.25, s));
+            add(Ground::Base, local + rise, 1, ellipseOutline(c, len * 0.5, wid * 0.6, a, 0.25, s + 1));
+        } else if (key == "burn") {
+            // A stream across the line of play: "burn at off halfLength width".
+            std::vector<Vec2> path;
+            std::vector<double> widths;
+            for (int i = 0; i <= 8; ++i) {
+                double u = -1 + i / 4.0;
+                double wiggle = 4 * std::sin(u * 3.1 + double(s % 7));
+                path.push_back(place(at + wiggle, off + u * len));
+                widths.push_back(wid);
+            }
+            add(Ground::Rough, std::max(1, local - 2), 5, bandOutline(path, std::vector<double>(9, wid + 8)));
+            add(Ground::Water, std::max(1, local - 5), 6, bandOutline(path, widths));
         } else if (key == "hill") {
             // Rings that climb (or, with a negative rise, sink) in even steps
             // toward the middle: an elevated tee, a green in a bowl.

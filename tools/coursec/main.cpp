@@ -194,8 +194,10 @@ int compileCourse(const std::string& sourcePath, const std::string& outDir, cons
 int writeArrow(const std::string& path)
 {
     // In pixels of the 24 x 24 target around its centre (12, 12).
+    // A broad head and a short tail keep the tip the farthest point from the
+    // centre, so the direction reads at a glance in every rotation.
     const Vec2 outline[]
-        = { { 0, -10.5 }, { 8, -1.5 }, { 3, -1.5 }, { 3, 9.5 }, { -3, 9.5 }, { -3, -1.5 }, { -8, -1.5 } };
+        = { { 0, -10.5 }, { 8.5, -1 }, { 2.5, -1 }, { 2.5, 7 }, { -2.5, 7 }, { -2.5, -1 }, { -8.5, -1 } };
     const int frame = 24 * 20; // twenty twips per pixel
     SwfEncoder enc(frame);
     enc.beginShape(22, { 0xFFD21E });

@@ -1,0 +1,126 @@
+#include "tools/holecheck/Preview.h"
+
+#include "tools/coursec/HoleTable.h"
+#include "tools/holecheck/HoleMap.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSize = 256;
+
+// Flat colours of the ground kinds 0..11 (0: beyond the map, drawn as sea).
+const uint32_t kKindColour[12] = { 0x2a5d9c, 0x3f7d2e, 0x69b24c, 0x2f6fc0, 0x8ede6e, 0xa88f64, 0xeadcaa, 0xd9c08c,
+    0x23502c, 0x4f8a3a, 0x7c5c78, 0x8e8c5c };
+
+} // namespace
+
+PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, const std::string& dir)
+{
+    const holes::HoleRow& row = holes::kTable[course][hole];
+    double x0 = std::min({ row.teeX, row.aimX, row.cupX }), x1 = std::max({ row.teeX, row.aimX, row.cupX });
+    double z0 = std::min({ row.teeZ, row.aimZ, row.cupZ }), z1 = std::max({ row.teeZ, row.aimZ, row.cupZ });
+    double side = std::max(x1 - x0, z1 - z0) + 80;
+    double cx = (x0 + x1) / 2 - side / 2, cz = (z0 + z1) / 2 - side / 2;
+    double step = side / kSize;
+
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSize, kSize);
+    uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
+    int stride = cairo_image_surface_get_stride(img) / 4;
+    cairo_surface_flush(img);
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            double mx = cx + (x + 0.5) * step, mz = cz + (y + 0.5) * step;
+            int k = kindAt(terrain, mx, mz);
+            uint32_t c = kKindColour[k];
+            if (k != 0)
+                c = uint32_t(terrain.slopeShade(int32_t(mx * 32768), int32_t(mz * 32768), int32_t(c)));
+            px[y * stride + x] = c & 0xFFFFFF;
+        }
+    }
+    cairo_surface_mark_dirty(img);
+    cairo_t* cr = cairo_create(img);
+    auto at = [&](double mx, double mz, double& sx, double& sy) {
+        sx = (mx - cx) / step;
+        sy = (mz - cz) / step;
+    };
+    double tx, ty, ax, ay, gx, gy;
+    at(row.teeX, row.teeZ, tx, ty);
+    at(row.aimX, row.aimZ, ax, ay);
+    at(row.cupX, row.cupZ, gx, gy);
+    bool straight = std::hypot(row.cupX - row.aimX, row.cupZ - row.aimZ) < 20;
+    // The line of play.
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_set_line_width(cr, 1);
+    double dash[] = { 3, 3 };
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_move_to(cr, tx, ty);
+    if (!straight)
+        cairo_line_to(cr, ax, ay);
+    cairo_line_to(cr, gx, gy);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+    // Tee and flag.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_arc(cr, tx, ty, 2.5, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    cairo_set_line_width(cr, 1.2);
+    cairo_move_to(cr, gx, gy);
+    cairo_line_to(cr, gx, gy - 12);
+    cairo_stroke(cr);
+    cairo_set_source_rgb(cr, 0.9, 0.1, 0.1);
+    cairo_move_to(cr, gx, gy - 12);
+    cairo_line_to(cr, gx + 7, gy - 9.5);
+    cairo_line_to(cr, gx, gy - 7);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+
+    char name[64];
+    std::snprintf(name, sizeof name, "c%d_hole%02d.png", course, hole + 1);
+    PreviewHole out;
+    out.file = dir + "/" + name;
+    cairo_surface_write_to_png(img, out.file.c_str());
+    cairo_surface_destroy(img);
+    char label[96];
+    static const char* courses[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
+    std::snprintf(
+        label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, holes::kPar[hole], playLength(row));
+    out.label = label;
+    return out;
+}
+
+bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string& path)
+{
+    const int cols = 9, pad = 6, labelH = 16;
+    int rows = int(holes.size() + cols - 1) / cols;
+    int cellW = kSize + pad, cellH = kSize + labelH + pad;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW + pad, rows * cellH + pad);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 11);
+    for (size_t i = 0; i < holes.size(); ++i) {
+        double x = pad + double(i % cols) * cellW, y = pad + double(i / cols) * cellH;
+        cairo_surface_t* img = cairo_image_surface_create_from_png(holes[i].file.c_str());
+        if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+            cairo_set_source_surface(cr, img, x, y + labelH);
+            cairo_paint(cr);
+        }
+        cairo_surface_destroy(img);
+        cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
+        cairo_move_to(cr, x + 2, y + 12);
+        cairo_show_text(cr, holes[i].label.c_str());
+    }
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    std::printf("contact sheet: %s\n", path.c_str());
+    return ok;
+}
