@@ -92,7 +92,7 @@ void drawParklandTree(Canvas& canvas)
     limb(canvas, cx, h - 1, cx - 1, h - 30, cx + 1, h - 58, 6.5, 3.5, bark);
     limb(canvas, cx, h - 38, cx - 10, h - 50, cx - 20, h - 66, 3, 1.5, bark);
     limb(canvas, cx + 1, h - 44, cx + 10, h - 56, cx + 19, h - 70, 2.6, 1.3, bark);
-    canopy(canvas, cx, h - 82, 36, 33, 14, 26, 2601, palette::fernhill::kFoliageDark, palette::fernhill::kFoliage,
+    canopy(canvas, cx, h - 80, 28, 29, 13, 26, 2601, palette::fernhill::kFoliageDark, palette::fernhill::kFoliage,
         palette::fernhill::kFoliageLight);
 }
 
@@ -104,12 +104,12 @@ void drawMoorTree(Canvas& canvas)
     // A pine bent by the sea wind: the trunk leans and the crown streams out.
     limb(canvas, cx, h - 1, cx + 4, h - 40, cx + 16, h - 78, 5, 2.5, bark);
     limb(canvas, cx + 8, h - 52, cx + 0, h - 62, cx - 14, h - 70, 2.2, 1.2, bark);
-    limb(canvas, cx + 14, h - 72, cx + 24, h - 80, cx + 34, h - 84, 2, 1, bark);
+    limb(canvas, cx + 12, h - 72, cx + 20, h - 80, cx + 28, h - 84, 2, 1, bark);
     const Rgb dark = palette::moors::kFoliageDark, body = palette::moors::kFoliage,
               light = palette::moors::kFoliageLight;
-    canopy(canvas, cx + 14, h - 90, 30, 12, 10, 16, 2701, dark, body, light);
-    canopy(canvas, cx - 12, h - 74, 14, 7, 8, 7, 2702, dark, body, light);
-    canopy(canvas, cx + 30, h - 80, 13, 7, 8, 6, 2703, dark, body, light);
+    canopy(canvas, cx + 8, h - 90, 24, 12, 9, 16, 2701, dark, body, light);
+    canopy(canvas, cx - 14, h - 72, 13, 7, 8, 7, 2702, dark, body, light);
+    canopy(canvas, cx + 25, h - 80, 10, 6, 7, 6, 2703, dark, body, light);
 }
 
 void drawPalm(Canvas& canvas)
@@ -119,7 +119,7 @@ void drawPalm(Canvas& canvas)
     groundShade(canvas, cx, h - 3, 12);
     const Rgb trunk = palette::desert::kPalmTrunk;
     // The trunk curves up to a crown right of centre, ringed with leaf scars.
-    auto trunkX = [&](double t) { return cx + 12 * t * t; };
+    auto trunkX = [&](double t) { return cx + 6 * t * t; };
     const double topY = 30;
     for (int i = 0; i <= 24; ++i) {
         double t = i / 24.0, y = h - 2 - t * (h - 2 - topY);
@@ -142,7 +142,7 @@ void drawPalm(Canvas& canvas)
     const double angles[] = { 200, 340, 160, 20, 235, 305, 120, 60, 270 };
     for (int i = 0; i < 9; ++i) {
         double a = angles[i] * kPi / 180;
-        double len = (i < 4) ? 38 : 30;
+        double len = (i < 4) ? 35 : 28;
         double ex = tx + std::cos(a) * len, ey = ty + std::sin(a) * len * 0.55 + (std::cos(a) * std::cos(a)) * 14;
         double mx = tx + std::cos(a) * len * 0.5, my = ty + std::sin(a) * len * 0.4 - 10;
         Rgb leaf = (i < 4) ? palette::desert::kPalmLeafDark : palette::desert::kPalmLeaf;

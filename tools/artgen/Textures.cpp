@@ -48,12 +48,13 @@ Rgb water(double x, double y)
     return c;
 }
 
-// Close-mown putting surface: very even, a faint checker of mowing passes.
+// Close-mown putting surface: very even, a faint soft checker of mowing
+// passes.
 Rgb puttingSurface(double x, double y)
 {
-    bool checker = ((static_cast<int>(x) / 16) + (static_cast<int>(y) / 16)) & 1;
+    double checker = std::tanh(std::sin(x / 32 * 2 * kPi) * std::sin(y / 32 * 2 * kPi) * 4);
     double n = tileFbm(x, y, 16, 3, N, 41) - 0.5;
-    return shade(palette::kGreen, 1.0 + (checker ? 0.025 : -0.025) + n * 0.08);
+    return shade(palette::kGreen, 1.0 + checker * 0.025 + n * 0.08);
 }
 
 Rgb bunkerSand(double x, double y)
@@ -84,9 +85,10 @@ Rgb desertSand(double x, double y)
     double n = tileFbm(x, y, 32, 3, N, 71) - 0.5;
     double ripple = std::sin((x / N) * 2 * kPi * 2 + (y / N) * 2 * kPi * 5 + n * 4);
     Rgb c = shade(palette::desert::kDesertSand, 1.0 + ripple * 0.05 + n * 0.18);
-    CellHit tuft = tileCells(x, y, 16, N, 73);
-    if ((tuft.id & 3) == 0 && tuft.distance < 2.2)
-        c = mix(c, palette::desert::kSage, std::min(1.0, (2.2 - tuft.distance) * 0.8));
+    CellHit tuft = tileCells(x, y, 8, N, 73);
+    double radius = 0.6 + (tuft.id % 4) * 0.4;
+    if (tuft.id % 5 == 0 && tuft.distance < radius)
+        c = mix(c, palette::desert::kSage, std::min(1.0, (radius - tuft.distance) * 0.9));
     return c;
 }
 
