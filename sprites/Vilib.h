@@ -55,9 +55,8 @@ public:
     // or being decoded; anything else is loaded and drawn with
     // Vpicture::draw. Returns the number of pixels hidden by the depth test;
     // 0 for a missing or freed picture.
-    virtual int32_t drawPicture(int32_t n, IntArray& pixels, int32_t stride, int32_t height, int32_t left,
-        int32_t top, int32_t right, int32_t bottom, int32_t absX, int32_t absY, int32_t scale, int32_t depth,
-        int32_t opacity);
+    virtual int32_t drawPicture(int32_t n, IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top,
+        int32_t right, int32_t bottom, int32_t absX, int32_t absY, int32_t scale, int32_t depth, int32_t opacity);
     // Clock sweep from m_evictHand (at most 2 x m_count steps): gives pictures
     // whose used mark is set a second chance, drops the pixels of the others
     // until at least bytes bytes are freed. True when enough was freed.

@@ -1,9 +1,9 @@
 # Pictures and the picture library: JPEG pictures with run-coded masks and
 # run-coded flat-colour pictures, decoded on first use.
 find_package(JPEG REQUIRED)
-target_sources(fernhill_sprites PRIVATE Vpicture.cpp Vilib.cpp)
+target_sources(fernhill_sprites PRIVATE Vpicture.cpp Vilib.cpp PictureCodes.cpp PictureJpeg.cpp)
 target_link_libraries(fernhill_sprites PUBLIC JPEG::JPEG)
 
 fernhill_test(picture_tests
-  SOURCES tests/PictureDrawTest.cpp
+  SOURCES tests/PictureDrawTest.cpp tests/PictureLibraryTest.cpp
   DEPS fernhill_sprites)
