@@ -34,7 +34,7 @@ void BM_ChangeDetectStill(benchmark::State& state)
 {
     Ref<Viewport> root = makeSpriteForest(kWidth, kHeight);
     root->render();
-    uint64_t before = allocationCount();
+    uint32_t before = allocationCount();
     for (auto _ : state) {
         root->renderChangeDetect(0, 0, fx::kOne);
         benchmark::DoNotOptimize(root->m_updateCount);
@@ -43,6 +43,7 @@ void BM_ChangeDetectStill(benchmark::State& state)
         = benchmark::Counter(double(allocationCount() - before), benchmark::Counter::kAvgIterations);
     state.counters["rects"] = double(root->updateCount());
     state.SetItemsProcessed(state.iterations() * 313);
+    root->removeTree();
 }
 BENCHMARK(BM_ChangeDetectStill);
 
@@ -53,7 +54,7 @@ void BM_RenderOneMover(benchmark::State& state)
     Ref<Viewport> root = makeSpriteForest(kWidth, kHeight);
     root->render();
     Vsprite* mover = root->m_firstChild->m_firstChild.get();
-    uint64_t before = allocationCount();
+    uint32_t before = allocationCount();
     int32_t step = fx::kOne;
     for (auto _ : state) {
         mover->moveBy(step, 0);
@@ -62,6 +63,7 @@ void BM_RenderOneMover(benchmark::State& state)
     }
     state.counters["allocs"]
         = benchmark::Counter(double(allocationCount() - before), benchmark::Counter::kAvgIterations);
+    root->removeTree();
 }
 BENCHMARK(BM_RenderOneMover);
 

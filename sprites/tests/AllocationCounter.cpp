@@ -4,10 +4,10 @@
 #include <cstddef>
 
 namespace {
-std::atomic<uint64_t> s_allocations { 0 };
+std::atomic<uint32_t> s_allocations { 0 };
 }
 
-uint64_t allocationCount() { return s_allocations.load(std::memory_order_relaxed); }
+uint32_t allocationCount() { return s_allocations.load(std::memory_order_relaxed); }
 
 // The linker sends the wrapped libraries' calls here and the real functions
 // stay reachable as __real_*.

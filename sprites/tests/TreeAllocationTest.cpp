@@ -20,7 +20,7 @@ TEST(TreeAllocationTest, FramesAllocateNothing)
     root->render(); // first layout and full draw
 
     // A still screen: one layout pass, nothing recorded, nothing allocated.
-    uint64_t before = allocationCount();
+    uint32_t before = allocationCount();
     root->renderChangeDetect(0, 0, fx::kOne);
     EXPECT_EQ(root->updateCount(), 0);
     root->render();
@@ -38,6 +38,7 @@ TEST(TreeAllocationTest, FramesAllocateNothing)
     Ref<Vsprite> extra = create<Vsprite>();
     IntArray more = allocInt(4);
     EXPECT_GE(allocationCount(), before + 3); // object, array counter, elements
+    root->removeTree(); // parent and child hold each other
 }
 
 } // namespace

@@ -350,6 +350,8 @@ TEST_F(ViewportFrameTest, RenderDrawsAndPresentsEachRectangleInTurn)
     offscreen->render();
     EXPECT_EQ(uint32_t(offscreen->m_pixels[63]), kBall);
     EXPECT_EQ(m_display->rects.size(), 3u);
+    // Parent and child hold each other: take the tree apart.
+    v->removeTree();
 }
 
 TEST_F(ViewportFrameTest, ChildViewportCopiesItsBufferIntoTheParent)
@@ -377,6 +379,7 @@ TEST_F(ViewportFrameTest, ChildViewportCopiesItsBufferIntoTheParent)
             bool in = x >= 7 && x < 11 && y >= 3 && y < 7;
             ASSERT_EQ(target[y * 20 + x], in ? 100 + (y - 3) * 6 + (x - 5) : 0) << x << "," << y;
         }
+    root->removeTree();
 }
 
 TEST_F(ViewportFrameTest, WipesRedrawEverythingInStrips)
@@ -406,6 +409,7 @@ TEST_F(ViewportFrameTest, WipesRedrawEverythingInStrips)
     EXPECT_EQ(m_display->rects, (std::vector<Rect> { { 0, 0, 25, 10 }, { 0, 10, 25, 14 } }));
     EXPECT_EQ(uint32_t(v->m_pixels[0]), 0xFFFF0000u);
     EXPECT_EQ(v->updateCount(), 0);
+    v->removeTree();
 }
 
 TEST(ViewportTest, OverlapsNeedsAHorizontallyNonEmptySprite)

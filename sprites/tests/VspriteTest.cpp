@@ -86,6 +86,8 @@ TEST(VspriteTest, AddKeepsLargestDepthFirstAndEqualDepthsInArrivalOrder)
     EXPECT_EQ(other->m_firstChild, nullptr);
     EXPECT_EQ(childrenOf(root.get()), (std::vector<Vsprite*> { b.get(), a.get(), c.get() }));
     EXPECT_EQ(a->m_parent, root);
+    // Parent and child hold each other: take the trees apart.
+    root->removeTree();
 }
 
 TEST(VspriteTest, RemoveUnlinksTheChildAndAsksForItsOldArea)
@@ -119,6 +121,7 @@ TEST(VspriteTest, RemoveUnlinksTheChildAndAsksForItsOldArea)
     c->removeFromParent();
     a->removeFromParent();
     EXPECT_EQ(root->m_firstChild, nullptr);
+    elsewhere->removeTree();
 }
 
 TEST(VspriteTest, AttachedSpriteLivesUntilRemoved)
@@ -200,6 +203,7 @@ TEST(VspriteTest, GroupIsHitThroughItsChildrenAndPassesTheClipOn)
     root->draw(cut, 40, 40, 0, 0, 12, 40);
     EXPECT_EQ(uint32_t(cut[12 * 40 + 11]), 0xFF00FF00u);
     EXPECT_EQ(cut[12 * 40 + 12], 0);
+    root->removeTree();
 }
 
 TEST(VspriteTest, HitTestWithMarginAndShadow)
@@ -242,6 +246,7 @@ TEST(VspriteTest, ScaleIsClampedAfterTheParentScaleApplies)
         int32_t x = fx::fmul(4 * kOne, c.parentScale);
         EXPECT_EQ(child->m_left, (x + 32767) >> 15);
         EXPECT_EQ(child->m_right, (x + 32767 + 10 * c.expected) >> 15);
+        parent->removeTree();
     }
 }
 
@@ -291,6 +296,7 @@ TEST(VspriteTest, LayoutReportsOldAndNewBoundsOnlyWhenTheKeyChanges)
     s->setColor(int32_t(0xFF112234));
     root->renderChangeDetect(0, 0, kOne);
     EXPECT_EQ(root->rects.size(), 2u);
+    root->removeTree();
 }
 
 TEST(VspriteTest, StackingOperationsUseTheLayoutMargin)
@@ -318,6 +324,7 @@ TEST(VspriteTest, StackingOperationsUseTheLayoutMargin)
     EXPECT_EQ(d->getY(), 5 * kOne); // (21 - 10) >> 1
     EXPECT_EQ(childrenOf(panel.get()), (std::vector<Vsprite*> { a.get(), b.get(), c.get(), d.get() }));
     Vsprite::setLayoutMargin(0);
+    panel->removeTree();
 }
 
 TEST(VspriteTest, CenterInClampsOnlyVertically)
