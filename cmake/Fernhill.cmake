@@ -6,7 +6,24 @@ set(FERNHILL_DATA_DIR ${PROJECT_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${FERNHILL_DATA_DIR})
 
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(CMAKE_CROSSCOMPILING)
+  # No GoogleTest libraries for the target: build Debian's sources with the
+  # cross compiler, once per build tree (they name their targets GTest::*).
+  set(FERNHILL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
+  if(NOT EXISTS ${FERNHILL_GTEST_SOURCE}/CMakeLists.txt)
+    message(FATAL_ERROR "GoogleTest sources not found in ${FERNHILL_GTEST_SOURCE} (Debian package googletest)")
+  endif()
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${FERNHILL_GTEST_SOURCE} ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  foreach(lib gtest gtest_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
+else()
+  find_package(GTest REQUIRED)
+endif()
 if(FERNHILL_BENCH AND NOT FERNHILL_GAME_ONLY)
   find_package(benchmark REQUIRED)
   add_custom_target(bench)
@@ -53,6 +70,19 @@ endfunction()
 # floating point. FERNHILL_TEST_DATA points at the team's shared test files.
 function(fernhill_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  # Work-in-progress trees only: a test whose sources are not all there yet is
+  # left out instead of stopping the configuration. Never set in CI.
+  if(FERNHILL_SKIP_INCOMPLETE)
+    foreach(src IN LISTS A_SOURCES)
+      if(NOT IS_ABSOLUTE ${src})
+        set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
+      endif()
+      if(NOT EXISTS ${src})
+        message(WARNING "${name} left out: ${src} is missing")
+        return()
+      endif()
+    endforeach()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${FERNHILL_WARNINGS})
@@ -77,20 +107,50 @@ endfunction()
 
 # After every game library is known: on the ARM soft-float build a float or
 # double in game code becomes a call to an __aeabi_* soft-float helper, and the
-# check below fails the build when any game object references one.
+# check below fails the build when any game object references one. On the host
+# it catches calls into libm; the source scan (a test) catches the rest.
 function(fernhill_check_no_float)
+  set(check ${PROJECT_SOURCE_DIR}/cmake/CheckNoFloat.cmake)
   get_property(libs GLOBAL PROPERTY FERNHILL_GAME_LIBRARIES)
-  if(NOT libs)
-    return()
+  if(libs)
+    set(files "")
+    foreach(lib IN LISTS libs)
+      list(APPEND files $<TARGET_FILE:${lib}>)
+    endforeach()
+    add_custom_target(check_no_float ALL
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DFILES=${files}" -P ${check}
+      COMMENT "Checking the game libraries for floating point"
+      VERBATIM)
+    add_dependencies(check_no_float ${libs})
   endif()
-  set(files "")
-  foreach(lib IN LISTS libs)
-    list(APPEND files $<TARGET_FILE:${lib}>)
+
+  # The source scan over the game program's folders, and proof that it sees a
+  # planted double.
+  find_program(FERNHILL_PERL perl REQUIRED)
+  set(scan ${PROJECT_SOURCE_DIR}/cmake/scan-no-float.pl)
+  set(dirs "")
+  foreach(dir runtime sprites course game shell)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+      list(APPEND dirs ${PROJECT_SOURCE_DIR}/${dir})
+    endif()
   endforeach()
-  add_custom_target(check_no_float ALL
-    COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} "-DFILES=${files}"
-            -P ${PROJECT_SOURCE_DIR}/cmake/CheckNoFloat.cmake
-    DEPENDS ${libs}
-    COMMENT "Checking the game libraries for floating point"
-    VERBATIM)
+  add_test(NAME no_float_source_scan COMMAND ${FERNHILL_PERL} ${scan} ${dirs})
+  add_test(NAME no_float_source_scan_finds_planted_double
+    COMMAND ${FERNHILL_PERL} ${scan} ${PROJECT_SOURCE_DIR}/cmake/nofloat/Planted.cpp)
+  set_tests_properties(no_float_source_scan_finds_planted_double PROPERTIES
+    PASS_REGULAR_EXPRESSION "Planted.cpp:[0-9]+: double")
+
+  # On the soft-float target the object check must reject a planted double
+  # and accept the same code in fixed point. Both libraries are built with
+  # the game's flags; they are not part of the game.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+    fernhill_library(nofloat_planted SOURCES cmake/nofloat/Planted.cpp)
+    fernhill_library(nofloat_clean SOURCES cmake/nofloat/Clean.cpp)
+    add_test(NAME no_float_check_rejects_planted_double
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DFILES=$<TARGET_FILE:nofloat_planted> -P ${check})
+    set_tests_properties(no_float_check_rejects_planted_double PROPERTIES
+      PASS_REGULAR_EXPRESSION "floating point in game code:.*U __aeabi_d")
+    add_test(NAME no_float_check_accepts_fixed_point
+      COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DFILES=$<TARGET_FILE:nofloat_clean> -P ${check})
+  endif()
 endfunction()
