@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds the game program's portable libraries (runtime, sprites, course,
+# game) and their tests with the ARMv5TE soft-float cross compiler, checks
+# that no game object uses floating point, and runs the tests under qemu-arm.
+#   scripts/arm-test.sh [BUILD_DIR]      default: build-arm
+# FERNHILL_JOBS sets the parallelism (default: all processors).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(mkdir -p "${1:-$root/build-arm}" && cd "${1:-$root/build-arm}" && pwd)
+jobs=${FERNHILL_JOBS:-$(nproc)}
+
+"$root/scripts/install-deps.sh" --cross
+"$root/scripts/arm-sysroot.sh" "$build/sysroot"
+
+generator=()
+if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+cmake -S "$root" -B "$build" "${generator[@]}" \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armel.cmake" \
+  -DFERNHILL_ARM_SYSROOT="$build/sysroot" \
+  -DFERNHILL_GAME_ONLY=ON -DFERNHILL_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The build includes check_no_float: it fails on any soft-float helper call.
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
