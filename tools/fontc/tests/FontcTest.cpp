@@ -16,6 +16,11 @@
 #include <iterator>
 #include <unistd.h>
 
+namespace fontc {
+// Readable test names in failure messages.
+void PrintTo(const FontSpec& spec, std::ostream* out) { *out << spec.fileName; }
+} // namespace fontc
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,6 +162,72 @@ TEST_P(GameFontTest, BuiltFileIsTheCompilerOutput)
     std::ifstream in(built, std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(bytes, m_compiled.bytes);
+}
+
+// The screen width each font is chosen for.
+int screenWidthFor(const fontc::FontSpec& spec)
+{
+    std::string name = spec.fileName;
+    return name == "f10.bin" ? 176 : name == "f13.bin" ? 240 : 320;
+}
+
+Ref<String> owned(const std::string& s) { return String::copyOf(s.data(), int32_t(s.size())); }
+
+// The widest panel lines fit the screen with the 2-pixel layout margin on
+// both sides, and the top-score lines fit the panel sized for them.
+TEST_P(GameFontTest, WidestLinesFitTheScreen)
+{
+    setDefaultFont(m_font);
+    Vsprite::setLayoutMargin(2);
+    int screen = screenWidthFor(GetParam());
+
+    Ref<Vsprite> result = create<Vsprite>();
+    result->addText(str("Double Eagle!"));
+    result->addText(str("Hole 18:\t+000"));
+    result->addTextNumber(str("Strokes:\t "), 3)->setNumber(999);
+    result->addText(str("Round:\t+000"));
+    result->addTextNumber(str("Score:\t "), 4)->setNumber(9999);
+    EXPECT_LE(result->getWidth(), screen);
+
+    // Top scores: the panel is as wide as "\tMaritime Moors"; every line is
+    // strokes, a tab and a course name.
+    int panel = m_font->stringWidth(str("\tMaritime Moors"));
+    for (const char* course : { "Fernhill Classic", "Desert Palms", "Maritime Moors" }) {
+        Ref<Vtext> line = create<Vtext>(owned(std::string("999\t") + course));
+        EXPECT_LE(line->getWidth(), panel) << course;
+    }
+    EXPECT_LT(m_font->stringWidth(str("999")), m_font->tabAdvance(0));
+    EXPECT_LE(panel + 4, screen);
+
+    for (const char* label : { "1 Fernhill Classic", "Player: Female", "Fernhill Golf 2.03", "Sound: off" }) {
+        Ref<Vtext> item = create<Vtext>(str(label));
+        EXPECT_LE(item->getWidth() + 4, screen) << label;
+    }
+    Vsprite::setLayoutMargin(0);
+    setDefaultFont(nullptr);
+}
+
+// Every word of the help text fits the help screen's wrap width, so no line
+// runs past the panel.
+TEST_P(GameFontTest, HelpWordsFitTheHelpScreen)
+{
+    const char* build = std::getenv("FERNHILL_BUILD_DIR");
+    fs::path help = build ? fs::path(build) / "data" / "help.txt" : fs::path();
+    if (!build || !fs::exists(help))
+        GTEST_SKIP() << "help.txt not built";
+    std::ifstream in(help, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int screen = screenWidthFor(GetParam());
+    int wrap = screen < 228 ? screen - 12 : 228;
+    std::string word;
+    for (char c : text + " ") {
+        if (c == ' ' || c == '\n' || c == '\r') {
+            EXPECT_LE(1 + m_font->stringWidth(owned(word)), wrap) << word;
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, GameFontTest, ::testing::ValuesIn(fontc::gameFonts()),
