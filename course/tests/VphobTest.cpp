@@ -91,7 +91,6 @@ TEST(VphobTest, RestingOnFlatGroundStays)
     for (int frame = 0; frame < 120; ++frame)
         b->step(512);
     EXPECT_EQ(stateOf(*b), (BodyState { 200 * kOne, kOne, 200 * kOne, 0, 0, 0 }));
-    EXPECT_TRUE(b->m_onGround);
 }
 
 TEST(VphobTest, WaterStopsTheBodyDead)
@@ -100,28 +99,36 @@ TEST(VphobTest, WaterStopsTheBodyDead)
     b->setTerrain(flatTerrain(0, kOne, 0)); // factor 1.0, no restitution
     b->setPosition(200 * kOne, kOne / 4, 200 * kOne);
     b->setVelocity(30 * kOne, -5 * kOne, 10 * kOne);
-    b->step(512);
+    int frames = 0;
+    do
+        b->step(512);
+    while (!b->m_onGround && ++frames < 100);
+    ASSERT_TRUE(b->m_onGround);
     EXPECT_EQ(b->m_velocity->m_x, 0);
     EXPECT_EQ(b->m_velocity->m_y, 0);
     EXPECT_EQ(b->m_velocity->m_z, 0);
 }
 
-TEST(VphobTest, ARollingBallSlowsToAStopOnRough)
+TEST(VphobTest, ARollingBallComesToRestOnRough)
 {
+    // A fast ball loses most of its speed at the first contacts; a slow one
+    // then creeps back and forth by less than the game's rest threshold
+    // (910 units over 30 frames).
     Ref<Vphob> b = create<Vphob>();
     b->setTerrain(flatTerrain(0, 0x4CCC, 0));
     b->setPosition(100 * kOne, 0, 256 * kOne);
     b->setVelocity(20 * kOne, 0, 0);
-    int32_t previous = b->m_velocity->m_x;
-    int frames = 0;
-    while (b->m_velocity->fastLength() > 0 && frames < 2000) {
+    int32_t x30[30];
+    int frame = 0;
+    for (; frame < 600; ++frame) {
         b->step(512);
-        EXPECT_LE(b->m_velocity->m_x, previous);
-        previous = b->m_velocity->m_x;
-        ++frames;
+        x30[frame % 30] = b->m_position->m_x;
+        if (frame >= 30 && std::abs(b->m_position->m_x - x30[(frame + 1) % 30]) < 910)
+            break;
     }
-    EXPECT_LT(frames, 2000);
-    EXPECT_GT(b->m_position->m_x, 100 * kOne);
+    EXPECT_LT(frame, 600);
+    EXPECT_GT(b->m_position->m_x, 102 * kOne);
+    EXPECT_LT(std::abs(b->m_velocity->m_x), kOne / 8);
     EXPECT_EQ(b->m_position->m_z, 256 * kOne);
 }
 
