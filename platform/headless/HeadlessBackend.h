@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Device.h"
+#include "platform/SingleInstance.h"
+#include "platform/headless/Scheduler.h"
+#include "platform/headless/Script.h"
+
+#include <string>
+#include <vector>
+
+namespace device {
+
+struct HeadlessOptions {
+    std::vector<ScriptEvent> script;
+    std::string outputDirectory = "."; // where "shot" pictures go
+    std::string wavPath; // empty: the sound is not recorded
+    std::string logPath; // empty: no log of device counters
+    uint64_t endTime = 0; // the window is closed then (0: after the script)
+    bool otherInstance = false; // act as if another instance ran
+    std::string instanceLock; // a real single-instance lock file
+};
+
+// No display, no sound card, no real clock: a virtual clock, scripted input,
+// screen pictures and a recording of the sound. Deterministic.
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(HeadlessOptions options);
+
+    // Makes the calling thread the program's main thread and starts the
+    // device's audio thread. Call once, before the program's entry point.
+    void beginRun();
+    Scheduler& scheduler() { return m_scheduler; }
+    // The sound recorded so far (8000 samples per second).
+    const std::vector<int16_t>& recording() const { return m_recording; }
+    // Writes the current screen as a PNG.
+    bool writeScreen(const std::string& path);
+
+    uint32_t tick() override;
+    void sleep(uint32_t ms) override;
+    void startThread(std::function<void()> body) override;
+    void waitForMessage(const std::function<bool()>& ready) override;
+    void wake() override { }
+    void screenChanged() override { }
+    bool audioOpen() override;
+    void audioQueued() override;
+    void audioStopped() override;
+    uint32_t audioPosition() override;
+    bool otherInstanceRunning() override;
+    void bringOtherInstanceForward() override;
+    void windowCreated(HWND) override { }
+    void finish(int exitCode) override;
+
+    bool broughtForward() const { return m_broughtForward; }
+
+private:
+    void audioThread();
+    uint64_t audioWakeTime();
+    void record(const uint8_t* bytes, size_t n, uint64_t startMs, size_t offset);
+    uint64_t nextEventTime();
+    void runDueEvents();
+    void runEvent(const ScriptEvent& e);
+
+    HeadlessOptions m_options;
+    Scheduler m_scheduler;
+    size_t m_nextEvent = 0;
+    bool m_closeSent = false;
+    bool m_broughtForward = false;
+    // Audio: the oldest queued buffer started playing at m_headStart.
+    bool m_playing = false;
+    uint64_t m_headStart = 0;
+    size_t m_headPlayed = 0; // bytes of the head already taken (after a reset)
+    uint32_t m_position = 0; // bytes of finished buffers since open or reset
+    std::vector<int16_t> m_recording;
+    std::unique_ptr<SingleInstance> m_instance;
+};
+
+} // namespace device

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace device {
+
+// Runs the program's threads one at a time on a virtual millisecond clock.
+// A thread runs until it blocks (a sleep, an empty message queue, the audio
+// device waiting for its buffer to end); then the next thread in a fixed
+// round-robin order whose wake time has come takes over. When every thread
+// waits, the clock jumps to the earliest wake time or the next outside event.
+// The same input therefore gives the same interleaving on every run.
+class Scheduler {
+public:
+    static constexpr uint64_t kNever = UINT64_MAX;
+
+    // The virtual time in milliseconds.
+    uint64_t now() const { return m_now; }
+    // Makes the calling thread the first scheduled thread (holding the turn).
+    void adoptCurrentThread();
+    // Starts a thread that waits for its turn before running body.
+    void spawn(std::function<void()> body);
+    // Blocks the calling thread until wakeTime() <= now (wakeTime is asked
+    // again whenever the scheduler chooses; kNever waits for a change made by
+    // another thread). A thread outside the scheduler just moves the clock.
+    void block(std::function<uint64_t()> wakeTime);
+    void sleep(uint32_t ms);
+    // Outside events: the time of the next one (kNever when none) and the
+    // action that runs every event due at the current time.
+    void setEvents(std::function<uint64_t()> nextTime, std::function<void()> runDue);
+    bool inScheduledThread() const;
+
+private:
+    struct Thread {
+        int id;
+        bool blocked;
+        bool done;
+        std::function<uint64_t()> wake;
+    };
+    void handOver(std::unique_lock<std::mutex>& lock, Thread* self);
+
+    std::mutex m_mutex;
+    std::condition_variable m_turn;
+    uint64_t m_now = 0;
+    int m_running = -1;
+    std::vector<std::unique_ptr<Thread>> m_threads;
+    std::function<uint64_t()> m_nextEvent;
+    std::function<void()> m_runEvents;
+};
+
+} // namespace device

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace device {
+
+// One timed input of a headless run. Times are virtual milliseconds from the
+// start; pen positions are screen pixels.
+struct ScriptEvent {
+    enum Kind { KeyDown, KeyUp, Key, Char, Text, PenDown, PenMove, PenUp, Tap, Activate, Resize, Shot, Close };
+    uint64_t time;
+    Kind kind;
+    int a;
+    int b;
+    std::string text; // Text: the characters; Shot: the picture's name
+};
+
+// Parses a script (one event a line, see docs/host-program.md). On a bad
+// line: false, with "line N: reason" in error.
+bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, std::string& error);
+// A virtual key code by name ("left", "f1", "ctrl", "a", "7", "0x86"), or -1.
+int virtualKeyByName(const std::string& name);
+
+} // namespace device

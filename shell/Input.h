@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <cstdint>
+
+// Key and pen messages of the window, turned into game keys and pen words of
+// the game's root viewport. Main thread only. Every handler does nothing and
+// returns 0 while the game object does not exist.
+
+// The game key of a virtual key code (0: none); the letter keys count only on
+// a MotoQ.
+int8_t translateKey(WPARAM virtualKey);
+
+LRESULT onKeyDown(WPARAM wParam);
+LRESULT onKeyUp(WPARAM wParam);
+LRESULT onChar(WPARAM wParam);
+// Pen messages carry window pixels; in double-size mode they are halved.
+LRESULT onPenDown(LPARAM lParam);
+LRESULT onPenMove(LPARAM lParam);
+LRESULT onPenUp(LPARAM lParam);

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// The game window's procedure (main thread).
+LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,2 @@
+#include "shell/GameFactory.h"
+Ref<Viewport> createGame() { return create<Viewport>(); }
