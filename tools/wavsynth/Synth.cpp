@@ -145,6 +145,16 @@ bool parseVoice(std::istringstream& in, Voice& v, std::string& error)
     return true;
 }
 
+// A comment starts with '#' at the start of a word, so sharp notes such as
+// F#4 stay intact.
+std::string stripComment(const std::string& line)
+{
+    for (size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]))))
+            return line.substr(0, i);
+    return line;
+}
+
 bool isWave(const std::string& w)
 {
     return w == "sine" || w == "square" || w == "triangle" || w == "saw" || w == "noise";
@@ -166,7 +176,7 @@ bool render(const std::string& recipe, Sound& out, std::string& error)
     };
     while (std::getline(lines, line)) {
         ++lineNumber;
-        line = line.substr(0, line.find('#'));
+        line = stripComment(line);
         std::istringstream in(line);
         std::string word;
         if (!(in >> word))

@@ -1,6 +1,6 @@
 #pragma once
 // A small synthesiser for the game's sound effects and jingle. A recipe is
-// text, one instruction a line ('#' starts a comment):
+// text, one instruction a line ('#' at the start of a word begins a comment):
 //
 //   bits 8|16                    sample size of the output (default 16)
 //   gain G                       overall gain (default 1)
