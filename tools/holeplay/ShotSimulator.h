@@ -1,0 +1,44 @@
+#pragma once
+
+#include "course/Vphob.h"
+#include "course/VpolyTerrain.h"
+#include "runtime/Ref.h"
+
+#include <cstdint>
+
+// One stroke played the way the game plays it, with the game's own ball body:
+// the launch of a shot from club, power and aim, then the ball's flight
+// frame by frame (16 ms frames, no wind) to its outcome: at rest, in the cup,
+// in the water or out of bounds.
+class ShotSimulator {
+public:
+    enum class Outcome { Rest, Holed, Water, OutOfBounds };
+
+    struct Result {
+        Outcome outcome = Outcome::Rest;
+        int32_t x = 0, y = 0, z = 0; // where the ball ended (fixed point)
+        int frames = 0;
+    };
+
+    // The club table: carry (fixed point, 32766 per yard) and launch angle.
+    static constexpr int kClubs = 11;
+    static constexpr int kPutter = 10;
+    static const int32_t kCarry[kClubs];
+    static const int32_t kLaunch[kClubs];
+    static const char* const kClubName[kClubs];
+
+    ShotSimulator(Ref<VpolyTerrain> terrain, int cupX, int cupZ);
+
+    // Plays one shot from (x, z) on the ground. power is the swing meter's
+    // value >> 15 (0..200); aim an angle (32768 per turn, 0 up the map).
+    Result play(int32_t x, int32_t z, int club, int power, int32_t aim);
+
+    int32_t groundHeight(int32_t x, int32_t z) { return m_terrain->heightAt(x, z); }
+    int kindAt(int32_t x, int32_t z);
+
+private:
+    Ref<VpolyTerrain> m_terrain;
+    Ref<Vphob> m_ball;
+    int32_t m_flagX, m_flagY, m_flagZ;
+    int32_t m_lastFlagDistance = 0;
+};

@@ -1,0 +1,222 @@
+// holeplay: finds a way round every hole with the game's ball physics. From
+// the tee, each stroke tries a coarse grid of club, power and aim (toward the
+// cup, and from the tee also toward the first aiming point) and keeps the
+// shot that leaves the ball best placed; on and around the green it searches
+// putts finely. A hole that cannot be finished within par + 3 is broken.
+//   holeplay --data DIR [--course N] [--hole N] [--verbose]
+
+#include "runtime/Files.h"
+#include "tools/coursec/HoleTable.h"
+#include "tools/holecheck/HoleMap.h"
+#include "tools/holeplay/ShotSimulator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Shot {
+    int club, power;
+    int32_t aim;
+    ShotSimulator::Result result;
+    double score;
+};
+
+// An angle in the game's unit (32768 per turn; 0 toward -z, 8192 toward +x)
+// from (x, z) toward (tx, tz), whole pixels or fixed point alike.
+int32_t angleTo(double x, double z, double tx, double tz)
+{
+    double a = std::atan2(tx - x, -(tz - z));
+    return int32_t(std::lround(a / (2 * M_PI) * 32768)) & 0x7FFF;
+}
+
+// How good a resting place is: the distance left to the cup, plus a little
+// for the harder lies.
+double placeScore(ShotSimulator& sim, const ShotSimulator::Result& r, int cupX, int cupZ)
+{
+    double d = std::hypot(r.x / 32768.0 - cupX, r.z / 32768.0 - cupZ);
+    int kind = sim.kindAt(r.x, r.z);
+    double lie = 0;
+    switch (kind) {
+    case 4:
+        lie = -4;
+        break;
+    case 2:
+        lie = 0;
+        break;
+    case 6:
+        lie = 18;
+        break;
+    case 1:
+        lie = 6;
+        break;
+    default:
+        lie = 9;
+        break;
+    }
+    return d + lie;
+}
+
+struct HoleResult {
+    int strokes = 0;
+    bool holed = false;
+    std::string log;
+};
+
+HoleResult playHole(VpolyTerrain& terrainRef, Ref<VpolyTerrain> terrain, int course, int hole, int limit, bool verbose)
+{
+    (void)terrainRef;
+    const holes::HoleRow& row = holes::kTable[course][hole];
+    ShotSimulator sim(terrain, row.cupX, row.cupZ);
+    HoleResult out;
+    int32_t x = row.teeX << 15, z = row.teeZ << 15;
+    bool fromTee = true;
+    while (out.strokes < limit) {
+        double bx = x / 32768.0, bz = z / 32768.0;
+        double dist = std::hypot(bx - row.cupX, bz - row.cupZ);
+        int lie = sim.kindAt(x, z);
+        std::vector<int32_t> targets = { angleTo(bx, bz, row.cupX, row.cupZ) };
+        if (fromTee && std::hypot(row.aimX - row.cupX, row.aimZ - row.cupZ) > 1)
+            targets.push_back(angleTo(bx, bz, row.aimX, row.aimZ));
+        Shot best { -1, 0, 0, {}, 1e18 };
+        auto consider = [&](int club, int power, int32_t aim) {
+            ShotSimulator::Result r = sim.play(x, z, club, power, aim);
+            double score;
+            if (r.outcome == ShotSimulator::Outcome::Holed)
+                score = -1000;
+            else if (r.outcome != ShotSimulator::Outcome::Rest)
+                score = 1e9 + dist; // a penalty stroke and the same lie again
+            else
+                score = placeScore(sim, r, row.cupX, row.cupZ);
+            if (score < best.score)
+                best = { club, power, aim, r, score };
+        };
+        // Putts (and chips along the ground) near the cup: fine aims, every power.
+        if (dist < 28 && (lie == 4 || lie == 2)) {
+            int32_t a0 = targets[0];
+            for (int da = -240; da <= 240 && best.score > -1000; da += 12)
+                for (int power = 2; power <= 199 && best.score > -1000; ++power)
+                    consider(ShotSimulator::kPutter, power, (a0 + da) & 0x7FFF);
+        }
+        // Full and part shots: every club, a coarse grid of power and aim.
+        if (best.score > -1000) {
+            static const int aims[] = { 0, -90, 90, -200, 200, -400, 400, -700, 700 };
+            for (int32_t target : targets)
+                for (int club = 0; club < ShotSimulator::kPutter; ++club)
+                    for (int power = 198; power >= 24; power -= (club == 9 ? 9 : 18))
+                        for (int da : aims)
+                            consider(club, power, (target + da) & 0x7FFF);
+        }
+        // The putter from further out, too.
+        if (best.score > -1000 && dist < 60) {
+            for (int da = -300; da <= 300; da += 60)
+                for (int power = 10; power <= 199; power += 10)
+                    consider(ShotSimulator::kPutter, power, (targets[0] + da) & 0x7FFF);
+        }
+        ++out.strokes;
+        const char* what = "rest";
+        switch (best.result.outcome) {
+        case ShotSimulator::Outcome::Holed:
+            what = "holed";
+            break;
+        case ShotSimulator::Outcome::Water:
+            what = "water";
+            break;
+        case ShotSimulator::Outcome::OutOfBounds:
+            what = "out";
+            break;
+        default:
+            break;
+        }
+        char buf[160];
+        std::snprintf(buf, sizeof buf, " %s@%d %s(%.0f,%.0f k%d)", ShotSimulator::kClubName[best.club], best.power,
+            what, best.result.x / 32768.0, best.result.z / 32768.0, sim.kindAt(best.result.x, best.result.z));
+        if (verbose)
+            out.log += buf;
+        if (best.result.outcome == ShotSimulator::Outcome::Holed) {
+            out.holed = true;
+            break;
+        }
+        if (best.result.outcome == ShotSimulator::Outcome::Rest) {
+            x = best.result.x;
+            z = best.result.z;
+            fromTee = false;
+        } else {
+            ++out.strokes; // the penalty; the ball is played again from the same place
+        }
+    }
+    return out;
+}
+
+void usage() { std::puts("usage: holeplay --data DIR [--course N] [--hole N] [--verbose]"); }
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string data;
+    int onlyCourse = -1, onlyHole = -1;
+    bool verbose = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--data" && i + 1 < argc)
+            data = argv[++i];
+        else if (a == "--course" && i + 1 < argc)
+            onlyCourse = std::atoi(argv[++i]);
+        else if (a == "--hole" && i + 1 < argc)
+            onlyHole = std::atoi(argv[++i]);
+        else if (a == "--verbose")
+            verbose = true;
+        else {
+            usage();
+            return a == "--help" ? 0 : 2;
+        }
+    }
+    if (data.empty() || !setProgramDirectory(data.c_str())) {
+        usage();
+        return 2;
+    }
+    int broken = 0;
+    for (int course = 0; course < holes::kCourses; ++course) {
+        if (onlyCourse >= 0 && course != onlyCourse)
+            continue;
+        int total = 0, par = 0;
+        for (int f = 0; f < 6; ++f) {
+            HoleMap map;
+            for (int i = 0; i < 3; ++i) {
+                int hole = f * 3 + i;
+                if (onlyHole > 0 && hole + 1 != onlyHole)
+                    continue;
+                if (!map.terrain)
+                    map = loadHoleMap(course, f);
+                if (!map.opened) {
+                    std::printf("c%d hole %2d: file %s missing\n", course, hole + 1, holeFileName(course, f).c_str());
+                    ++broken;
+                    continue;
+                }
+                int limit = holes::kPar[hole] + 3;
+                HoleResult r = playHole(*map.terrain, map.terrain, course, hole, limit, verbose);
+                total += r.strokes;
+                par += holes::kPar[hole];
+                bool ok = r.holed && r.strokes <= limit;
+                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s\n", course, hole + 1, holes::kPar[hole],
+                    playLength(holes::kTable[course][hole]), r.holed ? "holed" : "NOT HOLED", r.strokes,
+                    ok ? "" : "  BROKEN");
+                if (verbose)
+                    std::printf("   %s\n", r.log.c_str());
+                broken += ok ? 0 : 1;
+            }
+        }
+        if (onlyHole < 0)
+            std::printf("c%d: %d strokes for par %d\n", course, total, par);
+    }
+    if (broken) {
+        std::printf("holeplay: %d hole(s) could not be finished within par + 3\n", broken);
+        return 1;
+    }
+    std::puts("holeplay: every hole finished within par + 3");
+    return 0;
+}
