@@ -5,5 +5,5 @@ target_sources(fernhill_sprites PRIVATE Vpicture.cpp Vilib.cpp PictureCodes.cpp 
 target_link_libraries(fernhill_sprites PUBLIC JPEG::JPEG)
 
 fernhill_test(picture_tests
-  SOURCES tests/PictureDrawTest.cpp tests/PictureLibraryTest.cpp
+  SOURCES tests/PictureDrawTest.cpp tests/PictureLibraryTest.cpp tests/PictureDamageTest.cpp
   DEPS fernhill_sprites)
