@@ -1,0 +1,115 @@
+// The packed picture library "golf" read through the game's own reader:
+// every picture of the manifest is there with its type, size and hot spot,
+// decodes, and matches the picture it was made from.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "assets/tests/DataFiles.h"
+#include "runtime/Files.h"
+#include "sprites/Vilib.h"
+
+using namespace gamedata;
+
+namespace {
+
+// A source picture with straight-alpha channels.
+struct Source {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+Source loadSource(const std::string& file)
+{
+    Source s;
+    cairo_surface_t* surface = cairo_image_surface_create_from_png((pictureSourceDir() + "/" + file).c_str());
+    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
+        s.width = cairo_image_surface_get_width(surface);
+        s.height = cairo_image_surface_get_height(surface);
+        int stride = cairo_image_surface_get_stride(surface) / 4;
+        const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+        for (int y = 0; y < s.height; ++y) {
+            for (int x = 0; x < s.width; ++x) {
+                uint32_t w = px[y * stride + x];
+                int a = int(w >> 24);
+                for (int shift : { 16, 8, 0 })
+                    s.rgba.push_back(a ? uint8_t(std::min(255, int((w >> shift) & 255) * 255 / a)) : 0);
+                s.rgba.push_back(uint8_t(a));
+            }
+        }
+    }
+    cairo_surface_destroy(surface);
+    return s;
+}
+
+class GameLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(setProgramDirectory(dataDir().c_str()));
+        m_library = create<Vilib>(nullptr, str("golf"));
+    }
+    Ref<Vilib> m_library;
+};
+
+} // namespace
+
+TEST_F(GameLibrary, SpansSeveralPartFiles)
+{
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "/golf0.bin"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "/golf1.bin")) << "the data fits one part: the reader's "
+                                                                      "change of part is never used";
+}
+
+TEST_F(GameLibrary, HoldsEveryPictureOfTheManifestAsDrawn)
+{
+    std::vector<ManifestLine> lines = readManifest();
+    ASSERT_EQ(lines.size(), 78u);
+    for (const ManifestLine& m : lines) {
+        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.file);
+        Ref<Vpicture> p = m_library->getPicture(m.number);
+        ASSERT_TRUE(p);
+        Source src = loadSource(m.file);
+        ASSERT_GT(src.width, 0);
+        EXPECT_EQ(p->m_type, uint8_t(m.type));
+        EXPECT_EQ(p->m_width, src.width);
+        EXPECT_EQ(p->m_height, src.height);
+        EXPECT_EQ(p->m_hotX, hotValue(m.hotX, src.width));
+        EXPECT_EQ(p->m_hotY, hotValue(m.hotY, src.height));
+    }
+}
+
+TEST_F(GameLibrary, EveryPictureDecodesToItsSource)
+{
+    for (const ManifestLine& m : readManifest()) {
+        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.file);
+        Ref<Vpicture> p = m_library->loadPicture(m.number);
+        ASSERT_TRUE(p);
+        ASSERT_FALSE(p->m_pixels.isNull());
+        Source src = loadSource(m.file);
+        ASSERT_EQ(p->m_pixels.length(), src.width * src.height);
+        double colourError = 0;
+        int opaque = 0, badLevels = 0;
+        for (int i = 0; i < src.width * src.height; ++i) {
+            uint32_t word = uint32_t(p->m_pixels[i]);
+            int level = int(word >> 29), alpha = src.rgba[size_t(i) * 4 + 3];
+            // Eight levels of opacity stand for the source's alpha.
+            if (std::abs(level * 255 - alpha * 7) > 255)
+                ++badLevels;
+            if (level == 7 && alpha == 255) {
+                for (int c = 0; c < 3; ++c)
+                    colourError += std::abs(int((word >> (16 - 8 * c)) & 255) - src.rgba[size_t(i) * 4 + c]);
+                opaque += 3;
+            }
+        }
+        EXPECT_LE(badLevels, src.width * src.height / 100) << "levels do not follow the alpha";
+        if (opaque > 0) {
+            // Run-coded colours keep 5 bits a channel; JPEG is lossy but close.
+            EXPECT_LE(colourError / opaque, m.type == 'r' ? 5.0 : 12.0) << "colours drift";
+        }
+    }
+}
