@@ -133,7 +133,9 @@ bool Vfont::load(Ref<String> name)
     m_lastChar = readVarInt();
     int32_t n = m_lastChar - m_firstChar + 1;
     if (m_firstChar < 0 || m_lastChar > kMaxCharCode || n <= 0) {
-        if (m_firstChar >= 0 || m_lastChar >= 0)
+        // An empty range (last = first - 1) or a file that ended is no
+        // damage; anything else gets one line.
+        if (m_firstChar >= 0 && m_lastChar >= 0 && (n < 0 || m_lastChar > kMaxCharCode))
             std::printf(
                 "Font %s: character range %d..%d ignored\n", name ? name->chars() : "", m_firstChar, m_lastChar);
         m_firstChar = 1;

@@ -34,12 +34,13 @@ protected:
     // "1 Club", "5 Swing", "9 Back", laid out at (100, 50).
     Ref<Vmenu> playMenu()
     {
-        Ref<Vmenu> menu = create<Vmenu>();
+        Ref<Vmenu> menu = newMenu();
         for (const char* label : { "1 Club", "5 Swing", "9 Back" })
             menu->addKeyItem(str(label));
         layOut(*menu, 100, 50);
         return menu;
     }
+    Ref<Vmenu> newMenu() { return m_trees.keep(create<Vmenu>()); }
     static void layOut(Vsprite& sprite, int x, int y)
     {
         sprite.setPosition(x, y);
@@ -69,6 +70,7 @@ protected:
     }
 
     DataDir m_dir;
+    texttest::TreeKeeper m_trees;
 };
 
 constexpr int32_t kOne = fx::kOne;
@@ -76,7 +78,7 @@ constexpr int32_t kHalf = fx::kHalf;
 
 TEST_F(MenuTest, NewMenuDefaults)
 {
-    Ref<Vmenu> menu = create<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     EXPECT_EQ(menu->m_depth, -1000);
     EXPECT_EQ(menu->m_color, int32_t(0x80008080));
     EXPECT_EQ(menu->m_dimOpacity, kHalf);
@@ -129,14 +131,14 @@ TEST_F(MenuTest, KeysMoveAndChoose)
 
 TEST_F(MenuTest, TagsAreSignedBytes)
 {
-    Ref<Vmenu> menu = create<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     menu->addTextItem(str("a"), 0x1C8); // low byte 0xC8
     EXPECT_EQ(menu->handleKey(5, 0, 0), -56);
 }
 
 TEST_F(MenuTest, LeftAndRightChangeAnOption)
 {
-    Ref<Vmenu> menu = create<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     menu->addKeyItem(str("New Game"));
     menu->addKeyItem(str("Sound: on"));
     menu->selectByTag('S');
@@ -151,7 +153,7 @@ TEST_F(MenuTest, KeyPrefixOnTouchScreensOnly)
 {
     for (bool touch : { false, true }) {
         setPocketPc(touch);
-        Ref<Vmenu> menu = create<Vmenu>();
+        Ref<Vmenu> menu = newMenu();
         Ref<Vtext> item = menu->addKeyItem(str("1 Fernhill Classic"));
         Ref<Vtext> option = menu->addKeyItem(str("Player: Male"));
         EXPECT_STREQ(item->m_text->chars(), touch ? "Fernhill Classic" : "1 Fernhill Classic");
@@ -163,7 +165,7 @@ TEST_F(MenuTest, KeyPrefixOnTouchScreensOnly)
 
 TEST_F(MenuTest, ItemWithIconKeepsItsPictureNumber)
 {
-    Ref<Vmenu> menu = create<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     menu->addKeyItem(str("1 Club"));
     Ref<Vtext> left = menu->addKeyItemWithIcon(str("4 Left"), 13);
     EXPECT_EQ(left->m_pictureIndex, 13);
@@ -209,7 +211,7 @@ protected:
     }
     Ref<Vmenu> iconBar(int size, int count)
     {
-        Ref<Vmenu> menu = create<Vmenu>();
+        Ref<Vmenu> menu = newMenu();
         menu->m_iconSize = size;
         menu->m_color = 0;
         int tags[] = { '9', '1', '7', '4', '6', '5', '2', '8' };
@@ -330,7 +332,7 @@ TEST_F(MenuTest, SelectByTagAndIndex)
 
 TEST_F(MenuTest, EmptyMenuIgnoresNavigation)
 {
-    Ref<Vmenu> menu = create<Vmenu>();
+    Ref<Vmenu> menu = newMenu();
     for (int32_t key : { 1, 2, 3, 4, 5, 10 })
         EXPECT_EQ(menu->handleKey(key, 0, 0), key == 1 || key == 2 ? key : 0) << key;
     EXPECT_EQ(menu->handleKey('A', 0, 0), 'A');

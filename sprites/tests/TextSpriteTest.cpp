@@ -40,6 +40,7 @@ protected:
 
     DataDir m_dir;
     Ref<Vfont> m_font;
+    texttest::TreeKeeper m_trees;
 };
 
 TEST_F(TextTest, NewTextTakesTheDefaults)
@@ -245,7 +246,7 @@ TEST_F(TextTest, DrawPlacesCharactersTabsAndTheNumber)
 
 TEST_F(TextTest, DrawFillsTheBackgroundAndSkipsChildren)
 {
-    Ref<Vtext> t = create<Vtext>(str("a"));
+    Ref<Vtext> t = m_trees.keep(create<Vtext>(str("a")));
     t->setColor(int32_t(0xFF00FF00));
     Ref<Vsprite> child = create<Vsprite>();
     child->setSize(4, 4);
@@ -271,7 +272,7 @@ TEST_F(TextTest, FadedTextHasNoShadow)
 TEST_F(TextTest, SpriteTextOperationsStack)
 {
     Vsprite::setLayoutMargin(2);
-    Ref<Vsprite> panel = create<Vsprite>();
+    Ref<Vsprite> panel = m_trees.keep(create<Vsprite>());
     Ref<Vtext> hole = panel->addText(str("Hole 18:\t+000"));
     Ref<Vtext> score = panel->addTextNumber(str("Score "), 3);
     EXPECT_EQ(score->m_digitCapacity, 3);
@@ -282,7 +283,7 @@ TEST_F(TextTest, SpriteTextOperationsStack)
     EXPECT_EQ(panel->m_width, hole->m_width + 4);
     EXPECT_EQ(panel->m_height, 26);
 
-    Ref<Vsprite> about = create<Vsprite>();
+    Ref<Vsprite> about = m_trees.keep(create<Vsprite>());
     about->setSize(200, 0);
     Ref<Vtext> line = about->addTextCentered(str("ab"));
     EXPECT_EQ(line->getX(), (200 - 13) * 16384);

@@ -4,6 +4,7 @@
 // directory at a private temporary folder that holds them.
 
 #include "runtime/Files.h"
+#include "sprites/Vsprite.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -87,6 +88,25 @@ public:
 
 private:
     std::filesystem::path m_path;
+};
+
+// Parents and children hold each other: a test takes its trees apart at the
+// end so that they are freed.
+class TreeKeeper {
+public:
+    ~TreeKeeper()
+    {
+        for (auto& tree : m_trees)
+            tree->removeTree();
+    }
+    template<typename T> Ref<T> keep(Ref<T> tree)
+    {
+        m_trees.push_back(tree);
+        return tree;
+    }
+
+private:
+    std::vector<Ref<Vsprite>> m_trees;
 };
 
 // Every letter a..z and the digits as a solid box width x 2 rows.

@@ -188,6 +188,7 @@ TEST_P(GameFontTest, WidestLinesFitTheScreen)
     result->addText(str("Round:\t+000"));
     result->addTextNumber(str("Score:\t "), 4)->setNumber(9999);
     EXPECT_LE(result->getWidth(), screen);
+    result->removeTree(); // parent and lines hold each other
 
     // Top scores: the panel is as wide as "\tMaritime Moors"; every line is
     // strokes, a tab and a course name.
