@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,97 @@ void place(cairo_t* cr, cairo_surface_t* image, double x, double y)
     cairo_paint(cr);
 }
 
+// A rough mock-up of the aiming screen (240 x 320, icon key bar): sky,
+// ground kinds in perspective, the course's scenery, flag, ball and golfer,
+// each at the scale the perspective view gives it (focal length 512).
+constexpr int kScreenW = 240, kScreenH = 320;
+
+void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
+{
+    const int horizon = kScreenH / 4;
+    const double eye = horizon * 1706 / 32768.0, back = 371348 / 32768.0, focal = 512;
+    const int defaults[3] = { 9, 7, 11 };
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, kScreenW, kScreenH);
+    cairo_clip(cr);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0x00 / 255.0, 0x59 / 255.0, 0x95 / 255.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0x33 / 255.0, 0x99 / 255.0, 0xFF / 255.0);
+    cairo_rectangle(cr, left, top, kScreenW, horizon);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    // Ground: per pixel, the kind under the ray, its texture repeating every
+    // 32 units (two texels a unit).
+    cairo_surface_t* ground = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenW, kScreenH - horizon);
+    uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ground));
+    int outStride = cairo_image_surface_get_stride(ground) / 4;
+    for (int row = 1; row <= kScreenH - horizon; ++row) {
+        double z = eye * focal / row;
+        for (int col = 0; col < kScreenW; ++col) {
+            double lateral = (col - kScreenW / 2) * z / focal, ahead = z - back;
+            double pond = std::hypot(lateral + 14, (ahead - 45) * 0.6), green = std::hypot(lateral - 2, ahead - 40);
+            int kind = defaults[course];
+            if (std::fabs(lateral + ahead * 0.02) < 9)
+                kind = 2;
+            else if (std::fabs(lateral) < 14)
+                kind = 1;
+            if (pond < 6)
+                kind = 3;
+            if (green < 5)
+                kind = 4;
+            else if (green < 6.5 && lateral > 5)
+                kind = 6;
+            cairo_surface_t* tex = pictures.at(kind)->image;
+            const uint32_t* t = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(tex));
+            int ts = cairo_image_surface_get_stride(tex) / 4;
+            int u = int(std::floor(lateral * 2)) & 63, v = int(std::floor(z * 2)) & 63;
+            out[(row - 1) * outStride + col] = t[v * ts + u] | 0xFF000000u;
+        }
+    }
+    cairo_surface_mark_dirty(ground);
+    place(cr, ground, left, top + horizon);
+    cairo_surface_destroy(ground);
+    // A picture standing `height` units tall at lateral x, distance d.
+    auto stand = [&](int n, double x, double d, double height, double minScale) {
+        const Entry& e = *pictures.at(n);
+        double scale = std::max(height * focal / d / cairo_image_surface_get_height(e.image), minScale);
+        if (minScale >= 1.0)
+            scale = minScale;
+        double sx = left + kScreenW / 2 + x * focal / d, sy = top + horizon + eye * focal / d;
+        cairo_save(cr);
+        cairo_translate(cr, std::floor(sx), std::floor(sy));
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, e.image, -hotValue(e.hotX, cairo_image_surface_get_width(e.image)),
+            -hotValue(e.hotY, cairo_image_surface_get_height(e.image)));
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    };
+    stand(25, 2, back + 40, 2.0, 0);
+    if (course == 1) {
+        stand(28, -3.0, back + 2.33, 5.33, 0);
+        stand(29, 2.67, back + 1.33, 1.67, 0);
+    } else {
+        int tree = course == 0 ? 26 : 27;
+        stand(tree, 3.0, back + 2.33, 5.0, 0);
+        stand(tree, course == 0 ? -3.0 : -3.67, back + 2.33, 5.33, 0);
+    }
+    stand(31, 0, back, 0.111, 0.625);
+    stand(30, 0, back, 0.111, 0.625);
+    stand(course == 2 ? 55 : 32, 0, back, 0, 1.0);
+    // The aiming key bar's icons: two up the sides, four along the bottom.
+    const int icons[6] = { 17, 19, 20, 13, 12, 16 };
+    const int cx[6] = { -8, 199, -8, 61, 130, 199 }, cy[6] = { 210, 210, 279, 279, 279, 279 };
+    for (int i = 0; i < 6; ++i) {
+        const Entry& e = *pictures.at(icons[i]);
+        int w = cairo_image_surface_get_width(e.image), h = cairo_image_surface_get_height(e.image);
+        cairo_set_source_surface(cr, e.image, left + cx[i] + (48 - w) / 2, top + cy[i] + (48 - h) / 2);
+        cairo_paint_with_alpha(cr, 0.75);
+    }
+    cairo_restore(cr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +240,7 @@ int main(int argc, char** argv)
     for (const Entry& e : entries)
         if (e.number >= 1 && e.number <= 11)
             textures.push_back(&e);
-    y += 128 + labelHeight + gap;
+    y += 96 + labelHeight + gap;
     // Animation strips: swing and putt of each golfer, frames side by side.
     std::map<int, const Entry*> byNumber;
     for (const Entry& e : entries)
@@ -166,6 +258,10 @@ int main(int argc, char** argv)
         if (e.number >= 32)
             stripHeight = std::max(stripHeight, height(e));
     y += 5 * (stripHeight + labelHeight + gap);
+    const int scenesY = y;
+    const bool haveScene = byNumber.size() == 78;
+    if (haveScene)
+        y += kScreenH + labelHeight + gap;
 
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetWidth * zoom, y * zoom);
     cairo_t* cr = cairo_create(sheet);
@@ -185,17 +281,20 @@ int main(int argc, char** argv)
         std::snprintf(text, sizeof text, "%d %c", s.e->number, s.e->type);
         label(cr, s.x, s.y + height(*s.e) + 10, text);
     }
+    // Each texture over 96 x 96 pixels, so its seam at 64 shows if it has one.
     int tx = gap;
     for (const Entry* e : textures) {
-        if (tx + 128 > sheetWidth)
+        if (tx + 96 > sheetWidth)
             break;
+        cairo_save(cr);
+        cairo_rectangle(cr, tx, tilesY, 96, 96);
+        cairo_clip(cr);
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
                 place(cr, e->image, tx + i * width(*e), tilesY + j * height(*e));
-        label(cr, tx, tilesY + 128 + 10, std::to_string(e->number) + " tiled");
-        tx += 128 + gap / 2;
-        if (tx + 128 > sheetWidth && e != textures.back())
-            break;
+        cairo_restore(cr);
+        label(cr, tx, tilesY + 96 + 10, std::to_string(e->number) + " tiled");
+        tx += 96 + gap / 2;
     }
     for (int k = 0; k < 5; ++k) {
         int sy = stripsY + k * (stripHeight + labelHeight + gap), sx = gap;
@@ -222,6 +321,14 @@ int main(int argc, char** argv)
             sx += pitch;
         }
         label(cr, gap, sy + stripHeight + 10, strips[k].title);
+    }
+    if (haveScene) {
+        const char* names[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
+        for (int course = 0; course < 3; ++course) {
+            int sx = gap + course * (kScreenW + gap);
+            scene(cr, sx, scenesY, course, byNumber);
+            label(cr, sx, scenesY + kScreenH + 10, std::string("240 x 320 mock-up: ") + names[course]);
+        }
     }
     cairo_destroy(cr);
     cairo_status_t status = cairo_surface_write_to_png(sheet, out.c_str());
