@@ -1,12 +1,5 @@
 #include "course/Vpolyn.h"
 
-#if __has_include("sprites/Vilib.h")
-#include "sprites/Vilib.h"
-#else
-// Until the picture library lands: only counted references are taken here.
-class Vilib : public V { };
-#endif
-
 #include "runtime/Assert.h"
 #include <algorithm>
 

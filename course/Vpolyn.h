@@ -2,11 +2,10 @@
 
 #include "runtime/Array.h"
 #include "runtime/Ref.h"
+#include "sprites/Vilib.h"
 #include "sprites/Vsprite.h"
 
 #include <cstdint>
-
-class Vilib;
 
 // A filled vector drawing held as a scan-line region map: for every pixel row
 // the sorted list of places where region edges cross the top of that row, each

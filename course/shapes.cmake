@@ -4,3 +4,7 @@ target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Vpolyn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Vswf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp)
+
+fernhill_test(shape_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp
+  DEPS fernhill_course)
