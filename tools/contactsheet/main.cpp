@@ -1,7 +1,10 @@
 // contactsheet: one PNG showing every picture of a library at the size the
 // game draws it, labelled with its number, the ground textures tiled 2 x 2
 // (to show their seams), and a strip of each golfer's swing and putt.
-//   contactsheet --manifest FILE --images DIR --out SHEET.png [--zoom N] [--first N] [--last N]
+//   contactsheet --manifest FILE (--images DIR | --library DIR/NAME) --out SHEET.png
+//                [--zoom N] [--first N] [--last N]
+// --images shows the PNG sources; --library decodes the packed library
+// (DIR/NAME0.bin, ...) through the game's own picture reader.
 // --first and --last keep only that range of picture numbers.
 
 #include <cairo.h>
@@ -16,6 +19,10 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#ifdef CONTACTSHEET_WITH_LIBRARY
+#include "tools/contactsheet/LibraryImages.h"
+#endif
 
 namespace {
 
@@ -181,13 +188,15 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
 
 int main(int argc, char** argv)
 {
-    std::string manifest, images, out;
+    std::string manifest, images, out, library;
     int zoom = 1, first = 0, last = 1 << 30;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--manifest"))
             manifest = argv[i + 1];
         else if (!std::strcmp(argv[i], "--images"))
             images = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--library"))
+            library = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out"))
             out = argv[i + 1];
         else if (!std::strcmp(argv[i], "--zoom"))
@@ -198,15 +207,41 @@ int main(int argc, char** argv)
             last = std::atoi(argv[i + 1]);
     }
     std::vector<Entry> entries;
-    if (manifest.empty() || images.empty() || out.empty() || !readManifest(manifest, entries)) {
+    if (manifest.empty() || (images.empty() && library.empty()) || out.empty() || !readManifest(manifest, entries)) {
         std::fprintf(stderr,
-            "usage: contactsheet --manifest FILE --images DIR --out SHEET.png [--zoom N] [--first N] [--last N]\n");
+            "usage: contactsheet --manifest FILE (--images DIR | --library DIR/NAME) --out SHEET.png [--zoom N] "
+            "[--first N] [--last N]\n");
         return 2;
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                       [&](const Entry& e) { return e.number < first || e.number > last; }),
         entries.end());
+    if (!library.empty()) {
+#ifdef CONTACTSHEET_WITH_LIBRARY
+        // Show the pictures as the game decodes them from the packed library.
+        size_t slash = library.find_last_of('/');
+        std::string folder = slash == std::string::npos ? "." : library.substr(0, slash);
+        std::string name = slash == std::string::npos ? library : library.substr(slash + 1);
+        std::vector<contactsheet::LibraryPicture> decoded = contactsheet::readLibrary(folder, name);
+        for (Entry& e : entries) {
+            if (e.number < 0 || size_t(e.number) >= decoded.size() || !decoded[size_t(e.number)].image) {
+                std::fprintf(stderr, "contactsheet: picture %d is not in the library %s\n", e.number, library.c_str());
+                return 1;
+            }
+            const contactsheet::LibraryPicture& p = decoded[size_t(e.number)];
+            e.image = p.image;
+            e.type = p.type;
+            e.hotX = std::to_string(p.hotX);
+            e.hotY = std::to_string(p.hotY);
+        }
+#else
+        std::fprintf(stderr, "contactsheet: built without the picture library reader\n");
+        return 1;
+#endif
+    }
     for (Entry& e : entries) {
+        if (e.image)
+            continue;
         e.image = cairo_image_surface_create_from_png((images + "/" + e.file).c_str());
         if (cairo_surface_status(e.image) != CAIRO_STATUS_SUCCESS) {
             std::fprintf(stderr, "contactsheet: cannot read %s\n", e.file.c_str());
