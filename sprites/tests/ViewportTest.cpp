@@ -128,6 +128,16 @@ TEST(ViewportUpdateTest, RandomRectanglesKeepTheListDisjointAndCovering)
 TEST(ViewportKeyTest, SelectWhileADirectionIsHeldIsNotQueued)
 {
     Ref<Viewport> v = create<Viewport>();
+    // Any of the keys 0 to 4 held holds select back; other held keys do not.
+    for (int32_t held : { 0, 1, 2, 3, 4, 6, 7, 32 }) {
+        v->keyDown(held);
+        v->nextKey();
+        v->keyDown(5);
+        EXPECT_TRUE(v->isKeyDown(5)) << held;
+        EXPECT_EQ(v->nextKey(), held <= 4 ? 0 : 5) << held;
+        v->keyUp(5);
+        v->keyUp(held);
+    }
     v->keyDown(2);
     EXPECT_EQ(v->nextKey(), 2);
     v->keyDown(5);
@@ -261,8 +271,12 @@ TEST_F(ViewportFrameTest, WaitFrameSleepsTheRestOfTheFrame)
     EXPECT_EQ(g_sleeps, std::vector<uint32_t> { 11 });
     EXPECT_EQ(v->m_frameTime, 16);
 
+    g_now += 16; // exactly on time: no sleep at all
+    EXPECT_EQ(v->waitFrame(16), 1032u);
+    EXPECT_EQ(g_sleeps.size(), 1u);
+
     g_now += 20; // a slow frame: no sleep, no catching up
-    EXPECT_EQ(v->waitFrame(16), 1036u);
+    EXPECT_EQ(v->waitFrame(16), 1052u);
     EXPECT_EQ(g_sleeps.size(), 1u);
     EXPECT_EQ(v->m_frameTime, 20);
 
