@@ -243,7 +243,7 @@ std::vector<Part> Body::pose(const Pose& q) const
     // Address geometry: further from the ball and more upright with an iron.
     const double ankleX = (m_putter ? -0.56 : -0.76) * s;
     const double stance = (m_putter ? 0.15 : 0.2) * s;
-    V3 pelvis0 { ankleX - 0.09 * s, 0.9 * s, 0 };
+    V3 pelvis0 { ankleX - 0.08 * s, 0.95 * s, 0 };
     V3 handsAddress = m_putter ? V3 { -0.27 * s, 0.74 * s, 0.02 } : V3 { -0.36 * s, 0.8 * s, 0.04 };
 
     // Pelvis and hips: the hips turn about the vertical and slide to the target.
@@ -319,9 +319,9 @@ std::vector<Part> Body::pose(const Pose& q) const
 
     // Legs and shoes.
     Rgb legUpper = L.female ? L.skin : L.lower, legLower = L.female ? L.skin : L.lower;
-    capsule(hipL, kneeL, L.female ? 0.07 : 0.08, legUpper);
+    capsule(hipL, kneeL, L.female ? 0.066 : 0.074, legUpper);
     capsule(kneeL, ankleL, L.female ? 0.055 : 0.068, legLower);
-    capsule(hipR, kneeR, L.female ? 0.07 : 0.08, legUpper);
+    capsule(hipR, kneeR, L.female ? 0.066 : 0.074, legUpper);
     capsule(kneeR, ankleR, L.female ? 0.055 : 0.068, legLower);
     capsule(ankleL - unit(footDir) * (0.04 * s), toeL, 0.048, L.shoes);
     V3 heelR = ankleR - unit(toeR - ankleR) * (0.04 * s);
@@ -339,7 +339,7 @@ std::vector<Part> Body::pose(const Pose& q) const
         hull({ hipL, hipR, hem + hipSide * (0.12 * s), hem - hipSide * (0.12 * s), hem + hipFront * (0.1 * s) },
             { 0.1, 0.1, 0.06, 0.06, 0.06 }, L.lower, torsoDepth - 0.001);
     } else {
-        hull({ hipL, hipR, pelvis - spine * (0.05 * s) }, { 0.1, 0.1, 0.1 }, L.lower, torsoDepth - 0.001);
+        hull({ hipL, hipR, pelvis - spine * (0.05 * s) }, { 0.09, 0.09, 0.09 }, L.lower, torsoDepth - 0.001);
     }
 
     // Neck and head, with a cap (or visor and ponytail).

@@ -2,7 +2,7 @@
 // game draws it, labelled with its number, the ground textures tiled 2 x 2
 // (to show their seams), and a strip of each golfer's swing and putt.
 //   contactsheet --manifest FILE (--images DIR | --library DIR/NAME) --out SHEET.png
-//                [--zoom N] [--first N] [--last N]
+//                [--zoom N] [--width N] [--first N] [--last N]
 // --images shows the PNG sources; --library decodes the packed library
 // (DIR/NAME0.bin, ...) through the game's own picture reader.
 // --first and --last keep only that range of picture numbers.
@@ -189,7 +189,7 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
 int main(int argc, char** argv)
 {
     std::string manifest, images, out, library;
-    int zoom = 1, first = 0, last = 1 << 30;
+    int zoom = 1, first = 0, last = 1 << 30, sheetWidth = 1120;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--manifest"))
             manifest = argv[i + 1];
@@ -201,6 +201,8 @@ int main(int argc, char** argv)
             out = argv[i + 1];
         else if (!std::strcmp(argv[i], "--zoom"))
             zoom = std::clamp(std::atoi(argv[i + 1]), 1, 8);
+        else if (!std::strcmp(argv[i], "--width"))
+            sheetWidth = std::clamp(std::atoi(argv[i + 1]), 200, 4000);
         else if (!std::strcmp(argv[i], "--first"))
             first = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--last"))
@@ -252,7 +254,7 @@ int main(int argc, char** argv)
     auto height = [](const Entry& e) { return cairo_image_surface_get_height(e.image); };
 
     // Lay the pictures out in rows of at most sheetWidth pixels.
-    const int sheetWidth = 1120, gap = 8, labelHeight = 12;
+    const int gap = 8, labelHeight = 12;
     struct Spot {
         const Entry* e;
         int x, y;
