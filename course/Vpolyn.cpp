@@ -1,8 +1,8 @@
 #include "course/Vpolyn.h"
 
 #include "runtime/Assert.h"
-#include <algorithm>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {

@@ -6,5 +6,5 @@ target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp)
 
 fernhill_test(shape_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VswfTest.cpp
   DEPS fernhill_course)

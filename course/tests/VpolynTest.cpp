@@ -540,8 +540,9 @@ TEST(VpolynDraw, MagnifiedMapRepeatsOneBlendPerMapPixel)
     // it over the block's rows; the edge's own end pixel may finish solid.
     for (int32_t y = 0; y < 16; ++y)
         for (int32_t x = 0; x < 64; ++x) {
-            if (x % 4 == 0)
+            if (x % 4 == 0) {
                 ASSERT_EQ(frame.at(x, y), unit.at(x / 4, y / 4)) << x << "," << y;
+            }
             ASSERT_EQ(frame.at(x, y), frame.at(x, y & ~3)) << x << "," << y;
         }
     // Across the edge of a row the blend rises from black to white.

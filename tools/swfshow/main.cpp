@@ -1,0 +1,207 @@
+// swfshow: renders a shape file the way the game reads it (through the
+// game's own shape reader and region map) to a PNG, and prints the map's
+// statistics.
+
+#include "course/VpolyTerrain.h"
+#include "course/Vpolyn.h"
+#include "course/Vswf.h"
+#include "runtime/Files.h"
+#include "runtime/Ref.h"
+#include "runtime/String.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+void usage(std::FILE* out)
+{
+    std::fputs("usage: swfshow FILE --out MAP.png [--size W H] [--scale S] [--angle A] [--terrain]\n"
+               "               [--background RRGGBB] [--capacity EDGES COLOURS]\n"
+               "  Reads FILE (an uncompressed shape file) into a W x H region map (512 x 512 by\n"
+               "  default) as the game does, draws it magnified S times (1 by default; fractions\n"
+               "  shrink it), rotated by A degrees, and writes MAP.png. --terrain draws the map\n"
+               "  as terrain polygons: flat textures in the file's colours, heights from each\n"
+               "  colour's low (blue) byte, slope shaded. Statistics go to standard output.\n",
+        out);
+}
+
+bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
+            row[size_t(x) * 3] = png_byte(p >> 16);
+            row[size_t(x) * 3 + 1] = png_byte(p >> 8);
+            row[size_t(x) * 3 + 2] = png_byte(p);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+bool number(const char* text, double& out)
+{
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return end && *end == 0 && std::isfinite(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string file, out;
+    double width = 512, height = 512, scale = 1, angle = 0, edges = 16900, colours = 64;
+    bool terrain = false;
+    uint32_t background = 0x000000;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto need = [&](int n) {
+            if (i + n >= argc) {
+                std::fprintf(stderr, "swfshow: %s needs %d value(s)\n", a.c_str(), n);
+                std::exit(2);
+            }
+        };
+        auto num = [&](double& v) {
+            if (!number(argv[++i], v)) {
+                std::fprintf(stderr, "swfshow: bad number '%s' for %s\n", argv[i], a.c_str());
+                std::exit(2);
+            }
+        };
+        if (a == "--help" || a == "-h") {
+            usage(stdout);
+            return 0;
+        } else if (a == "--out") {
+            need(1);
+            out = argv[++i];
+        } else if (a == "--size") {
+            need(2);
+            num(width);
+            num(height);
+        } else if (a == "--scale") {
+            need(1);
+            num(scale);
+        } else if (a == "--angle") {
+            need(1);
+            num(angle);
+        } else if (a == "--capacity") {
+            need(2);
+            num(edges);
+            num(colours);
+        } else if (a == "--terrain") {
+            terrain = true;
+        } else if (a == "--background") {
+            need(1);
+            background = uint32_t(std::strtoul(argv[++i], nullptr, 16)) & 0xFFFFFF;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "swfshow: unknown option %s\n", a.c_str());
+            usage(stderr);
+            return 2;
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            std::fprintf(stderr, "swfshow: more than one file given\n");
+            return 2;
+        }
+    }
+    if (file.empty() || out.empty()) {
+        usage(stderr);
+        return 2;
+    }
+    if (width < 1 || height < 1 || width > 4096 || height > 4096 || scale <= 0 || scale > 64 || edges < 1
+        || colours < 1) {
+        std::fprintf(stderr, "swfshow: size must be 1..4096, scale above 0 and at most 64\n");
+        return 2;
+    }
+    std::string directory = ".";
+    std::string name = file;
+    size_t slash = file.find_last_of('/');
+    if (slash != std::string::npos) {
+        directory = file.substr(0, slash + 1);
+        name = file.substr(slash + 1);
+    }
+    if (!setProgramDirectory(directory.c_str())) {
+        std::fprintf(stderr, "swfshow: directory name too long\n");
+        return 1;
+    }
+    std::FILE* probe = std::fopen(file.c_str(), "rb");
+    if (!probe) {
+        std::fprintf(stderr, "swfshow: cannot open %s\n", file.c_str());
+        return 1;
+    }
+    std::fclose(probe);
+
+    int w = int(width), h = int(height);
+    Ref<Vpolyn> map = terrain ? Ref<Vpolyn>(create<VpolyTerrain>()) : create<Vpolyn>();
+    Ref<Vswf> reader = create<Vswf>();
+    int32_t turn = int32_t(std::lround(angle / 360.0 * 32768.0)) & 0x7FFF;
+    Ref<String> fileName = String::copyOf(name.c_str(), int32_t(name.size()));
+    reader->load(map, fileName, w, h, int32_t(edges), int32_t(colours), turn);
+
+    int32_t used = map->rowEnd(h - 1);
+    int rowsUsed = 0, maxRow = 0, openRows = 0;
+    for (int r = 0; r < h; ++r) {
+        int n = map->rowEnd(r) - map->rowBegin(r);
+        if (n == 0)
+            continue;
+        ++rowsUsed;
+        maxRow = std::max(maxRow, n);
+        if (Vpolyn::crossingColor(map->m_edges[map->rowEnd(r) - 1]) != 0)
+            ++openRows;
+    }
+    std::printf("file: %s\nmap: %d x %d\ncrossings: %d\nstore: %d slots\nrows with crossings: %d (at most %d "
+                "in one row, %d not closed on the right)\ncolours: %d\n",
+        file.c_str(), w, h, int(used), int(map->m_edgeTotal), rowsUsed, maxRow, openRows, int(map->m_colorCount));
+    for (int32_t i = 0; i < map->m_colorCount; ++i)
+        std::printf("  %2d  0x%08X\n", int(i), unsigned(map->m_colors[i]));
+
+    int32_t fixedScale = int32_t(std::lround(scale * 32768.0));
+    if (terrain) {
+        auto* t = static_cast<VpolyTerrain*>(map.get());
+        t->makeHeightMap();
+        // No picture library: each region is drawn in its own colour.
+    }
+    map->setScale(fixedScale);
+    map->renderChangeDetect(0, 0, 32768);
+    int outW = map->m_right - map->m_left;
+    int outH = map->m_bottom - map->m_top;
+    if (outW <= 0 || outH <= 0) {
+        std::fprintf(stderr, "swfshow: nothing to draw at that scale\n");
+        return 1;
+    }
+    IntArray frame = allocInt(outW * outH);
+    for (int i = 0; i < outW * outH; ++i)
+        frame[i] = int32_t(background);
+    map->draw(frame, outW, outH, 0, 0, outW, outH);
+    std::vector<uint32_t> pixels(frame.data(), frame.data() + outW * outH);
+    if (!writePng(out, pixels, outW, outH)) {
+        std::fprintf(stderr, "swfshow: cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("image: %s (%d x %d)\n", out.c_str(), outW, outH);
+    return 0;
+}
