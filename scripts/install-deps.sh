@@ -18,7 +18,7 @@ for arg in "$@"; do
 done
 
 host_packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config perl
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
   fonts-dejavu-core
