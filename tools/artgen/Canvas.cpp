@@ -1,7 +1,12 @@
 #include "tools/artgen/Canvas.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
 
 namespace artgen {
 
@@ -73,10 +78,103 @@ void Canvas::putPixel(int x, int y, const Rgb& c)
 
 void Canvas::markDirty() { cairo_surface_mark_dirty(m_surface); }
 
+namespace {
+
+// Straight-alpha RGBA of a premultiplied cairo surface.
+std::vector<uint8_t> straightRgba(cairo_surface_t* surface, int width, int height)
+{
+    const uint32_t* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
+    int stride = cairo_image_surface_get_stride(surface) / 4;
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t w = data[y * stride + x];
+            uint32_t a = w >> 24;
+            uint8_t* o = &rgba[(size_t(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c) {
+                uint32_t v = (w >> (16 - 8 * c)) & 255;
+                o[c] = a ? uint8_t(std::min<uint32_t>(255, (v * 255 + a / 2) / a)) : 0;
+            }
+            o[3] = uint8_t(a);
+        }
+    }
+    return rgba;
+}
+
+// Gives fully transparent pixels the colour of their nearest visible
+// neighbours. The mask hides them, but a picture stored as JPEG is
+// compressed in 8 x 8 blocks across its edges: without this, black from the
+// transparent area would bleed into the visible edge.
+void bleedColours(std::vector<uint8_t>& rgba, int width, int height)
+{
+    std::vector<uint8_t> known(size_t(width) * height);
+    bool any = false;
+    for (size_t i = 0; i < known.size(); ++i)
+        any |= (known[i] = rgba[i * 4 + 3] > 0) != 0;
+    if (!any)
+        return;
+    for (int pass = 0; pass < 16; ++pass) {
+        std::vector<uint8_t> next = known;
+        bool changed = false;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                size_t i = size_t(y) * width + x;
+                if (known[i])
+                    continue;
+                int sum[3] = { 0, 0, 0 }, n = 0;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+                            continue;
+                        size_t j = size_t(ny) * width + nx;
+                        if (!known[j])
+                            continue;
+                        for (int c = 0; c < 3; ++c)
+                            sum[c] += rgba[j * 4 + c];
+                        ++n;
+                    }
+                }
+                if (n == 0)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    rgba[i * 4 + c] = uint8_t((sum[c] + n / 2) / n);
+                next[i] = 1;
+                changed = true;
+            }
+        }
+        known.swap(next);
+        if (!changed)
+            break;
+    }
+}
+
+} // namespace
+
 bool Canvas::save(const std::string& path)
 {
     cairo_surface_flush(m_surface);
-    return cairo_surface_write_to_png(m_surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::vector<uint8_t> rgba = straightRgba(m_surface, m_width, m_height);
+    bleedColours(rgba, m_width, m_height);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png))) {
+        ok = false;
+    } else if (ok) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(m_width), png_uint_32(m_height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+            PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < m_height; ++y)
+            png_write_row(png, &rgba[size_t(y) * m_width * 4]);
+        png_write_end(png, nullptr);
+    }
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 && ok;
 }
 
 } // namespace artgen

@@ -45,7 +45,8 @@ public:
     // Call after putPixel and before further cairo drawing.
     void markDirty();
 
-    // Writes the picture as an RGBA PNG; false on failure.
+    // Writes the picture as an RGBA PNG (straight alpha; fully transparent
+    // pixels carry their neighbours' colour); false on failure.
     bool save(const std::string& path);
 
 private:

@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -307,5 +308,57 @@ TEST_F(ArtgenOutput, EverySwingFrameMovesTheFigure)
             EXPECT_GT(differing(base + f, base + f + 1), 4) << base + f;
         // Male and female frames are different figures.
         EXPECT_GT(differing(32 + (base - 32), base == 32 ? 55 : 32), 50);
+    }
+}
+
+namespace {
+
+// The PNG's own straight-alpha bytes (cairo's loader would premultiply them
+// and lose the colour of transparent pixels).
+std::vector<uint8_t> rawRgba(const fs::path& path, int& width, int& height)
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> out;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return out;
+    image.format = PNG_FORMAT_RGBA;
+    out.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr))
+        out.clear();
+    width = int(image.width);
+    height = int(image.height);
+    return out;
+}
+
+} // namespace
+
+TEST_F(ArtgenOutput, TransparentEdgesCarryTheColourOfTheirNeighbours)
+{
+    // JPEG pictures are compressed across their mask edges: the hidden
+    // pixels next to visible ones must not be black, or edges turn dark.
+    ASSERT_TRUE(s_ok);
+    for (const ManifestLine& m : readManifest()) {
+        if (m.type != 'j')
+            continue;
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba = rawRgba(*s_dir / "pictures" / m.file, w, h);
+        ASSERT_EQ(rgba.size(), size_t(w) * h * 4) << m.file;
+        double error = 0;
+        int count = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 1; x < w; ++x) {
+                const uint8_t* a = &rgba[(size_t(y) * w + x - 1) * 4];
+                const uint8_t* b = a + 4;
+                if ((a[3] == 0) == (b[3] == 0) || std::max(a[3], b[3]) < 255)
+                    continue;
+                for (int c = 0; c < 3; ++c)
+                    error += std::abs(int(a[c]) - int(b[c]));
+                count += 3;
+            }
+        }
+        if (count > 0) {
+            EXPECT_LT(error / count, 40.0) << m.file << ": hidden pixels differ from the visible edge";
+        }
     }
 }
