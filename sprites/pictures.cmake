@@ -7,3 +7,7 @@ target_link_libraries(fernhill_sprites PUBLIC JPEG::JPEG)
 fernhill_test(picture_tests
   SOURCES tests/PictureDrawTest.cpp tests/PictureLibraryTest.cpp tests/PictureDamageTest.cpp
   DEPS fernhill_sprites)
+
+fernhill_bench(picture_bench
+  SOURCES bench/PictureBench.cpp
+  DEPS fernhill_sprites)
