@@ -113,7 +113,8 @@ public:
     virtual void setTag(int32_t tag);
     // Shows picture index of the library (nothing changes when both are the
     // ones already set): takes the picture's size and its hot spot as the
-    // anchor. REQUIRES: index is a picture of the library that is not freed.
+    // anchor. A number the library does not hold (freed, or lost from a
+    // damaged file) gives size 0 and shows nothing.
     virtual void setPicture(Ref<Vilib> library, int32_t index);
     // setPicture of the current library.
     virtual void setPictureIndex(int32_t index);
