@@ -93,23 +93,31 @@ TEST_F(GameLibrary, EveryPictureDecodesToItsSource)
         Source src = loadSource(m.file);
         ASSERT_EQ(p->m_pixels.length(), src.width * src.height);
         double colourError = 0;
-        int opaque = 0, badLevels = 0;
+        int opaque = 0, badLevels = 0, worst = 0;
         for (int i = 0; i < src.width * src.height; ++i) {
             uint32_t word = uint32_t(p->m_pixels[i]);
             int level = int(word >> 29), alpha = src.rgba[size_t(i) * 4 + 3];
-            // Eight levels of opacity stand for the source's alpha.
-            if (std::abs(level * 255 - alpha * 7) > 255)
+            // Level L stands for an opacity of L/8 (7 drawn fully opaque):
+            // it follows the source's alpha to within one level.
+            if (std::abs(level * 32 - std::min(alpha, 224)) > 32)
                 ++badLevels;
             if (level == 7 && alpha == 255) {
-                for (int c = 0; c < 3; ++c)
-                    colourError += std::abs(int((word >> (16 - 8 * c)) & 255) - src.rgba[size_t(i) * 4 + c]);
+                for (int c = 0; c < 3; ++c) {
+                    int e = std::abs(int((word >> (16 - 8 * c)) & 255) - src.rgba[size_t(i) * 4 + c]);
+                    colourError += e;
+                    worst = std::max(worst, e);
+                }
                 opaque += 3;
             }
         }
-        EXPECT_LE(badLevels, src.width * src.height / 100) << "levels do not follow the alpha";
+        EXPECT_EQ(badLevels, 0) << "levels do not follow the alpha";
         if (opaque > 0) {
-            // Run-coded colours keep 5 bits a channel; JPEG is lossy but close.
-            EXPECT_LE(colourError / opaque, m.type == 'r' ? 5.0 : 12.0) << "colours drift";
+            // Run-coded colours keep 5 bits a channel, widened by a shift of
+            // 3: no channel moves by more than 8. JPEG is lossy but close.
+            if (m.type == 'r')
+                EXPECT_LE(worst, 8) << "a colour drifts further than 15 bits allow";
+            else
+                EXPECT_LE(colourError / opaque, 12.0) << "colours drift";
         }
     }
 }
