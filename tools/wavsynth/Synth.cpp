@@ -265,7 +265,10 @@ std::vector<uint8_t> wavFile(const Sound& sound)
     const uint32_t bytesPerSample = sound.bits / 8;
     const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size()) * bytesPerSample;
     std::vector<uint8_t> out;
-    auto text = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(s[i]));
+    };
     auto u16 = [&](uint32_t v) {
         out.push_back(uint8_t(v & 255));
         out.push_back(uint8_t(v >> 8));
