@@ -139,6 +139,8 @@ function(fernhill_check_no_float)
     COMMAND ${FERNHILL_PERL} ${scan} ${PROJECT_SOURCE_DIR}/cmake/nofloat/Planted.cpp)
   set_tests_properties(no_float_source_scan_finds_planted_double PROPERTIES
     PASS_REGULAR_EXPRESSION "Planted.cpp:[0-9]+: double")
+  add_test(NAME no_float_source_scan_accepts_fixed_point
+    COMMAND ${FERNHILL_PERL} ${scan} ${PROJECT_SOURCE_DIR}/cmake/nofloat/Clean.cpp)
 
   # On the soft-float target the object check must reject a planted double
   # and accept the same code in fixed point. Both libraries are built with
