@@ -28,9 +28,9 @@ std::string numbered(int n, const std::string& name)
 
 } // namespace
 
-std::vector<PictureSpec> allPictures()
+std::vector<PictureEntry> allPictures()
 {
-    std::vector<PictureSpec> list;
+    std::vector<PictureEntry> list;
     auto add = [&](int n, const std::string& name, int w, int h, std::function<void(Canvas&)> draw) {
         list.push_back({ n, numbered(n, name), w, h, std::move(draw) });
     };

@@ -10,7 +10,7 @@
 
 namespace artgen {
 
-struct PictureSpec {
+struct PictureEntry {
     int number;
     std::string file; // PNG name, relative to the pictures folder
     int width;
@@ -19,6 +19,6 @@ struct PictureSpec {
 };
 
 // All pictures 0..77 in number order.
-std::vector<PictureSpec> allPictures();
+std::vector<PictureEntry> allPictures();
 
 } // namespace artgen

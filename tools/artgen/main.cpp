@@ -40,10 +40,10 @@ int main(int argc, char** argv)
     std::error_code error;
     if (!pictures.empty()) {
         std::filesystem::create_directories(pictures, error);
-        for (const artgen::PictureSpec& spec : artgen::allPictures()) {
-            artgen::Canvas canvas(spec.width, spec.height);
-            spec.draw(canvas);
-            std::string path = pictures + "/" + spec.file;
+        for (const artgen::PictureEntry& entry : artgen::allPictures()) {
+            artgen::Canvas canvas(entry.width, entry.height);
+            entry.draw(canvas);
+            std::string path = pictures + "/" + entry.file;
             if (!canvas.save(path)) {
                 std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
                 return 1;
