@@ -195,9 +195,8 @@ void SdlBackend::handle(const SDL_Event& e)
     }
 }
 
-void SdlBackend::present()
+void SdlBackend::draw()
 {
-    m_dirty = false;
     m_lastPresent = SDL_GetTicks();
     const Profile& p = profile();
     void* pixels;
@@ -213,13 +212,20 @@ void SdlBackend::present()
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
     SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+}
+
+void SdlBackend::present()
+{
+    m_dirty = false;
+    draw();
     SDL_RenderPresent(m_renderer);
 }
 
 void SdlBackend::takeScreenshot()
 {
     m_screenshotTaken = true;
-    present();
+    // Read back what the window is about to show, before it is presented.
+    draw();
     int w, h;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
     std::vector<uint32_t> pixels(size_t(w) * size_t(h));
@@ -228,6 +234,7 @@ void SdlBackend::takeScreenshot()
         std::fprintf(stderr, "fernhill: screenshot failed: %s\n", SDL_GetError());
     else
         std::printf("fernhill: screenshot %dx%d written to %s\n", w, h, m_options.screenshotPath.c_str());
+    SDL_RenderPresent(m_renderer);
 }
 
 // ---- Sound -------------------------------------------------------------------

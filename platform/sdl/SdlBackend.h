@@ -44,6 +44,8 @@ public:
 private:
     static void audioCallback(void* self, Uint8* stream, int length);
     void handle(const SDL_Event& e);
+    // Draws the device screen into the host window (not yet shown).
+    void draw();
     void present();
     void takeScreenshot();
 

@@ -64,15 +64,15 @@ TEST_F(ScreenTest, SetDIBitsToDeviceMatchesAPixelModel)
         device::clearScreen(0);
         Bitmap b(50, 40, c.topDown);
         HDC dc = GetDC(nullptr);
-        SetDIBitsToDevice(dc, c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc, c.ySrc, 0, 40,
-            b.pixels.data(), &b.info, DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc, c.ySrc, 0, 40, b.pixels.data(),
+            &b.info, DIB_RGB_COLORS);
         ReleaseDC(nullptr, dc);
         int wrong = 0;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 240; ++x) {
                 int sx = x - c.xDest + c.xSrc, sy = y - c.yDest + c.ySrc;
-                bool inside = x >= c.xDest && x < c.xDest + c.width && y >= c.yDest && y < c.yDest + c.height
-                    && sx >= 0 && sx < b.width && sy >= 0 && sy < b.height;
+                bool inside = x >= c.xDest && x < c.xDest + c.width && y >= c.yDest && y < c.yDest + c.height && sx >= 0
+                    && sx < b.width && sy >= 0 && sy < b.height;
                 uint32_t expected = inside ? quantize(b.at(sx, sy)) : 0;
                 wrong += device::screenPixel(x, y) != expected;
             }
@@ -89,8 +89,8 @@ TEST_F(ScreenTest, StretchDIBitsIsNearestNeighbour)
         device::clearScreen(0);
         Bitmap b(50, 40, true);
         HDC dc = GetDC(nullptr);
-        EXPECT_EQ(StretchDIBits(dc, 0, 0, c.dw, c.dh, 0, 0, 50, 40, b.pixels.data(), &b.info, DIB_RGB_COLORS, SRCCOPY),
-            c.dh);
+        EXPECT_EQ(
+            StretchDIBits(dc, 0, 0, c.dw, c.dh, 0, 0, 50, 40, b.pixels.data(), &b.info, DIB_RGB_COLORS, SRCCOPY), c.dh);
         ReleaseDC(nullptr, dc);
         int wrong = 0;
         for (int y = 0; y < c.dh; ++y)

@@ -48,6 +48,7 @@ uint32_t shown(uint32_t rgb)
 }
 
 const char* kScript = R"(# keys, characters and the pen
+50 shot before-input
 100 key right
 150 key right
 200 char e
@@ -111,6 +112,14 @@ TEST_F(EndToEndTest, ScriptedInputReachesTheSceneAndItsSoundIsRecorded)
 {
     std::string out = m_dir + "/pocketpc";
     ASSERT_EQ(run("pocketpc", out), 0);
+    Picture before = loadPicture(out + "/before-input.png");
+    ASSERT_EQ(before.width, 240);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(before.at(8 + i * 24 + 10, 18), 0u) << "echo box " << i << " before any key";
+    EXPECT_EQ(before.at(112 + 8, 152 + 8), shown(0xFFD000)) << "the cursor starts in the middle";
+    EXPECT_NE(before.at(60, 200), shown(0xFF0000)) << "no pen mark before a touch";
+    EXPECT_NE(before.at(60, 200), before.at(60, 300)) << "a vertical gradient";
+
     Picture p = loadPicture(out + "/after-input.png");
     ASSERT_EQ(p.width, 240);
     ASSERT_EQ(p.height, 320);

@@ -36,7 +36,6 @@ DemoViewport::DemoViewport()
     }
     m_cursor->setSize(kCursorSize, kCursorSize);
     addTail(m_cursor);
-    addTail(m_penMark);
 }
 
 int32_t DemoViewport::keyColor(int32_t key)
@@ -103,8 +102,13 @@ void DemoViewport::layout()
         m_echo[i]->setColor(m_keys[i] ? keyColor(m_keys[i]) : kOpaque);
     m_cursor->setPosition(m_cursorX, m_cursorY);
     int32_t px = m_penX.load(), py = m_penY.load();
-    if (px || py) {
+    if ((px || py) && !m_penMark->hasParent()) {
+        // Attached at the first touch: a sprite without a size would be a
+        // group, and a group's colour fills the whole clip.
         m_penMark->setSize(kMarkSize, kMarkSize);
+        addTail(m_penMark);
+    }
+    if (px || py) {
         m_penMark->setPosition(px - kMarkSize / 2, py - kMarkSize / 2);
     }
 }
