@@ -65,6 +65,15 @@ function(fernhill_library name)
   endif()
 endfunction()
 
+# The shared test files live beside the repository when they are there at all;
+# tests that need them skip when FERNHILL_TEST_DATA is not set.
+set(FERNHILL_TEST_DATA_DIR ${PROJECT_SOURCE_DIR}/../shared/testdata CACHE PATH "Shared test files")
+set(FERNHILL_TEST_ENVIRONMENT "FERNHILL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+if(IS_DIRECTORY ${FERNHILL_TEST_DATA_DIR})
+  get_filename_component(_fh_data ${FERNHILL_TEST_DATA_DIR} ABSOLUTE)
+  list(APPEND FERNHILL_TEST_ENVIRONMENT "FERNHILL_TEST_DATA=${_fh_data}")
+endif()
+
 # fernhill_test(name SOURCES ... [DEPS ...])
 # One GoogleTest executable, registered with CTest as one test. Tests may use
 # floating point. FERNHILL_TEST_DATA points at the team's shared test files.
@@ -89,7 +98,7 @@ function(fernhill_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "FERNHILL_TEST_DATA=${PROJECT_SOURCE_DIR}/../shared/testdata;FERNHILL_BUILD_DIR=${PROJECT_BINARY_DIR}")
+    ENVIRONMENT "${FERNHILL_TEST_ENVIRONMENT}")
 endfunction()
 
 # fernhill_bench(name SOURCES ... [DEPS ...])
