@@ -70,7 +70,7 @@ TEST(HelpText, IsPlainAsciiParagraphsNamingTheKeys)
     for (const char* phrase : { "4 and 6", "2 and 8", "Press 1 for the club menu", "7 for the map",
              "5 or select to swing", "9 to go back to the main menu", "0 to show the key help",
              "Press 1 to zoom in and 3 to zoom out", "2, 4, 6 and 8 to scroll", "9 or 7 to go back",
-             "# for the pitching wedge", "* for the putter", "press 5 or 7", "Press 5 or select" })
+             "# for the pitching wedge", "* for the putter", "press 7 or select", "Press 5 or select" })
         EXPECT_NE(text.find(phrase), std::string::npos) << "missing: " << phrase;
 }
 
