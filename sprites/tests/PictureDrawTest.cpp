@@ -267,6 +267,17 @@ TEST(PictureDraw, ShadowIsFlattenedLeansRightAndDarkensNearGroundOnly)
         p->drawShadow(g.pixels, 4, 1, 0, 0, 4, 1, 0, 0, kOne, 5, kOne);
         EXPECT_EQ(g.at(1, 0), c.darkened ? 0x05202020u : (c.ground << 24 | 0x808080)) << c.ground;
     }
+    // Row by row the same as in one go: each row's lean follows from its
+    // distance to the picture's top, whatever the clip.
+    Ref<Vpicture> q = pictureOf(5, 6, randomWords(30, 4, true));
+    Target whole(14, 4, 0x06808080), rows(14, 4, 0x06808080);
+    const int32_t absX = 3 * kOne + 0x1800, absY = 0x3000;
+    q->drawShadow(whole.pixels, 14, 4, 0, 0, 14, 4, absX, absY, kOne, 5, kOne);
+    for (int y = 0; y < 4; ++y)
+        q->drawShadow(rows.pixels, 14, 4, 0, y, 14, y + 1, absX, absY, kOne, 5, kOne);
+    EXPECT_EQ(whole.all(), rows.all());
+    EXPECT_NE(whole.all(), std::vector<uint32_t>(56, 0x06808080)); // something was darkened
+
     // Strength scales the levels: half strength turns 7 into 3 (half brightness).
     Target h(4, 1, 0x05808080);
     p->drawShadow(h.pixels, 4, 1, 0, 0, 4, 1, 0, 0, kOne, 5, fx::kHalf);

@@ -140,7 +140,9 @@ TEST(PictureLibrary, JpegPicturesShareTheHeaderAndDecodeAsLibjpegDoes)
     Jpeg j1 = makeJpeg(40, 24, 0);
     Jpeg j2 = makeJpeg(7, 33, 2);
     Jpeg j3 = makeJpeg(64, 64, 3);
-    for (const Jpeg* j : { &j2, &j3 }) {
+    Jpeg j4 = makeJpeg(300, 8, 4); // sizes past 255 use both frame size bytes
+    Jpeg j5 = makeJpeg(6, 260, 5);
+    for (const Jpeg* j : { &j2, &j3, &j4, &j5 }) {
         for (int i = 0; i < 623; ++i)
             if (i < 163 || i > 166) {
                 ASSERT_EQ(j->header[size_t(i)], j1.header[size_t(i)]) << "byte " << i;
@@ -150,13 +152,17 @@ TEST(PictureLibrary, JpegPicturesShareTheHeaderAndDecodeAsLibjpegDoes)
         { 'j', 40, 24, 0, 0, j1.body, {} },
         { 'j', 7, 33, 0, 0, j2.body, {} },
         { 'j', 64, 64, 0, 0, j3.body, {} },
+        { 'j', 300, 8, 0, 0, j4.body, {} },
+        { 'j', 6, 260, 0, 0, j5.body, {} },
     };
     ScratchDirectory dir;
     dir.writeParts("jp", buildLibrary(records, j1.header).bytes);
     Ref<Vilib> lib = openLibrary("jp");
-    ASSERT_EQ(lib->m_count, 3);
+    ASSERT_EQ(lib->m_count, 5);
     // Decode in an order that makes every picture rewrite the frame size.
+    EXPECT_EQ(pixelsOf(*lib->loadPicture(4)), decodeJpegModel(j5.whole, 6, 260));
     EXPECT_EQ(pixelsOf(*lib->loadPicture(2)), decodeJpegModel(j3.whole, 64, 64));
+    EXPECT_EQ(pixelsOf(*lib->loadPicture(3)), decodeJpegModel(j4.whole, 300, 8));
     EXPECT_EQ(pixelsOf(*lib->loadPicture(1)), decodeJpegModel(j2.whole, 7, 33));
     EXPECT_EQ(pixelsOf(*lib->loadPicture(0)), decodeJpegModel(j1.whole, 40, 24));
     EXPECT_EQ(lib->getPicture(0)->m_used, 1);
