@@ -14,5 +14,5 @@ fernhill_test(shell_tests
 add_dependencies(shell_tests fernhill-demo)
 target_compile_definitions(shell_tests PRIVATE FERNHILL_DEMO_PROGRAM="$<TARGET_FILE:fernhill-demo>")
 
-fernhill_bench(shell_bench SOURCES bench/PaintBench.cpp tests/ShellFixture.cpp
+fernhill_bench(shell_bench SOURCES bench/PaintBench.cpp
   DEPS fernhill_shell_demo fernhill_shell fernhill_platform)
