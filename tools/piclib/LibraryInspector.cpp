@@ -4,6 +4,7 @@
 #include "runtime/String.h"
 #include "tools/piclib/PictureEncoder.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -87,6 +88,67 @@ bool decodePicture(Vilib& library, int n, Image& image, std::string& error)
         out[1] = uint8_t(v >> 8);
         out[2] = uint8_t(v);
         out[3] = uint8_t(alphaOfLevel(level));
+    }
+    return true;
+}
+
+double colourPsnr(const Image& a, const Image& b)
+{
+    double sum = 0;
+    long count = 0;
+    for (size_t i = 0; i < size_t(a.width) * size_t(a.height); ++i) {
+        if (b.rgba[i * 4 + 3] == 0)
+            continue;
+        for (size_t c = 0; c < 3; ++c) {
+            double d = double(a.rgba[i * 4 + c]) - double(b.rgba[i * 4 + c]);
+            sum += d * d;
+            ++count;
+        }
+    }
+    if (sum == 0)
+        return 99;
+    return 10 * std::log10(255.0 * 255.0 / (sum / double(count)));
+}
+
+bool checkRoundTrip(const std::string& base, const std::vector<Image>& sources, RoundTrip& result, std::string& error)
+{
+    Ref<Vilib> library = openPackedLibrary(base, error);
+    if (!library)
+        return false;
+    if (library->m_count != int32_t(sources.size())) {
+        error = base + ": reads back " + std::to_string(library->m_count) + " pictures instead of "
+            + std::to_string(sources.size());
+        return false;
+    }
+    result = RoundTrip();
+    for (size_t n = 0; n < sources.size(); ++n) {
+        const Image& source = sources[n];
+        Image decoded;
+        if (!decodePicture(*library, int(n), decoded, error))
+            return false;
+        auto fail = [&](const std::string& what) {
+            error = "picture " + std::to_string(n) + " reads back wrong: " + what;
+            return false;
+        };
+        if (decoded.width != source.width || decoded.height != source.height)
+            return fail("size");
+        bool jpeg = library->getPicture(int32_t(n))->m_type == 'j';
+        for (size_t i = 0; i < size_t(source.width) * size_t(source.height); ++i) {
+            const uint8_t* s = &source.rgba[i * 4];
+            const uint8_t* d = &decoded.rgba[i * 4];
+            if (levelOfAlpha(d[3]) != levelOfAlpha(s[3]))
+                return fail("the level of pixel " + std::to_string(i));
+            if (!jpeg && d[3] && ((d[0] ^ s[0]) | (d[1] ^ s[1]) | (d[2] ^ s[2])) & 0xF8)
+                return fail("the colour of pixel " + std::to_string(i));
+        }
+        library->free(int32_t(n)); // keep only one decoded picture at a time
+        if (jpeg) {
+            double psnr = colourPsnr(source, decoded);
+            if (result.worstPicture < 0 || psnr < result.worstPsnr) {
+                result.worstPsnr = psnr;
+                result.worstPicture = int(n);
+            }
+        }
     }
     return true;
 }

@@ -1,5 +1,9 @@
 #include "tools/piclib/LibraryWriter.h"
 
+#include "tools/piclib/LibraryInspector.h"
+
+#include <cstdio>
+
 #include <filesystem>
 #include <fstream>
 
@@ -132,11 +136,12 @@ bool packLibrary(const PackOptions& options, std::ostream& log, std::string& err
     if (!readManifest(options.manifest, entries, error))
         return false;
     std::vector<PackedPicture> pictures(entries.size());
+    std::vector<Image> images(entries.size());
     size_t jpegCount = 0;
     for (size_t n = 0; n < entries.size(); ++n) {
         const ManifestEntry& e = entries[n];
         std::string path = (std::filesystem::path(options.images) / e.image).string();
-        Image image;
+        Image& image = images[n];
         std::string why;
         if (!readPng(path, image, why) || !packPicture(e, image, pictures[n], why)) {
             error = options.manifest + ":" + std::to_string(e.line) + ": picture " + std::to_string(e.number) + " ("
@@ -170,6 +175,19 @@ bool packLibrary(const PackOptions& options, std::ostream& log, std::string& err
     }
     log << options.name << ": " << pictures.size() << " pictures (" << jpegCount << " j, "
         << pictures.size() - jpegCount << " r), " << total << " bytes in " << parts.size() << " parts\n";
+
+    // Read the files back as the game will and compare with the sources.
+    RoundTrip check;
+    if (!checkRoundTrip((std::filesystem::path(options.out) / options.name).string(), images, check, error))
+        return false;
+    char line[160];
+    if (check.worstPicture >= 0)
+        std::snprintf(line, sizeof line,
+            "%s: read back exact (15-bit colour, 8 levels); JPEG colour PSNR at least %.1f dB (picture %d)\n",
+            options.name.c_str(), check.worstPsnr, check.worstPicture);
+    else
+        std::snprintf(line, sizeof line, "%s: read back exact (15-bit colour, 8 levels)\n", options.name.c_str());
+    log << line;
     return true;
 }
 

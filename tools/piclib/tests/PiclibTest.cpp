@@ -416,6 +416,8 @@ TEST(PiclibCommand, PackListAndExtract)
         0)
         << out;
     EXPECT_NE(out.find("golf: 2 pictures (1 j, 1 r)"), std::string::npos) << out;
+    EXPECT_NE(out.find("golf: read back exact (15-bit colour, 8 levels); JPEG colour PSNR at least"), std::string::npos)
+        << out;
     EXPECT_TRUE(std::filesystem::exists(dir.file("data/golf0.bin")));
     EXPECT_TRUE(std::filesystem::exists(dir.file("data/golf2.bin")));
 
