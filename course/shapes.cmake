@@ -8,3 +8,10 @@ target_sources(fernhill_course PRIVATE
 fernhill_test(shape_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VswfTest.cpp
   DEPS fernhill_course)
+
+# Whole-file tests need the shape-file writer (a build tool) and cairo.
+if(NOT FERNHILL_GAME_ONLY)
+  fernhill_test(shape_file_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeFileTest.cpp
+    DEPS fernhill_course fernhill_swfwriter)
+endif()
