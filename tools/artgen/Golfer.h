@@ -10,10 +10,10 @@
 
 namespace artgen {
 
-constexpr int kGolferWidth = 104;
-constexpr int kGolferHeight = 120;
-constexpr int kGolferHotX = 70; // the ball's column
-constexpr int kGolferHotY = 114; // the ground row under the ball
+constexpr int kGolferWidth = 68;
+constexpr int kGolferHeight = 114;
+constexpr int kGolferHotX = 56; // the ball's column
+constexpr int kGolferHotY = 107; // the ground row under the ball
 
 enum class Golfer { Male, Female };
 
