@@ -33,10 +33,11 @@ void usage(std::FILE* out)
         "  --screenshot FILE     writes the host window as PNG once, at --screenshot-at MS\n"
         "  --screenshot-at MS    (default 1000)\n"
         "  --quit-after MS       closes the program window after MS milliseconds\n"
+        "  --script FILE         timed input (see the host program's documentation); in a\n"
+        "                        window its times are real milliseconds from the start\n"
+        "  --out DIR             where 'shot' pictures are written (default .)\n"
         " headless:\n"
         "  --headless            no window or sound card: virtual clock, scripted input\n"
-        "  --script FILE         the timed input (see the host program's documentation)\n"
-        "  --out DIR             where 'shot' pictures are written (default .)\n"
         "  --wav FILE            records the played sound\n"
         "  --log FILE            writes counts of device calls at the end\n"
         "  --end MS              closes the program window then (default: after the script)\n"
@@ -156,6 +157,8 @@ int main(int argc, char** argv)
         }
     }
 
+    so.script = ho.script;
+    so.outputDirectory = ho.outputDirectory;
     if (headless) {
         auto backend = std::make_unique<device::HeadlessBackend>(ho);
         device::HeadlessBackend* b = backend.get();

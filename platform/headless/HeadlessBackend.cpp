@@ -69,52 +69,8 @@ void HeadlessBackend::runDueEvents()
 
 void HeadlessBackend::runEvent(const ScriptEvent& e)
 {
-    switch (e.kind) {
-    case ScriptEvent::KeyDown:
-        postKey(e.a, true);
-        break;
-    case ScriptEvent::KeyUp:
-        postKey(e.a, false);
-        break;
-    case ScriptEvent::Key:
-        postKey(e.a, true);
-        postKey(e.a, false);
-        break;
-    case ScriptEvent::Char:
-        postChar(e.a);
-        break;
-    case ScriptEvent::Text:
-        for (unsigned char c : e.text)
-            postChar(c);
-        break;
-    case ScriptEvent::PenDown:
-        postPen(WM_LBUTTONDOWN, e.a, e.b);
-        break;
-    case ScriptEvent::PenMove:
-        postPen(WM_MOUSEMOVE, e.a, e.b);
-        break;
-    case ScriptEvent::PenUp:
-        postPen(WM_LBUTTONUP, e.a, e.b);
-        break;
-    case ScriptEvent::Tap:
-        postPen(WM_LBUTTONDOWN, e.a, e.b);
-        postPen(WM_LBUTTONUP, e.a, e.b);
-        break;
-    case ScriptEvent::Activate:
-        postActivate(e.a != 0);
-        break;
-    case ScriptEvent::Resize:
-        hostResized();
-        break;
-    case ScriptEvent::Shot:
-        if (!writeScreen(m_options.outputDirectory + "/" + e.text + ".png"))
-            std::fprintf(stderr, "headless: could not write %s.png\n", e.text.c_str());
-        break;
-    case ScriptEvent::Close:
+    if (performScriptEvent(e, m_options.outputDirectory))
         m_closeSent = true;
-        postClose();
-        break;
-    }
 }
 
 bool HeadlessBackend::writeScreen(const std::string& path)

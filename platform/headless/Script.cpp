@@ -1,9 +1,12 @@
 #include "platform/headless/Script.h"
 
+#include "platform/Device.h"
+#include "platform/MediaFiles.h"
 #include "platform/Platform.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -147,6 +150,62 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.time < y.time; });
     return true;
+}
+
+} // namespace device
+
+namespace device {
+
+bool performScriptEvent(const ScriptEvent& e, const std::string& outputDirectory)
+{
+    switch (e.kind) {
+    case ScriptEvent::KeyDown:
+        postKey(e.a, true);
+        break;
+    case ScriptEvent::KeyUp:
+        postKey(e.a, false);
+        break;
+    case ScriptEvent::Key:
+        postKey(e.a, true);
+        postKey(e.a, false);
+        break;
+    case ScriptEvent::Char:
+        postChar(e.a);
+        break;
+    case ScriptEvent::Text:
+        for (unsigned char c : e.text)
+            postChar(c);
+        break;
+    case ScriptEvent::PenDown:
+        postPen(WM_LBUTTONDOWN, e.a, e.b);
+        break;
+    case ScriptEvent::PenMove:
+        postPen(WM_MOUSEMOVE, e.a, e.b);
+        break;
+    case ScriptEvent::PenUp:
+        postPen(WM_LBUTTONUP, e.a, e.b);
+        break;
+    case ScriptEvent::Tap:
+        postPen(WM_LBUTTONDOWN, e.a, e.b);
+        postPen(WM_LBUTTONUP, e.a, e.b);
+        break;
+    case ScriptEvent::Activate:
+        postActivate(e.a != 0);
+        break;
+    case ScriptEvent::Resize:
+        hostResized();
+        break;
+    case ScriptEvent::Shot: {
+        std::string path = outputDirectory + "/" + e.text + ".png";
+        if (!writePng(path, profile().screenWidth, profile().screenHeight, screenPixels()))
+            std::fprintf(stderr, "fernhill: could not write %s\n", path.c_str());
+        break;
+    }
+    case ScriptEvent::Close:
+        postClose();
+        return true;
+    }
+    return false;
 }
 
 } // namespace device

@@ -93,6 +93,7 @@ bool SdlBackend::open()
     m_wakeEvent = SDL_RegisterEvents(2);
     m_forwardEvent = m_wakeEvent + 1;
     SDL_StartTextInput();
+    m_startTicks = SDL_GetTicks();
     return m_texture != nullptr;
 }
 
@@ -119,9 +120,12 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         uint32_t now = SDL_GetTicks();
         if (m_dirty && now - m_lastPresent >= kPresentMs)
             present();
-        if (!m_screenshotTaken && !m_options.screenshotPath.empty() && now >= m_options.screenshotAtMs)
+        if (!m_screenshotTaken && !m_options.screenshotPath.empty() && now - m_startTicks >= m_options.screenshotAtMs)
             takeScreenshot();
-        if (!m_quitSent && m_options.quitAtMs && now >= m_options.quitAtMs) {
+        while (
+            m_nextEvent < m_options.script.size() && m_options.script[m_nextEvent].time <= uint64_t(now - m_startTicks))
+            performScriptEvent(m_options.script[m_nextEvent++], m_options.outputDirectory);
+        if (!m_quitSent && m_options.quitAtMs && now - m_startTicks >= m_options.quitAtMs) {
             m_quitSent = true;
             postClose();
         }

@@ -2,6 +2,7 @@
 
 #include "platform/Device.h"
 #include "platform/SingleInstance.h"
+#include "platform/headless/Script.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -15,6 +16,9 @@ struct SdlOptions {
     std::string screenshotPath; // a read-back of the host window, taken once
     uint32_t screenshotAtMs = 0;
     uint32_t quitAtMs = 0; // closes the program window then (0: never)
+    // Timed input as in a headless run, on the real clock from the start.
+    std::vector<ScriptEvent> script;
+    std::string outputDirectory = ".";
 };
 
 // A real window showing the device screen scaled up by a whole factor
@@ -62,6 +66,8 @@ private:
     bool m_penDown = false;
     bool m_screenshotTaken = false;
     bool m_quitSent = false;
+    size_t m_nextEvent = 0;
+    uint32_t m_startTicks = 0;
     std::unique_ptr<SingleInstance> m_instance;
 };
 

@@ -215,4 +215,49 @@ TEST_F(EndToEndTest, ASecondStartAsksTheFirstToComeForwardAndEndsWithZero)
     EXPECT_FALSE(fs::exists(m_dir + "/second/after-input.png")) << "the second instance showed nothing";
 }
 
+// The window backend under a virtual X server: the host window shows the
+// device screen scaled up by a whole factor, and the sound reaches SDL's
+// (file-writing) audio output.
+TEST_F(EndToEndTest, TheWindowShowsTheDeviceScreenScaledUp)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the X and SDL libraries are not instrumented";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string out = m_dir + "/window";
+    fs::create_directories(out);
+    std::ofstream(m_dir + "/window.txt") << "300 key right\n400 tap 60 100\n900 shot device\n1200 close\n";
+    std::string command = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + out
+        + "/audio.raw' xvfb-run -a -s '-screen 0 1280x1024x24' '" + FERNHILL_DEMO_PROGRAM
+        + "' --device pocketpc --scale 2 --program-dir '" + m_dir + "' --script '" + m_dir + "/window.txt' --out '"
+        + out + "' --screenshot '" + out + "/window.png' --screenshot-at 1000 --instance-lock '" + m_dir
+        + "/window.lock' >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    Picture device = loadPicture(out + "/device.png");
+    Picture window = loadPicture(out + "/window.png");
+    ASSERT_EQ(device.width, 240);
+    ASSERT_EQ(window.width, 480);
+    ASSERT_EQ(window.height, 640);
+    // Nearest neighbour: every device pixel is a 2 x 2 block. The bar sweeps
+    // between the two pictures, so compare the echo row only, where nothing
+    // moves but the bar.
+    int blocks = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) {
+            uint32_t p = window.at(2 * x, 2 * y);
+            blocks += p != window.at(2 * x + 1, 2 * y) || p != window.at(2 * x, 2 * y + 1);
+        }
+    EXPECT_EQ(blocks, 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(window.at(2 * (8 + i * 24 + 10), 2 * 18), device.at(8 + i * 24 + 10, 18)) << "echo box " << i;
+    EXPECT_EQ(device.at(8 + 10, 18), shown(uint32_t(DemoViewport::keyColor(5)) & 0xFFFFFF));
+    EXPECT_EQ(window.at(120, 200), shown(0xFF0000)) << "the pen mark at (60, 100)";
+    std::string raw = readAll(out + "/audio.raw");
+    std::vector<uint8_t> audio(raw.begin(), raw.end());
+    auto at = std::search(audio.begin(), audio.end(), m_beep.begin(), m_beep.end());
+    EXPECT_NE(at, audio.end()) << "the beep was played through the sound output";
+}
+
 } // namespace
