@@ -139,7 +139,8 @@ int32_t VpolyTerrain::heightAt(int32_t x, int32_t z)
         b += (h11 - h01) * fx;
     if (a == b)
         return a;
-    return a + (((b - a) * fz) >> 12);
+    // 64-bit: a step of more than 127 height bytes between rows overflows 32.
+    return a + int32_t((int64_t(b - a) * fz) >> 12);
 }
 
 int32_t VpolyTerrain::shade(int32_t color, int32_t factor)
