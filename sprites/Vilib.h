@@ -91,6 +91,8 @@ public:
     // The shared JPEG header in its first 623 bytes, then room for the
     // largest JPEG body of the library.
     ByteArray m_jpegBuffer;
+    // Pictures read: the count the library declares, or fewer when its data
+    // ends early (the pictures after that are missing).
     int32_t m_count;
     RefArray<Vpicture> m_pictures;
     Ref<Vdisplay> m_display;
