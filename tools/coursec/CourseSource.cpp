@@ -32,6 +32,17 @@ CourseSource readCourseSource(const std::string& path)
     std::ifstream in(path);
     if (!in)
         throw std::runtime_error(path + ": cannot open");
+    return readCourseSource(in, path);
+}
+
+CourseSource readCourseSourceText(const std::string& text, const std::string& name)
+{
+    std::istringstream in(text);
+    return readCourseSource(in, name);
+}
+
+CourseSource readCourseSource(std::istream& in, const std::string& path)
+{
     CourseSource src;
     src.path = path;
     std::string text;

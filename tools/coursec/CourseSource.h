@@ -2,6 +2,7 @@
 
 #include "tools/coursec/Geometry.h"
 
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,5 @@ struct CourseSource {
 
 // Reads a source; throws std::runtime_error("path:line: message") on errors.
 CourseSource readCourseSource(const std::string& path);
+CourseSource readCourseSource(std::istream& in, const std::string& name);
+CourseSource readCourseSourceText(const std::string& text, const std::string& name);

@@ -1,8 +1,10 @@
 #pragma once
 
-// The game's fixed hole table: for every course and hole the tee, the cup and
-// the first aiming point in whole map pixels, and the par. Three holes share
-// one 512 x 512 hole file. The course sources and the checks are held to it.
+// The course facts the sources and checks are held to: the game's hole table
+// (tee, cup and first aiming point in whole map pixels), the par of every
+// hole and the names of the files that hold three holes each.
+
+#include "course/HoleTable.h"
 
 namespace holes {
 
@@ -15,69 +17,14 @@ struct HoleRow {
 constexpr int kCourses = 3;
 constexpr int kHoles = 18;
 
-constexpr HoleRow kTable[kCourses][kHoles] = {
-    {
-        { 89, 436, 75, 76, 75, 76 },
-        { 178, 95, 187, 252, 187, 252 },
-        { 291, 461, 472, 56, 300, 167 },
-        { 89, 441, 94, 71, 94, 71 },
-        { 193, 150, 190, 332, 190, 332 },
-        { 282, 450, 459, 57, 303, 251 },
-        { 175, 449, 88, 134, 161, 202 },
-        { 272, 268, 279, 380, 279, 380 },
-        { 426, 444, 307, 61, 411, 304 },
-        { 88, 436, 92, 94, 92, 94 },
-        { 176, 196, 184, 386, 184, 386 },
-        { 447, 465, 236, 67, 427, 183 },
-        { 75, 447, 150, 138, 90, 215 },
-        { 191, 252, 190, 428, 203, 432 },
-        { 289, 460, 462, 62, 288, 169 },
-        { 90, 402, 84, 97, 84, 97 },
-        { 165, 152, 175, 385, 175, 388 },
-        { 442, 457, 199, 56, 452, 216 },
-    },
-    {
-        { 79, 465, 58, 60, 58, 60 },
-        { 170, 158, 174, 343, 174, 343 },
-        { 409, 463, 187, 64, 420, 209 },
-        { 62, 455, 127, 67, 127, 67 },
-        { 199, 230, 212, 418, 212, 418 },
-        { 294, 454, 446, 64, 298, 225 },
-        { 79, 464, 102, 63, 102, 63 },
-        { 175, 189, 168, 400, 168, 400 },
-        { 408, 464, 198, 95, 404, 203 },
-        { 66, 452, 134, 74, 50, 293 },
-        { 203, 172, 197, 382, 197, 382 },
-        { 304, 449, 417, 59, 281, 204 },
-        { 59, 448, 158, 71, 71, 192 },
-        { 268, 291, 288, 449, 288, 449 },
-        { 409, 465, 269, 60, 406, 262 },
-        { 79, 461, 194, 69, 83, 202 },
-        { 170, 164, 179, 398, 179, 398 },
-        { 266, 446, 430, 68, 260, 167 },
-    },
-    {
-        { 93, 461, 212, 60, 77, 179 },
-        { 192, 151, 163, 307, 163, 307 },
-        { 223, 463, 449, 61, 273, 248 },
-        { 182, 465, 74, 79, 152, 180 },
-        { 276, 154, 280, 333, 280, 333 },
-        { 444, 469, 215, 46, 398, 86 },
-        { 69, 455, 74, 72, 99, 219 },
-        { 227, 247, 225, 384, 225, 384 },
-        { 438, 470, 185, 63, 418, 105 },
-        { 58, 400, 64, 63, 76, 196 },
-        { 144, 200, 137, 457, 137, 457 },
-        { 232, 464, 457, 48, 215, 106 },
-        { 76, 460, 259, 102, 82, 154 },
-        { 197, 247, 196, 463, 196, 463 },
-        { 283, 462, 155, 48, 386, 153 },
-        { 65, 457, 63, 127, 64, 231 },
-        { 151, 231, 158, 366, 158, 366 },
-        { 445, 453, 157, 93, 440, 120 },
-    },
-};
+// The game's own table of tee, cup and aiming point.
+inline HoleRow row(int course, int hole)
+{
+    const HolePositions& p = holePositions(course, hole);
+    return { p.teeX, p.teeZ, p.cupX, p.cupZ, p.aimX, p.aimZ };
+}
 
+// Par of every hole index, the same on every course.
 constexpr int kPar[kHoles] = { 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5 };
 
 constexpr const char* kFileNames[6]

@@ -21,7 +21,7 @@ const uint32_t kKindColour[12] = { 0x2a5d9c, 0x3f7d2e, 0x69b24c, 0x2f6fc0, 0x8ed
 
 PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, const std::string& dir)
 {
-    const holes::HoleRow& row = holes::kTable[course][hole];
+    const holes::HoleRow row = holes::row(course, hole);
     double x0 = std::min({ row.teeX, row.aimX, row.cupX }), x1 = std::max({ row.teeX, row.aimX, row.cupX });
     double z0 = std::min({ row.teeZ, row.aimZ, row.cupZ }), z1 = std::max({ row.teeZ, row.aimZ, row.cupZ });
     double side = std::max(x1 - x0, z1 - z0) + 80;

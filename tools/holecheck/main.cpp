@@ -100,7 +100,7 @@ void sampleLine(VpolyTerrain& t, double ax, double az, double bx, double bz, int
 
 int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
 {
-    const holes::HoleRow& row = holes::kTable[course][hole];
+    const holes::HoleRow row = holes::row(course, hole);
     int teeKind = kindAt(t, row.teeX, row.teeZ);
     int cupKind = kindAt(t, row.cupX, row.cupZ);
     if (teeKind == 0)
@@ -179,14 +179,6 @@ int checkArrow()
         double a = step * 2 * M_PI / 32;
         double err = std::fabs(std::remainder(std::atan2(tipX, -tipY) - a, 2 * M_PI)) * 180 / M_PI;
         worst = std::max(worst, err);
-        if (getenv("ARROW_DEBUG")) {
-            std::printf("dir %d tip %.1f %.1f\n", step, tipX, tipY);
-            for (int y = 0; y < 24; ++y) {
-                for (int x = 0; x < 24; ++x)
-                    std::putchar(arrow->regionAt((x << 15) + 16384, (y << 15) + 16384) ? '#' : '.');
-                std::putchar('\n');
-            }
-        }
         // The bulk of the arrow (its head) must lie on the tip's side too.
         bool headFirst = sumX * tipX + sumY * tipY > 0;
         if (filled < 40 || err > 9 || !headFirst) {

@@ -69,7 +69,7 @@ struct HoleResult {
 HoleResult playHole(VpolyTerrain& terrainRef, Ref<VpolyTerrain> terrain, int course, int hole, int limit, bool verbose)
 {
     (void)terrainRef;
-    const holes::HoleRow& row = holes::kTable[course][hole];
+    const holes::HoleRow row = holes::row(course, hole);
     ShotSimulator sim(terrain, row.cupX, row.cupZ);
     HoleResult out;
     int32_t x = row.teeX << 15, z = row.teeZ << 15;
@@ -203,7 +203,7 @@ int main(int argc, char** argv)
                 par += holes::kPar[hole];
                 bool ok = r.holed && r.strokes <= limit;
                 std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s\n", course, hole + 1, holes::kPar[hole],
-                    playLength(holes::kTable[course][hole]), r.holed ? "holed" : "NOT HOLED", r.strokes,
+                    playLength(holes::row(course, hole)), r.holed ? "holed" : "NOT HOLED", r.strokes,
                     ok ? "" : "  BROKEN");
                 if (verbose)
                     std::printf("   %s\n", r.log.c_str());
