@@ -1,6 +1,7 @@
 #include "platform/Device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 // The device's one wave-out stream: 8000 samples per second, mono, 16-bit.
@@ -20,6 +21,11 @@ namespace {
 constexpr DWORD kInQueue = 0x10;
 
 PlatformWaveOut s_wave;
+
+// The program polls a header's flags on its own threads while the device
+// marks it done on the audio thread: the flags word is accessed atomically.
+inline DWORD flagsOf(WAVEHDR* h) { return std::atomic_ref<DWORD>(h->dwFlags).load(std::memory_order_acquire); }
+inline void setFlags(WAVEHDR* h, DWORD v) { std::atomic_ref<DWORD>(h->dwFlags).store(v, std::memory_order_release); }
 
 void notify(UINT message, WAVEHDR* header)
 {
@@ -42,7 +48,7 @@ size_t audioConsume(uint8_t* out, size_t bytes, std::vector<WAVEHDR*>& done)
         if (s_wave.headOffset >= h->dwBufferLength) {
             s_wave.queue.pop_front();
             s_wave.headOffset = 0;
-            h->dwFlags = (h->dwFlags & ~kInQueue) | WHDR_DONE;
+            setFlags(h, (flagsOf(h) & ~kInQueue) | WHDR_DONE);
             done.push_back(h);
         }
     }
@@ -124,7 +130,7 @@ UINT waveOutPrepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size)
 {
     if (device != &s_wave || !header || size < sizeof(WAVEHDR))
         return MMSYSERR_INVALHANDLE;
-    header->dwFlags |= WHDR_PREPARED;
+    setFlags(header, flagsOf(header) | WHDR_PREPARED);
     return MMSYSERR_NOERROR;
 }
 
@@ -133,9 +139,9 @@ UINT waveOutUnprepareHeader(HWAVEOUT device, WAVEHDR* header, UINT size)
     if (device != &s_wave || !header || size < sizeof(WAVEHDR))
         return MMSYSERR_INVALHANDLE;
     std::lock_guard<std::mutex> guard(lock());
-    if (header->dwFlags & kInQueue)
+    if (flagsOf(header) & kInQueue)
         return WAVERR_STILLPLAYING;
-    header->dwFlags &= ~WHDR_PREPARED;
+    setFlags(header, flagsOf(header) & ~WHDR_PREPARED);
     return MMSYSERR_NOERROR;
 }
 
@@ -147,9 +153,9 @@ UINT waveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT size)
         std::lock_guard<std::mutex> guard(lock());
         if (!s_wave.open)
             return MMSYSERR_INVALHANDLE;
-        if (!(header->dwFlags & WHDR_PREPARED))
+        if (!(flagsOf(header) & WHDR_PREPARED))
             return WAVERR_UNPREPARED;
-        header->dwFlags = (header->dwFlags & ~WHDR_DONE) | kInQueue;
+        setFlags(header, (flagsOf(header) & ~WHDR_DONE) | kInQueue);
         s_wave.queue.push_back(header);
     }
     counters().waveOutWrite++;
@@ -176,7 +182,7 @@ UINT waveOutReset(HWAVEOUT device)
     {
         std::lock_guard<std::mutex> guard(lock());
         for (WAVEHDR* h : s_wave.queue) {
-            h->dwFlags = (h->dwFlags & ~kInQueue) | WHDR_DONE;
+            setFlags(h, (flagsOf(h) & ~kInQueue) | WHDR_DONE);
             done.push_back(h);
         }
         s_wave.queue.clear();

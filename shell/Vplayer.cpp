@@ -1,5 +1,6 @@
 #include "shell/Vplayer.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,6 +13,11 @@ bool samePath(const char16_t* a, const char16_t* b)
             return true;
     return false;
 }
+
+// The device marks a buffer done on its audio thread while play and close
+// look at the flag on theirs.
+inline DWORD flagsOf(WAVEHDR& b) { return std::atomic_ref<DWORD>(b.dwFlags).load(std::memory_order_acquire); }
+inline void setFlags(WAVEHDR& b, DWORD v) { std::atomic_ref<DWORD>(b.dwFlags).store(v, std::memory_order_release); }
 
 inline int32_t sampleAt(const uint8_t* p) { return int16_t(uint16_t(p[0] | (p[1] << 8))); }
 inline void storeSample(uint8_t* p, int32_t s)
@@ -85,7 +91,7 @@ void Vplayer::play(const char16_t* path)
             b.dwBufferLength = kBufferBytes;
             b.lpData = static_cast<char*>(std::calloc(kBufferBytes, 1));
             waveOutPrepareHeader(device, &b, sizeof b);
-            b.dwFlags |= WHDR_DONE; // free for filling
+            setFlags(b, flagsOf(b) | WHDR_DONE); // free for filling
         }
         m_device.store(device);
     }
@@ -113,7 +119,7 @@ void Vplayer::feed()
     HWAVEOUT device = m_device.load();
     WAVEHDR* buffer = nullptr;
     for (WAVEHDR& b : m_buffers)
-        if (!buffer && (b.dwFlags & WHDR_DONE) && b.lpData)
+        if (!buffer && (flagsOf(b) & WHDR_DONE) && b.lpData)
             buffer = &b;
     if (!device || !buffer) {
         m_busy.fetch_sub(1, std::memory_order_release);
@@ -152,9 +158,9 @@ void Vplayer::feed()
             s->m_playing.store(0, std::memory_order_release); // its last chunk
     }
     if (!first) {
-        buffer->dwFlags &= ~WHDR_DONE;
+        setFlags(*buffer, flagsOf(*buffer) & ~WHDR_DONE);
         if (waveOutWrite(device, buffer, sizeof *buffer) != MMSYSERR_NOERROR)
-            buffer->dwFlags |= WHDR_DONE;
+            setFlags(*buffer, flagsOf(*buffer) | WHDR_DONE);
     }
     m_busy.fetch_sub(1, std::memory_order_release);
 }
@@ -171,7 +177,7 @@ void Vplayer::close()
         }
         waveOutReset(device);
         for (WAVEHDR& b : m_buffers) {
-            for (int i = 0; i < 10 && !(b.dwFlags & WHDR_DONE); ++i)
+            for (int i = 0; i < 10 && !(flagsOf(b) & WHDR_DONE); ++i)
                 Sleep(1);
             waveOutUnprepareHeader(device, &b, sizeof b);
             std::free(b.lpData);
