@@ -12,7 +12,9 @@ fernhill_test(shape_tests
 
 # Whole-file tests need the shape-file writer (a build tool) and cairo.
 if(NOT FERNHILL_GAME_ONLY)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(SHAPES_CAIRO REQUIRED IMPORTED_TARGET cairo)
   fernhill_test(shape_file_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeFileTest.cpp
-    DEPS fernhill_course fernhill_swfwriter)
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeFileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RasterCairoTest.cpp
+    DEPS fernhill_course fernhill_swfwriter PkgConfig::SHAPES_CAIRO)
 endif()
