@@ -15,16 +15,47 @@ constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
 constexpr int32_t kNearest = 128; // rays start 8 map pixels out
 constexpr int32_t kMaxMultiplier = 32;
 
-// Per channel a + (b - a) * f / 32768; the result is opaque.
+// Per channel a + (b - a) * f / 32768 (f in 0..32767); the result is opaque.
 inline int32_t blend(int32_t a, int32_t b, int32_t f)
 {
-    int32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t ca = (a >> shift) & 0xFF;
-        int32_t cb = (b >> shift) & 0xFF;
-        out |= ((ca + (((cb - ca) * f) >> 15)) & 0xFF) << shift;
-    }
-    return int32_t(0xFF000000u | uint32_t(out));
+    int32_t ar = (a >> 16) & 0xFF, ag = (a >> 8) & 0xFF, ab = a & 0xFF;
+    int32_t br = (b >> 16) & 0xFF, bg = (b >> 8) & 0xFF, bb = b & 0xFF;
+    int32_t r = ar + (((br - ar) * f) >> 15);
+    int32_t g = ag + (((bg - ag) * f) >> 15);
+    int32_t bl = ab + (((bb - ab) * f) >> 15);
+    return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
+}
+
+// The terrain's ground height at (x, z): the bilinear height grid lookup of
+// VpolyTerrain::heightAt, here inline for the ray loop.
+inline int32_t gridHeight(const uint8_t* grid, int32_t outside, int32_t x, int32_t z)
+{
+    uint32_t i = uint32_t(x >> 16);
+    uint32_t j = uint32_t(z >> 16);
+    if (i > 254 || j > 254)
+        return outside;
+    const uint8_t* cell = grid + j * VpolyTerrain::kGridSize + i;
+    int32_t h00 = cell[0], h10 = cell[1];
+    int32_t h01 = cell[VpolyTerrain::kGridSize], h11 = cell[VpolyTerrain::kGridSize + 1];
+    if (h00 == h10 && h00 == h01 && h00 == h11)
+        return h00 << 12;
+    int32_t fx = (x >> 4) & 0xFFF;
+    int32_t fz = (z >> 4) & 0xFFF;
+    int32_t a = (h00 << 12) + (h10 - h00) * fx;
+    int32_t b = (h01 << 12) + (h11 - h01) * fx;
+    return a == b ? a : a + (((b - a) * fz) >> 12);
+}
+
+// The terrain's shading rule: each channel c + c * f, f within +-0.5,
+// clamped to 0..255; the top byte becomes 0.
+inline int32_t shadeColor(int32_t color, int32_t factor)
+{
+    int32_t f = factor < -16384 ? -16384 : (factor > 16384 ? 16384 : factor);
+    auto channel = [f](int32_t c) {
+        int32_t v = c + ((c * f) >> 15);
+        return v < 0 ? 0 : (v > 255 ? 255 : v);
+    };
+    return (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) | channel(color & 0xFF);
 }
 
 // The ground picture of the last region a ray hit: fetched from the library
@@ -234,7 +265,8 @@ void Vterrain::renderLandscape(
     if (left >= right || top >= bottom)
         return;
     assert(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
-    if (!m_terrain || m_sky.length() < bottom || m_topRow.length() < right) {
+    if (!m_terrain || m_terrain->m_grid.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
+        || m_topRow.length() < right) {
         // Without a terrain (or before the sky exists) there is nothing to
         // march: the view shows sky only.
         drawSkyOnly(pixels, stride, left, top, right, bottom);
@@ -245,37 +277,43 @@ void Vterrain::renderLandscape(
     const bool ownBuffer = pixels.data() == m_pixels.data();
     int32_t* out = pixels.data();
     const int32_t* sky = m_sky.data();
-    Vilib* library = m_groundPictures.get();
-
+    const uint8_t* grid = terrain.m_grid.data();
+    const int32_t outside = terrain.m_outsideHeight;
+    const int32_t cosine = m_cos, sine = m_sin;
+    const int32_t cameraX = m_worldX, cameraY = m_worldY, cameraZ = m_worldZ;
     GroundTexture ground;
 
+    // One ray per column. A base step is 1/16 map pixel forward, fanned out
+    // by the column's offset; the vertical step aims at the clip's bottom
+    // row. The step doubles while the ray stays above the ground and halves
+    // when it overshoots by more than a screen row, and each hit fills every
+    // row it covers at once. No calls through virtual slots in here: heights,
+    // regions (span cache first) and shading are inline.
     for (int32_t c = left; c < right; ++c) {
         int32_t old = std::max<int32_t>(m_topRow[c], top);
         if (old - 2 >= bottom)
             continue;
-        // One ray per column: a base step is 1/16 map pixel forward, fanned
-        // out by the column's offset; the vertical step aims at row bottom.
         int32_t o = (c - stride / 2) * 4;
-        int32_t dx = ((o * m_cos) >> 15) + (m_sin >> 4);
-        int32_t dz = ((o * m_sin) >> 15) - (m_cos >> 4);
+        int32_t dx = ((o * cosine) >> 15) + (sine >> 4);
+        int32_t dz = ((o * sine) >> 15) - (cosine >> 4);
         int32_t dy = (m_horizon - bottom) * 4;
-        int32_t x = m_worldX + kNearest * dx;
-        int32_t y = m_worldY + kNearest * dy;
-        int32_t z = m_worldZ + kNearest * dz;
+        int32_t x = cameraX + kNearest * dx;
+        int32_t y = cameraY + kNearest * dy;
+        int32_t z = cameraZ + kNearest * dz;
         int32_t distance = kNearest;
         int32_t multiplier = 1;
         int32_t rowHeight = 512;
         int32_t rowIncrement = 4;
         bool previousAbove = true;
         int32_t row = bottom;
+        int32_t* pixel = out + bottom * stride + c;
 
         while (distance < kFarthest) {
             x += dx;
             y += dy;
             z += dz;
-            int32_t g = terrain.heightAt(x, z);
+            int32_t g = gridHeight(grid, outside, x, z);
             if (g - y <= 0) {
-                // Above the ground: lengthen the step while it stays there.
                 if (previousAbove && multiplier < kMaxMultiplier) {
                     rowHeight += rowIncrement;
                     dx *= 2;
@@ -287,43 +325,43 @@ void Vterrain::renderLandscape(
                     previousAbove = true;
                     rowHeight += rowIncrement;
                 }
+            } else if (multiplier > 1 && g - y > rowHeight) {
+                previousAbove = false;
+                x -= dx;
+                y -= dy;
+                z -= dz;
+                distance -= multiplier;
+                dx >>= 1;
+                dy >>= 1;
+                dz >>= 1;
+                rowIncrement >>= 1;
+                multiplier >>= 1;
             } else {
                 previousAbove = false;
-                if (multiplier > 1 && g - y > rowHeight) {
-                    // Overshot by more than a screen row: take the step back at
-                    // half the length.
-                    x -= dx;
-                    y -= dy;
-                    z -= dz;
-                    distance -= multiplier;
-                    dx >>= 1;
-                    dy >>= 1;
-                    dz >>= 1;
-                    rowIncrement >>= 1;
-                    multiplier >>= 1;
-                } else {
-                    int32_t region
-                        = (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF) ? m_waterIndex : terrain.regionAt(x, z);
-                    if (region != ground.region)
-                        ground.select(region, terrain, library);
-                    int32_t texel = ground.texel(x, z, dz);
-                    int32_t d = (g - terrain.heightAt(x + fx::kOne, z + fx::kOne)) >> 1;
-                    if (d != 0)
-                        texel = terrain.VpolyTerrain::shade(texel, d);
-                    int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
-                    // Fill every screen row this hit covers.
-                    while (y < g) {
-                        --row;
-                        if (row < top) {
-                            distance = kFarthest;
-                            break;
-                        }
-                        out[row * stride + c] = word;
-                        y += rowHeight;
-                        dy += rowIncrement;
+                int32_t region;
+                if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
+                    region = m_waterIndex;
+                else
+                    region = terrain.regionAt(x, z);
+                if (region != ground.region)
+                    ground.select(region, terrain, m_groundPictures.get());
+                int32_t texel = ground.texel(x, z, dz);
+                int32_t d = (g - gridHeight(grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
+                if (d != 0)
+                    texel = shadeColor(texel, d);
+                int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
+                while (y < g) {
+                    --row;
+                    pixel -= stride;
+                    if (row < top) {
+                        distance = kFarthest;
+                        break;
                     }
-                    rowHeight += rowIncrement;
+                    *pixel = word;
+                    y += rowHeight;
+                    dy += rowIncrement;
                 }
+                rowHeight += rowIncrement;
             }
             distance += multiplier;
         }
@@ -331,6 +369,8 @@ void Vterrain::renderLandscape(
         int32_t highest = std::max(row, top);
         if (top == 0)
             m_topRow[c] = int16_t(highest);
+        // Sky above the landscape; with an own buffer the rows above the
+        // previous landscape line still hold sky.
         int32_t limit = ownBuffer ? old : top;
         for (int32_t r = limit; r < highest; ++r)
             out[r * stride + c] = sky[r];

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Counts the executed instructions of one full perspective landscape render
+# (240 x 320 and 176 x 220 over a varied terrain):
+#   - on the host under callgrind (x86 instructions, and per screen pixel);
+#   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
+# Each count is the difference between runs of 3 and 1 renders, halved, so
+# start-up (building the terrain, decoding pictures) drops out exactly.
+#   scripts/count-render.sh [HOST_BUILD_DIR [ARM_BUILD_DIR]]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+host=${1:-$root/build}
+arm=${2:-$root/build-arm}
+jobs=${FERNHILL_JOBS:-$(nproc)}
+
+command -v valgrind >/dev/null || { echo "count-render: valgrind is not installed" >&2; exit 2; }
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$host" --target render_count -j "$jobs" >/dev/null
+subject="$host/course/render_count"
+
+callgrind_count() { # width height frames
+  local out
+  out=$(mktemp)
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$subject" "$@" >/dev/null 2>&1
+  callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }'
+  rm -f "$out"
+}
+
+echo "x86 (callgrind):"
+for size in "240 320" "176 220"; do
+  set -- $size
+  one=$(callgrind_count "$1" "$2" 1)
+  three=$(callgrind_count "$1" "$2" 3)
+  per=$(( (three - one) / 2 ))
+  echo "  $1 x $2: $per instructions per render, $(( per / ($1 * $2) )) per pixel"
+done
+
+if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
+  echo "ARM: cross compiler or qemu-arm missing (scripts/install-deps.sh --cross)"
+  exit 0
+fi
+"$root/scripts/arm-sysroot.sh" "$arm/sysroot" >/dev/null
+if [ ! -f "$arm/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$arm" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-armel.cmake" \
+    -DFERNHILL_ARM_SYSROOT="$arm/sysroot" -DFERNHILL_GAME_ONLY=ON -DFERNHILL_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+cmake --build "$arm" --target render_count -j "$jobs" >/dev/null
+armsubject="$arm/course/render_count"
+
+# The trace covers the render code only: every function whose name belongs
+# to the view, the terrain, the region map or the picture library.
+ranges=$(arm-linux-gnueabi-nm -C -S --defined-only "$armsubject" \
+  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture)::/ {
+           printf "%s0x%s+0x%s", sep, $1, $2; sep = "," }')
+sysroot=/usr/arm-linux-gnueabi # the cross compiler's C library, as the tests run it
+
+qemu_count() { # width height frames
+  qemu-arm -L "$sysroot" \
+    -singlestep -d exec,nochain -dfilter "$ranges" -D /dev/stdout "$armsubject" "$@" \
+    | grep -c '^Trace'
+}
+
+echo "ARMv5TE soft float (qemu-arm instruction trace):"
+for size in "240 320" "176 220"; do
+  set -- $size
+  one=$(qemu_count "$1" "$2" 1)
+  three=$(qemu_count "$1" "$2" 3)
+  per=$(( (three - one) / 2 ))
+  echo "  $1 x $2: $per instructions per render, $(( per / ($1 * $2) )) per pixel"
+done
