@@ -18,3 +18,7 @@ if(NOT FERNHILL_GAME_ONLY)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeFileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RasterCairoTest.cpp
     DEPS fernhill_course fernhill_swfwriter PkgConfig::SHAPES_CAIRO)
 endif()
+
+fernhill_bench(shape_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/ShapeBench.cpp
+  DEPS fernhill_course fernhill_swfwriter)
