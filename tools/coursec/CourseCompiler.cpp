@@ -124,7 +124,6 @@ std::vector<uint8_t> emitShapes(
                     enc.lineTo(twips(clampToMap(part.p0)), twips(clampToMap(part.p1)));
             }
         }
-        enc.endShape();
     }
     return enc.finish();
 }
@@ -190,6 +189,5 @@ std::vector<uint8_t> arrowFile()
     };
     for (size_t i = 0; i < std::size(outline); ++i)
         enc.lineTo(tw(outline[i]), tw(outline[(i + 1) % std::size(outline)]));
-    enc.endShape();
     return enc.finish();
 }
