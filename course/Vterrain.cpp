@@ -339,8 +339,11 @@ void Vterrain::renderLandscape(
             } else {
                 previousAbove = false;
                 int32_t region;
+                const Vpolyn::Hit& hit = terrain.m_hit;
                 if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
                     region = m_waterIndex;
+                else if (hit.row == (z >> 15) && hit.left <= (x >> 11) && (x >> 11) < hit.right)
+                    region = hit.region; // the span cache answers without a call
                 else
                     region = terrain.regionAt(x, z);
                 if (region != ground.region)
