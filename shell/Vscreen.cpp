@@ -49,3 +49,5 @@ bool Vscreen::playWave(Ref<String> name)
 }
 
 Ref<String> Vscreen::platformName() { return g_isPocketPC ? str("PocketPC") : str("Smartphone"); }
+
+void Vscreen::exitProgram(int32_t code) { ExitProcess(UINT(code)); }

@@ -13,4 +13,7 @@ public:
     bool playWave(Ref<String> name) override;
     // "PocketPC" on a Pocket PC, otherwise "Smartphone" (interned).
     Ref<String> platformName() override;
+    // Ends the program at once (the main menu's exit, from the game thread):
+    // the process ends without releasing anything the other threads use.
+    void exitProgram(int32_t code);
 };

@@ -56,8 +56,8 @@ void Scheduler::block(std::function<uint64_t()> wakeTime)
         // Not one of the program's threads (a unit test driving the device
         // directly): waiting only moves the clock.
         uint64_t t = wakeTime();
-        if (t != kNever && t > m_now)
-            m_now = t;
+        uint64_t seen = m_now.load();
+        while (t != kNever && t > seen && !m_now.compare_exchange_weak(seen, t)) { }
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -70,7 +70,7 @@ void Scheduler::block(std::function<uint64_t()> wakeTime)
 
 void Scheduler::sleep(uint32_t ms)
 {
-    uint64_t until = m_now + ms;
+    uint64_t until = now() + ms;
     block([until] { return until; });
 }
 
@@ -82,7 +82,7 @@ void Scheduler::handOver(std::unique_lock<std::mutex>&, Thread* self)
             m_runEvents();
         for (size_t k = 1; k <= n; ++k) {
             Thread* t = m_threads[(size_t(self->id) + k) % n].get();
-            if (t->blocked && !t->done && t->wake() <= m_now) {
+            if (t->blocked && !t->done && t->wake() <= now()) {
                 m_running = t->id;
                 m_turn.notify_all();
                 return;
@@ -94,12 +94,12 @@ void Scheduler::handOver(std::unique_lock<std::mutex>&, Thread* self)
                 next = std::min(next, t->wake());
         if (next == kNever) {
             std::fprintf(
-                stderr, "headless: every thread waits for ever at %llu ms\n", static_cast<unsigned long long>(m_now));
+                stderr, "headless: every thread waits for ever at %llu ms\n", static_cast<unsigned long long>(now()));
             std::fflush(nullptr);
             std::_Exit(3);
         }
-        if (next > m_now)
-            m_now = next;
+        if (next > now())
+            m_now.store(next);
     }
 }
 

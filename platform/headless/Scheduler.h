@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,7 @@ public:
     static constexpr uint64_t kNever = UINT64_MAX;
 
     // The virtual time in milliseconds.
-    uint64_t now() const { return m_now; }
+    uint64_t now() const { return m_now.load(std::memory_order_relaxed); }
     // Makes the calling thread the first scheduled thread (holding the turn).
     void adoptCurrentThread();
     // Starts a thread that waits for its turn before running body.
@@ -46,7 +47,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_turn;
-    uint64_t m_now = 0;
+    // Written under m_mutex by the scheduler, or by threads outside it.
+    std::atomic<uint64_t> m_now { 0 };
     int m_running = -1;
     std::vector<std::unique_ptr<Thread>> m_threads;
     std::function<uint64_t()> m_nextEvent;

@@ -1,10 +1,14 @@
 #include "shell/Paint.h"
 #include "platform/Screen.h"
+#include "shell/Resources.h"
 #include "shell/Vscreen.h"
 #include "shell/WinMain.h"
 #include "shell/tests/ShellFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -275,3 +279,79 @@ TEST_P(FrameBufferQueryTest, OnlyFiveSixFiveIsUsed)
 INSTANTIATE_TEST_SUITE_P(Answers, FrameBufferQueryTest,
     ::testing::Values(Answer { true, 1, 16, true }, Answer { true, 33, 16, true }, Answer { true, 33, 24, false },
         Answer { true, 2, 16, false }, Answer { false, 1, 16, false }));
+
+// The hand-shake with a real game thread on a real clock: the window thread
+// paints while the game thread polls, and every requested area reaches the
+// screen (under ThreadSanitizer this also shows the hand-shake race-free).
+namespace {
+class RealClockBackend final : public device::Backend {
+public:
+    uint32_t tick() override
+    {
+        using namespace std::chrono;
+        return uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+    void sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+    void startThread(std::function<void()> body) override { std::thread(std::move(body)).detach(); }
+    void waitForMessage(const std::function<bool()>&) override { }
+    void wake() override { }
+    void screenChanged() override { }
+    bool audioOpen() override { return false; }
+    void audioQueued() override { }
+    void audioStopped() override { }
+    uint32_t audioPosition() override { return 0; }
+    bool otherInstanceRunning() override { return false; }
+    void bringOtherInstanceForward() override { }
+    void windowCreated(HWND) override { }
+    void finish(int) override { }
+};
+} // namespace
+
+TEST_F(PaintTest, RepaintHandShakeAcrossRealThreads)
+{
+    m_profile = *device::findProfile("pocketpc");
+    device::StartOptions o;
+    o.profile = &m_profile;
+    o.resources = &g_programResources;
+    o.modulePath = device::widen(m_dir + "/fernhill.exe");
+    device::start(o, std::make_unique<RealClockBackend>());
+    static PlatformModule module;
+    ASSERT_TRUE(startProgram(&module, SW_SHOW));
+    fillGame();
+    device::clearScreen(0);
+    constexpr int kRequests = 100;
+    std::vector<bool> covered(240 * 320);
+    for (int i = 0; i < kRequests; ++i)
+        for (int y = (i * 53) % 280; y < (i * 53) % 280 + 40; ++y)
+            for (int x = (i * 37) % 200; x < (i * 37) % 200 + 40; ++x)
+                covered[size_t(y * 240 + x)] = true;
+    std::atomic<bool> done { false };
+    std::thread game([&] {
+        for (int i = 0; i < kRequests; ++i) {
+            int x = (i * 37) % 200, y = (i * 53) % 280;
+            g_display->repaint(x, y, x + 40, y + 40);
+        }
+        done = true;
+    });
+    auto paintPending = [&] {
+        bool update;
+        {
+            std::lock_guard<std::mutex> guard(device::lock());
+            update = g_window->hasUpdate;
+        }
+        if (update)
+            send(WM_PAINT);
+        else
+            std::this_thread::yield();
+    };
+    while (!done)
+        paintPending();
+    game.join();
+    paintPending();
+    int wrong = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x)
+            if (covered[size_t(y * 240 + x)]) // paints may cover more: the update is a bounding rectangle
+                wrong += device::screenPixel(x, y) != shown(patternAt(x, y));
+    EXPECT_EQ(wrong, 0);
+}
