@@ -219,6 +219,20 @@ std::vector<Segment> playBand(const HolePath& path, double s0, double s1, double
     return bandOutline(pts, widths);
 }
 
+// A distance along the line of play: yards from the tee, negative back from
+// the cup, or "c+N" / "c-N" past or short of the cup.
+double distanceWord(const Context& cx, size_t i, double total)
+{
+    if (i < cx.line->words.size() && cx.line->words[i].size() > 1 && cx.line->words[i][0] == 'c') {
+        try {
+            return total + std::stod(cx.line->words[i].substr(1));
+        } catch (const std::exception&) {
+            cx.fail("not a distance: " + cx.line->words[i]);
+        }
+    }
+    return cx.num(i);
+}
+
 struct Step {
     double at;
     int rise;
@@ -308,7 +322,7 @@ void HoleShapes::build()
         cx.line = &l;
         const std::string& key = l.words[0];
         if (key == "step") {
-            m_steps.push_back({ m_path.resolve(cx.num(1)), int(cx.num(2)) });
+            m_steps.push_back({ m_path.resolve(distanceWord(cx, 1, total)), int(cx.num(2)) });
         } else if (key == "rough") {
             roughW = cx.num(1);
         } else if (key == "fairway") {
@@ -363,7 +377,7 @@ void HoleShapes::build()
         if (key != "bunker" && key != "pond" && key != "mound" && key != "wild" && key != "hollow" && key != "hill"
             && key != "dune" && key != "burn" && key != "waste")
             cx.fail("unknown line: " + key);
-        double at = cx.num(1), off = cx.num(2), len = cx.num(3), wid = cx.opt(4, len);
+        double at = distanceWord(cx, 1, total), off = cx.num(2), len = cx.num(3), wid = cx.opt(4, len);
         Vec2 c = place(at, off);
         double a = angleAt(at);
         int local = baseAt(m_path.resolve(at));

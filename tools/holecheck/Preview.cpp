@@ -1,5 +1,6 @@
 #include "tools/holecheck/Preview.h"
 
+#include "sprites/Vpicture.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -19,7 +21,8 @@ const uint32_t kKindColour[12] = { 0x2a5d9c, 0x3f7d2e, 0x69b24c, 0x2f6fc0, 0x8ed
 
 } // namespace
 
-PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, const std::string& dir)
+PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vilib> pictures, const std::string& dir,
+    const std::string& viewTool, const std::string& dataDir)
 {
     const holes::HoleRow row = holes::row(course, hole);
     double x0 = std::min({ row.teeX, row.aimX, row.cupX }), x1 = std::max({ row.teeX, row.aimX, row.cupX });
@@ -37,6 +40,12 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, const s
             double mx = cx + (x + 0.5) * step, mz = cz + (y + 0.5) * step;
             int k = kindAt(terrain, mx, mz);
             uint32_t c = kKindColour[k];
+            Ref<Vpicture> texture = pictures && k > 0 ? pictures->loadPicture(k) : Ref<Vpicture>();
+            if (texture && texture->m_pixels.length() == 4096 && texture->m_width == 64 && texture->m_height == 64) {
+                // The ground pictures tile the map every 64 pixels.
+                int tx = int(std::floor(mx)) & 63, tz = int(std::floor(mz)) & 63;
+                c = uint32_t(texture->m_pixels[tz * 64 + tx]);
+            }
             if (k != 0)
                 c = uint32_t(terrain.slopeShade(int32_t(mx * 32768), int32_t(mz * 32768), int32_t(c)));
             px[y * stride + x] = c & 0xFFFFFF;
@@ -92,14 +101,25 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, const s
     std::snprintf(
         label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, holes::kPar[hole], playLength(row));
     out.label = label;
+    if (!viewTool.empty()) {
+        std::snprintf(name, sizeof name, "c%d_hole%02d_tee.png", course, hole + 1);
+        std::string view = dir + "/" + name;
+        std::string cmd = "\"" + viewTool + "\" --data \"" + dataDir + "\" --course " + std::to_string(course)
+            + " --hole-index " + std::to_string(hole) + " --out \"" + view + "\" > /dev/null";
+        if (std::system(cmd.c_str()) == 0)
+            out.view = view;
+        else
+            std::printf("c%d hole %d: the view tool failed\n", course, hole + 1);
+    }
     return out;
 }
 
 bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string& path)
 {
-    const int cols = 9, pad = 6, labelH = 16;
+    // Overhead and tee view side by side, six holes to a row.
+    const int cols = 6, pad = 8, labelH = 16, viewW = 192;
     int rows = int(holes.size() + cols - 1) / cols;
-    int cellW = kSize + pad, cellH = kSize + labelH + pad;
+    int cellW = kSize + viewW + 2 + pad, cellH = kSize + labelH + pad;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cellW + pad, rows * cellH + pad);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
@@ -114,6 +134,19 @@ bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string&
             cairo_paint(cr);
         }
         cairo_surface_destroy(img);
+        if (!holes[i].view.empty()) {
+            cairo_surface_t* view = cairo_image_surface_create_from_png(holes[i].view.c_str());
+            if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS) {
+                double sc = double(kSize) / cairo_image_surface_get_height(view);
+                cairo_save(cr);
+                cairo_translate(cr, x + kSize + 2, y + labelH);
+                cairo_scale(cr, sc, sc);
+                cairo_set_source_surface(cr, view, 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            cairo_surface_destroy(view);
+        }
         cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
         cairo_move_to(cr, x + 2, y + 12);
         cairo_show_text(cr, holes[i].label.c_str());

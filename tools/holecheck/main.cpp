@@ -5,13 +5,14 @@
 // colour and edge capacities, and a region map that reads back sound.
 // With --preview it also draws an overhead picture of every hole and a
 // contact sheet of all of them.
-//   holecheck --data DIR [--preview DIR] [--course N]
+//   holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]
 
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
 #include "runtime/String.h"
+#include "sprites/Vilib.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holecheck/Preview.h"
 
@@ -190,13 +191,20 @@ int checkArrow()
     return errors;
 }
 
-void usage() { std::puts("usage: holecheck --data DIR [--preview DIR] [--course N]"); }
+void usage()
+{
+    std::puts("usage: holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]\n"
+              "  --data DIR        the program directory with the hole files, the arrow and golf*.bin\n"
+              "  --preview DIR     also draw every hole overhead, and a contact sheet holes.png\n"
+              "  --view-tool PATH  the holeview program, for the view from each tee\n"
+              "  --course N        only course N (0..2)");
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    std::string data, previewDir;
+    std::string data, previewDir, viewTool;
     int onlyCourse = -1;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -204,6 +212,8 @@ int main(int argc, char** argv)
             data = argv[++i];
         else if (a == "--preview" && i + 1 < argc)
             previewDir = argv[++i];
+        else if (a == "--view-tool" && i + 1 < argc)
+            viewTool = argv[++i];
         else if (a == "--course" && i + 1 < argc)
             onlyCourse = std::atoi(argv[++i]);
         else {
@@ -217,6 +227,14 @@ int main(int argc, char** argv)
     }
     int broken = 0;
     std::vector<PreviewHole> previews;
+    // The game's ground textures, when the picture library is at hand.
+    Ref<Vilib> pictures;
+    if (!previewDir.empty()) {
+        if (Ref<InputStream> probe = InputStream::open(str("golf0.bin"))) {
+            probe->close();
+            pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+        }
+    }
     for (int course = 0; course < holes::kCourses; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
@@ -245,7 +263,8 @@ int main(int argc, char** argv)
                 Problems p;
                 broken += checkHole(course, hole, *map.terrain, p) ? 1 : 0;
                 if (!previewDir.empty())
-                    previews.push_back(drawHolePreview(course, hole, *map.terrain, previewDir));
+                    previews.push_back(
+                        drawHolePreview(course, hole, *map.terrain, pictures, previewDir, viewTool, data));
             }
         }
     }
