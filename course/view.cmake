@@ -4,15 +4,15 @@ target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GroundKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HoleTable.cpp)
 
-fernhill_test(view_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp
-  DEPS fernhill_course)
-
 # Scenes shared by the course tests and benchmarks: a flat-coloured picture
 # library and a varied terrain.
 add_library(fernhill_course_scenes STATIC ${CMAKE_CURRENT_LIST_DIR}/tests/TestScenes.cpp)
 target_include_directories(fernhill_course_scenes PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(fernhill_course_scenes PUBLIC fernhill_course)
+
+fernhill_test(view_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp
+  DEPS fernhill_course_scenes)
 
 fernhill_bench(view_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/ViewBench.cpp

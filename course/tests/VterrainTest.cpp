@@ -1,5 +1,6 @@
 #include "course/Vterrain.h"
 #include "course/GroundKinds.h"
+#include "course/tests/TestScenes.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
 #include "sprites/Vilib.h"
@@ -8,10 +9,8 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -20,59 +19,13 @@ constexpr int32_t kOne = 32768;
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 
-// The 15-bit colour of ground kind k in the test library, widened as the
-// library widens it.
-int32_t kindColor(int k)
-{
-    int r = (k * 5) & 31, g = (31 - k * 2) & 31, b = (k * 3 + 7) & 31;
-    return (r << 19) | (g << 11) | (b << 3);
-}
-
-void putVarInt(std::vector<uint8_t>& out, uint32_t v)
-{
-    uint8_t bytes[5];
-    int n = 0;
-    do {
-        bytes[n++] = uint8_t(v & 127);
-        v >>= 7;
-    } while (v);
-    for (int i = n - 1; i >= 0; --i)
-        out.push_back(uint8_t(bytes[i] | (i ? 128 : 0)));
-}
-
-// A picture library of twelve flat 64 x 64 'r' pictures, one colour per
-// ground kind: the first pixel sets the colour, the rest repeat history 0.
-void writeFlatLibrary(const fs::path& dir)
-{
-    std::vector<uint8_t> lib;
-    putVarInt(lib, 12);
-    putVarInt(lib, 623);
-    for (int k = 0; k < 12; ++k) {
-        int32_t c = kindColor(k);
-        uint32_t v = uint32_t(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31));
-        std::vector<uint8_t> codes = { uint8_t(v >> 8), uint8_t(v & 255) };
-        codes.insert(codes.end(), 64 * 64 - 1, 150);
-        putVarInt(lib, 'r');
-        putVarInt(lib, 64);
-        putVarInt(lib, 64);
-        putVarInt(lib, 0);
-        putVarInt(lib, 0);
-        putVarInt(lib, uint32_t(codes.size()));
-        lib.insert(lib.end(), codes.begin(), codes.end());
-    }
-    std::ofstream(dir / "test0.bin", std::ios::binary)
-        .write(reinterpret_cast<const char*>(lib.data()), std::streamsize(lib.size()));
-}
-
 class VterrainTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() / ("fernhill-view-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
-        writeFlatLibrary(m_dir);
-        ASSERT_TRUE(setProgramDirectory(m_dir.string().c_str()));
-        m_pictures = create<Vilib>(Ref<Vdisplay>(), str("test"));
+        m_pictures = writeFlatLibrary(m_dir.string(), "test");
         ASSERT_EQ(m_pictures->m_count, 12);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -227,7 +180,7 @@ TEST_F(VterrainTest, FlatGroundMatchesTheProjectionModel)
         EXPECT_NEAR(depth, distance / 2, 1 + distance * 0.08) << row;
         EXPECT_GE(depth, previousDepth) << row; // farther up the screen
         previousDepth = depth;
-        EXPECT_EQ(int32_t(p & 0xFFFFFF), kindColor(1)) << row; // rough, flat: unshaded
+        EXPECT_EQ(int32_t(p & 0xFFFFFF), testKindColor(1)) << row; // rough, flat: unshaded
     }
     // Every landscape pixel's depth byte fits and the horizon row is sky.
     for (int32_t i = 0; i < kWidth * kHeight; ++i)
@@ -246,11 +199,11 @@ TEST_F(VterrainTest, GroundBeyondTheMapIsWater)
     int32_t waterPixels = 0, roughPixels = 0;
     for (int32_t row = 101; row < 110; ++row) {
         int32_t c = frame[row * kWidth + kWidth / 2] & 0xFFFFFF;
-        waterPixels += c == kindColor(kWaterKind);
-        roughPixels += c == kindColor(1);
+        waterPixels += c == testKindColor(kWaterKind);
+        roughPixels += c == testKindColor(1);
     }
     EXPECT_GT(waterPixels, 0);
-    EXPECT_EQ(int32_t(frame[(kHeight - 1) * kWidth + kWidth / 2] & 0xFFFFFF), kindColor(1));
+    EXPECT_EQ(int32_t(frame[(kHeight - 1) * kWidth + kWidth / 2] & 0xFFFFFF), testKindColor(1));
     (void)roughPixels;
 }
 
