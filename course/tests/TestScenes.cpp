@@ -56,8 +56,7 @@ Ref<Vilib> writeFlatLibrary(const std::string& dir, const char* name)
         int32_t c = testKindColor(k);
         uint32_t v = uint32_t(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31));
         std::vector<uint8_t> codes = { uint8_t(v >> 8), uint8_t(v & 255) };
-        // History entry 0 repeats the colour; every 8th row is a shade darker
-        // so the ground has some texture.
+        // History entry 0 repeats the colour over the whole picture.
         for (int i = 1; i < 64 * 64; ++i)
             codes.push_back(150);
         putVarInt(lib, 'r');
