@@ -173,7 +173,7 @@ uint32_t HeadlessBackend::audioPosition()
         return m_position;
     uint64_t elapsed = (m_scheduler.now() - m_headStart) * kBytesPerMs;
     uint64_t head = m_headPlayed + audioHeadBytes();
-    return m_position + uint32_t(std::min(elapsed, head)) - uint32_t(0);
+    return m_position + uint32_t(std::min(elapsed, head));
 }
 
 void HeadlessBackend::record(const uint8_t* bytes, size_t n, uint64_t startMs, size_t offset)
