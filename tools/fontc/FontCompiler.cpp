@@ -7,11 +7,11 @@
 
 namespace fontc {
 
-const std::vector<FontSpec>& gameFonts()
+const std::vector<FontStyle>& gameFonts()
 {
     // Sizes chosen so that the widest panel lines fit the screens each font
     // is used on (176, 240 and 320 pixels wide); see docs/fonts.md.
-    static const std::vector<FontSpec> fonts {
+    static const std::vector<FontStyle> fonts {
         { "f10.bin", "DejaVuSans.ttf", 9, 10 },
         { "f13.bin", "DejaVuSans.ttf", 11, 13 },
         { "f16.bin", "DejaVuSans-Bold.ttf", 13, 16 },
@@ -90,7 +90,7 @@ bool render(FT_Face face, int c, Rendered& out)
 
 } // namespace
 
-CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec)
+CompiledFont compileFont(const std::string& faceDir, const FontStyle& style)
 {
     CompiledFont result;
     FT_Library library;
@@ -98,14 +98,14 @@ CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec)
         result.error = "cannot start FreeType";
         return result;
     }
-    std::string path = faceDir + "/" + spec.faceFile;
+    std::string path = faceDir + "/" + style.faceFile;
     FT_Face face;
     if (FT_New_Face(library, path.c_str(), 0, &face)) {
         FT_Done_FreeType(library);
         result.error = "cannot open face " + path;
         return result;
     }
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.pixelSize));
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(style.pixelSize));
 
     std::vector<Rendered> glyphs(kLastChar - kFirstChar + 1);
     int maxAbove = 0, maxBelow = 0;
@@ -126,7 +126,7 @@ CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec)
 
     // The baseline leaves the ink of every glyph inside the line, the spare
     // rows split evenly with the odd one below.
-    int spare = spec.lineHeight - maxAbove - maxBelow;
+    int spare = style.lineHeight - maxAbove - maxBelow;
     result.baseline = spare >= 0 ? maxAbove + spare / 2 : maxAbove;
 
     std::vector<uint8_t> table, data;
@@ -134,13 +134,13 @@ CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec)
         const Rendered& r = glyphs[std::size_t(c - kFirstChar)];
         int w = std::max(1, r.advance);
         GlyphPlacement place = placeGlyph(r.left, r.width, r.top, result.baseline, w);
-        std::vector<uint8_t> box(std::size_t(w * spec.lineHeight), 0);
+        std::vector<uint8_t> box(std::size_t(w * style.lineHeight), 0);
         for (int y = 0; y < r.rows; ++y) {
             for (int x = 0; x < r.width; ++x) {
                 int v = r.pixels[std::size_t(y * r.width + x)];
                 result.totalInk += v;
                 int bx = place.left + x, by = place.top + y;
-                if (bx < 0 || bx >= w || by < 0 || by >= spec.lineHeight) {
+                if (bx < 0 || bx >= w || by < 0 || by >= style.lineHeight) {
                     result.clippedInk += v;
                     continue;
                 }
@@ -154,7 +154,7 @@ CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec)
     }
 
     putVarInt(result.bytes, uint32_t(result.spaceWidth));
-    putVarInt(result.bytes, uint32_t(spec.lineHeight));
+    putVarInt(result.bytes, uint32_t(style.lineHeight));
     putVarInt(result.bytes, uint32_t(result.baseline));
     putVarInt(result.bytes, kFirstChar);
     putVarInt(result.bytes, kLastChar);

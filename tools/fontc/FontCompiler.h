@@ -11,7 +11,7 @@
 namespace fontc {
 
 // One of the game's font files and the face and size it is made from.
-struct FontSpec {
+struct FontStyle {
     const char* fileName; // e.g. "f13.bin"
     const char* faceFile; // file name inside the faces directory
     int pixelSize; // FreeType pixel size (em height in pixels)
@@ -19,7 +19,7 @@ struct FontSpec {
 };
 
 // The game's three fonts, smallest first.
-const std::vector<FontSpec>& gameFonts();
+const std::vector<FontStyle>& gameFonts();
 
 constexpr int kFirstChar = 33;
 constexpr int kLastChar = 126;
@@ -53,8 +53,8 @@ std::vector<uint8_t> encodeRuns(const std::vector<uint8_t>& coverage);
 // every byte but the last with bit 7 set.
 void putVarInt(std::vector<uint8_t>& out, uint32_t value);
 
-// Compiles faceDir/spec.faceFile at spec's size.
-CompiledFont compileFont(const std::string& faceDir, const FontSpec& spec);
+// Compiles faceDir/style.faceFile at style's size.
+CompiledFont compileFont(const std::string& faceDir, const FontStyle& style);
 
 // The placement rule shared by the compiler and its checks: the pen at box
 // column 0, the baseline at box row baseline; glyphs whose ink starts left of

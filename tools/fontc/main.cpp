@@ -30,9 +30,9 @@ bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes)
     return std::fclose(f) == 0 && ok;
 }
 
-int compileOne(const std::string& faceDir, const fontc::FontSpec& spec, const std::string& out, bool report)
+int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const std::string& out, bool report)
 {
-    fontc::CompiledFont font = fontc::compileFont(faceDir, spec);
+    fontc::CompiledFont font = fontc::compileFont(faceDir, style);
     if (!font.error.empty()) {
         std::fprintf(stderr, "fontc: %s\n", font.error.c_str());
         return 1;
@@ -43,7 +43,7 @@ int compileOne(const std::string& faceDir, const fontc::FontSpec& spec, const st
     }
     if (report)
         std::printf("%s: %s %d px, line %d, baseline %d, space %d, %zu bytes, clipped ink %.2f%%\n", out.c_str(),
-            spec.faceFile, spec.pixelSize, spec.lineHeight, font.baseline, font.spaceWidth, font.bytes.size(),
+            style.faceFile, style.pixelSize, style.lineHeight, font.baseline, font.spaceWidth, font.bytes.size(),
             font.totalInk ? 100.0 * font.clippedInk / font.totalInk : 0.0);
     return 0;
 }
@@ -96,15 +96,15 @@ int main(int argc, char** argv)
             dir = face.substr(0, slash);
             face = face.substr(slash + 1);
         }
-        fontc::FontSpec spec { "", face.c_str(), size, lineHeight };
-        return compileOne(dir, spec, out, report);
+        fontc::FontStyle style { "", face.c_str(), size, lineHeight };
+        return compileOne(dir, style, out, report);
     }
     if (faces.empty() || out.empty()) {
         usage(stderr);
         return 2;
     }
-    for (const fontc::FontSpec& spec : fontc::gameFonts()) {
-        if (int rc = compileOne(faces, spec, out + "/" + spec.fileName, report))
+    for (const fontc::FontStyle& style : fontc::gameFonts()) {
+        if (int rc = compileOne(faces, style, out + "/" + style.fileName, report))
             return rc;
     }
     return 0;

@@ -1,6 +1,6 @@
 #include "tools/piclib/LibraryWriter.h"
 
-#include "tools/piclib/LibraryInspector.h"
+#include "tools/piclib/LibraryReader.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 // piclib: builds the game's picture library from PNG images and looks inside
 // a built one.
 
-#include "tools/piclib/LibraryInspector.h"
+#include "tools/piclib/LibraryReader.h"
 #include "tools/piclib/LibraryWriter.h"
 
 #include <cstdlib>

@@ -18,7 +18,7 @@
 
 namespace fontc {
 // Readable test names in failure messages.
-void PrintTo(const FontSpec& spec, std::ostream* out) { *out << spec.fileName; }
+void PrintTo(const FontStyle& style, std::ostream* out) { *out << style.fileName; }
 } // namespace fontc
 
 namespace {
@@ -51,7 +51,7 @@ TEST(EncodeRunsTest, QuantiseRounds)
 }
 
 // A folder made the program directory, with one compiled font in it.
-class GameFontTest : public ::testing::TestWithParam<fontc::FontSpec> {
+class GameFontTest : public ::testing::TestWithParam<fontc::FontStyle> {
 protected:
     void SetUp() override
     {
@@ -96,14 +96,14 @@ std::vector<int> decode(Vfont& font, int c, int& runsPastBox)
 
 TEST_P(GameFontTest, GlyphsMatchFreeTypeWithinTheQuantisation)
 {
-    const fontc::FontSpec& spec = GetParam();
+    const fontc::FontStyle& style = GetParam();
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     FT_Face face;
-    ASSERT_EQ(FT_New_Face(library, (std::string(FERNHILL_DEJAVU_DIR) + "/" + spec.faceFile).c_str(), 0, &face), 0);
-    FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.pixelSize));
+    ASSERT_EQ(FT_New_Face(library, (std::string(FERNHILL_DEJAVU_DIR) + "/" + style.faceFile).c_str(), 0, &face), 0);
+    FT_Set_Pixel_Sizes(face, 0, FT_UInt(style.pixelSize));
 
-    EXPECT_EQ(m_font->getLineHeight(), spec.lineHeight);
+    EXPECT_EQ(m_font->getLineHeight(), style.lineHeight);
     EXPECT_EQ(m_font->m_firstChar, 33);
     EXPECT_EQ(m_font->m_lastChar, 126);
     ASSERT_EQ(FT_Load_Char(face, ' ', FT_LOAD_DEFAULT), 0);
@@ -119,7 +119,7 @@ TEST_P(GameFontTest, GlyphsMatchFreeTypeWithinTheQuantisation)
         ASSERT_EQ(m_font->charWidth(c), advance) << char(c);
 
         // FreeType's own coverage, placed in the glyph box.
-        int w = advance, h = spec.lineHeight;
+        int w = advance, h = style.lineHeight;
         std::vector<int> reference(std::size_t(w * h), 0);
         fontc::GlyphPlacement at
             = fontc::placeGlyph(g->bitmap_left, int(g->bitmap.width), g->bitmap_top, m_font->m_spare, w);
@@ -165,9 +165,9 @@ TEST_P(GameFontTest, BuiltFileIsTheCompilerOutput)
 }
 
 // The screen width each font is chosen for.
-int screenWidthFor(const fontc::FontSpec& spec)
+int screenWidthFor(const fontc::FontStyle& style)
 {
-    std::string name = spec.fileName;
+    std::string name = style.fileName;
     return name == "f10.bin" ? 176 : name == "f13.bin" ? 240 : 320;
 }
 
@@ -232,7 +232,7 @@ TEST_P(GameFontTest, HelpWordsFitTheHelpScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, GameFontTest, ::testing::ValuesIn(fontc::gameFonts()),
-    [](const ::testing::TestParamInfo<fontc::FontSpec>& param) {
+    [](const ::testing::TestParamInfo<fontc::FontStyle>& param) {
         return std::string(param.param.fileName).substr(0, 3);
     });
 

@@ -1,4 +1,4 @@
-#include "tools/piclib/LibraryInspector.h"
+#include "tools/piclib/LibraryReader.h"
 #include "tools/piclib/LibraryWriter.h"
 #include "tools/piclib/Manifest.h"
 #include "tools/piclib/PictureEncoder.h"

@@ -1,4 +1,4 @@
-#include "tools/piclib/LibraryInspector.h"
+#include "tools/piclib/LibraryReader.h"
 
 #include "runtime/Files.h"
 #include "runtime/String.h"
