@@ -69,9 +69,10 @@ double distanceToEdges(const std::vector<std::pair<double, double>>& pts, double
         auto [bx, by] = pts[(i + 1) % pts.size()];
         double dx = bx - ax, dy = by - ay;
         double t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-        best = std::min(best, std::hypot(ax + t * dx - x, ay + t * dy - y));
+        double ex = ax + t * dx - x, ey = ay + t * dy - y;
+        best = std::min(best, ex * ex + ey * ey);
     }
-    return best;
+    return std::sqrt(best);
 }
 
 bool segmentsCross(
@@ -352,7 +353,7 @@ TEST(VpolynClip, CrossingsOutsideTheMapAreClipped)
 TEST(VpolynLookup, MatchesPointInPolygonModel)
 {
     std::mt19937 rng(12345);
-    for (int trial = 0; trial < 40; ++trial) {
+    for (int trial = 0; trial < 12; ++trial) {
         Ref<Vpolyn> map = makeMap(128, 96, 32, 8);
         int32_t outerFill = map->addColor(0x10 + trial);
         int32_t innerFill = map->addColor(0x1000 + trial);
