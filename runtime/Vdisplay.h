@@ -22,6 +22,9 @@ public:
     virtual bool playWave(Ref<String> name) = 0;
     // "PocketPC" on a touch-screen device, otherwise "Smartphone".
     virtual Ref<String> platformName() = 0;
+    // Ends the program at once with this exit code (the main menu's exit),
+    // from the game thread; the globals are not released.
+    virtual void exitProgram(int32_t code) = 0;
 
     // The whole-file operations of the program directory.
     bool readFile(Ref<String> name, ByteArray a) { return ::readFile(name, a); }

@@ -15,5 +15,5 @@ public:
     Ref<String> platformName() override;
     // Ends the program at once (the main menu's exit, from the game thread):
     // the process ends without releasing anything the other threads use.
-    void exitProgram(int32_t code);
+    void exitProgram(int32_t code) override;
 };

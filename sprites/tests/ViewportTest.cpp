@@ -241,6 +241,7 @@ public:
     }
     bool playWave(Ref<String>) override { return true; }
     Ref<String> platformName() override { return str("PocketPC"); }
+    void exitProgram(int32_t) override { }
 
     Viewport* viewport = nullptr; // the test keeps the viewport alive
     std::vector<Rect> rects;
