@@ -72,7 +72,9 @@ public:
     // outside the table).
     virtual void setFillPicture(int32_t index, Ref<Vilib> pictures, int32_t picture);
 
-    // Region index 0..63 at (x, y), fixed point; 0 outside the map. Uses and
+    // Region index 0..63 at (x, y), fixed point; 0 outside the map. Left of a
+    // row's first crossing it is 0; right of its last crossing it is that
+    // crossing's colour (0 wherever the shapes close), as drawn. Uses and
     // updates the row cursor and the one-span cache.
     int32_t regionAt(int32_t x, int32_t y);
     // Forgets the one-span cache (for callers that changed the tables).

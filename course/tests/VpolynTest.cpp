@@ -573,4 +573,27 @@ TEST(VpolynDraw, RowsOutsideTheMapAreEmptyAndClipIsRespected)
     }
 }
 
+// A row left open on the right (a half-plane) answers with its last
+// crossing's colour whether the lookup walks forward or back to get there.
+TEST(VpolynLookup, OpenRowsAnswerAlikeFromEitherSide)
+{
+    Ref<Vpolyn> map = makeMap(64, 8);
+    ASSERT_EQ(map->addColor(int32_t(0xFF0000FF)), 1);
+    ASSERT_EQ(map->addColor(int32_t(0xFF00FF00)), 2);
+    map->addLine(px(10), 0, px(10), px(8), 1, 0);
+    map->addLine(px(20), 0, px(20), px(8), 2, 0);
+    map->endEdges();
+    EXPECT_EQ(map->regionAt(px(40), px(3.5)), 2) << "a fresh walk forward";
+    EXPECT_EQ(map->regionAt(px(15), px(3.5)), 1);
+    EXPECT_EQ(map->regionAt(px(60), px(3.5)), 2) << "the cursor steps on from the middle";
+    map->invalidateHit();
+    EXPECT_EQ(map->regionAt(px(50), px(3.5)), 2) << "the walk back finds the last crossing wholly left";
+    EXPECT_EQ(map->regionAt(px(5), px(3.5)), 0);
+    Frame frame(64, 8, 0);
+    layOut(*map, kOne);
+    map->draw(frame.pixels, 64, 8, 0, 0, 64, 8);
+    EXPECT_EQ(frame.at(50, 3), int32_t(0xFF00FF00));
+    EXPECT_EQ(frame.at(50, 3), map->colorAt(px(50.5), px(3.5)));
+}
+
 } // namespace
