@@ -302,6 +302,27 @@ TEST(ShapeFile, RotationTurnsTheDrawingAboutTheCentre)
     }
 }
 
+TEST(ShapeFile, AngleZeroUsesThePlainScale)
+{
+    ProgramDirectory dir;
+    swfw::SwfWriter writer(512, 512, 20); // 10240 twips across
+    dir.write("plain", writer.bytes());
+    Ref<Vpolyn> map = create<Vpolyn>();
+    Ref<Vswf> reader = create<Vswf>();
+    reader->load(map, shapetest::name("plain"), 512, 512, 64, 4, 0);
+    EXPECT_EQ(reader->m_a, (512 << 15) / 10240);
+    EXPECT_EQ(reader->m_d, reader->m_a);
+    EXPECT_EQ(reader->m_b, 0);
+    EXPECT_EQ(reader->m_c, 0);
+    EXPECT_EQ(reader->m_centreX, 256 << 15);
+    EXPECT_EQ(reader->m_originX, -5120);
+    reader->load(map, shapetest::name("plain"), 512, 512, 64, 4, 8192);
+    EXPECT_EQ(reader->m_a, fx::fmul(1638, fx::fcos(8192)));
+    EXPECT_EQ(reader->m_b, fx::fmul(1638, -fx::fsin(8192)));
+    EXPECT_EQ(reader->m_c, fx::fmul(1638, fx::fsin(8192)));
+    EXPECT_EQ(reader->m_d, reader->m_a);
+}
+
 TEST(ShapeFile, ColoursBeyondTheCapacityAreDropped)
 {
     ProgramDirectory dir;
