@@ -76,6 +76,7 @@ ShotSimulator::Result ShotSimulator::play(int32_t x, int32_t z, int club, int po
 
     int32_t prevX = x, prevZ = z;
     int still = 0;
+    bool landed = false;
     for (int frame = 1; frame <= 4000; ++frame) {
         m_ball->step(16 * 32);
         Vector& pos = *m_ball->getPosition();
@@ -83,6 +84,11 @@ ShotSimulator::Result ShotSimulator::play(int32_t x, int32_t z, int club, int po
         r.y = pos.m_y;
         r.z = pos.m_z;
         r.frames = frame;
+        if (!landed && m_ball->m_onGround) {
+            landed = true;
+            r.landX = pos.m_x;
+            r.landZ = pos.m_z;
+        }
         if ((pos.m_x | pos.m_z) & int32_t(0xFF000000)) {
             r.outcome = Outcome::OutOfBounds;
             return r;

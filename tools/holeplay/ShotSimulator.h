@@ -17,6 +17,7 @@ public:
     struct Result {
         Outcome outcome = Outcome::Rest;
         int32_t x = 0, y = 0, z = 0; // where the ball ended (fixed point)
+        int32_t landX = 0, landZ = 0; // where it first touched the ground
         int frames = 0;
     };
 
