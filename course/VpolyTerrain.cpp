@@ -116,43 +116,7 @@ void VpolyTerrain::makeHeightMap()
     m_outsideHeight = grid[0] * 4096;
 }
 
-int32_t VpolyTerrain::heightAt(int32_t x, int32_t z)
-{
-    uint32_t i = uint32_t(x >> 16);
-    uint32_t j = uint32_t(z >> 16);
-    if (i > 254 || j > 254 || m_grid.length() < kGridBytes)
-        return m_outsideHeight;
-    const uint8_t* cell = m_grid.data() + j * kGridSize + i;
-    int32_t h00 = cell[0];
-    int32_t h10 = cell[1];
-    int32_t h01 = cell[kGridSize];
-    int32_t h11 = cell[kGridSize + 1];
-    if (h00 == h10 && h00 == h01 && h00 == h11)
-        return h00 << 12;
-    int32_t fx = (x >> 4) & 0xFFF;
-    int32_t fz = (z >> 4) & 0xFFF;
-    int32_t a = h00 << 12;
-    if (h10 != h00)
-        a += (h10 - h00) * fx;
-    int32_t b = h01 << 12;
-    if (h11 != h01)
-        b += (h11 - h01) * fx;
-    if (a == b)
-        return a;
-    // 64-bit: a step of more than 127 height bytes between rows overflows 32.
-    return a + int32_t((int64_t(b - a) * fz) >> 12);
-}
-
-int32_t VpolyTerrain::shade(int32_t color, int32_t factor)
-{
-    int32_t f = std::clamp(factor, -16384, 16384);
-    int32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t c = (color >> shift) & 0xFF;
-        out |= std::clamp(c + ((c * f) >> 15), 0, 255) << shift;
-    }
-    return out;
-}
+int32_t VpolyTerrain::shade(int32_t color, int32_t factor) { return shadeColor(color, factor); }
 
 int32_t VpolyTerrain::slopeShade(int32_t x, int32_t z, int32_t color)
 {

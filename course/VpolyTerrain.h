@@ -56,8 +56,42 @@ public:
     virtual int32_t shade(int32_t color, int32_t factor);
 
     // Ground height at (x, z), bilinear over the grid; m_outsideHeight for a
-    // cell outside 0..254 in either direction.
-    int32_t heightAt(int32_t x, int32_t z);
+    // cell outside 0..254 in either direction. Inline: the perspective view
+    // and the ball physics ask for heights in their inner loops.
+    int32_t heightAt(int32_t x, int32_t z)
+    {
+        uint32_t i = uint32_t(x >> 16);
+        uint32_t j = uint32_t(z >> 16);
+        if (i > 254 || j > 254 || m_grid.length() < kGridBytes)
+            return m_outsideHeight;
+        const uint8_t* cell = m_grid.data() + j * kGridSize + i;
+        int32_t h00 = cell[0];
+        int32_t h10 = cell[1];
+        int32_t h01 = cell[kGridSize];
+        int32_t h11 = cell[kGridSize + 1];
+        if (h00 == h10 && h00 == h01 && h00 == h11)
+            return h00 << 12;
+        int32_t fx = (x >> 4) & 0xFFF;
+        int32_t fz = (z >> 4) & 0xFFF;
+        int32_t a = (h00 << 12) + (h10 - h00) * fx;
+        int32_t b = (h01 << 12) + (h11 - h01) * fx;
+        if (a == b)
+            return a;
+        // 64-bit: a step of more than 127 height bytes between rows overflows 32.
+        return a + int32_t((int64_t(b - a) * fz) >> 12);
+    }
+    // The shading rule of shade(), without a call through the table: each of
+    // red, green, blue c becomes c + c * f (f clamped to +-0.5), clamped to
+    // 0..255; the top byte is 0.
+    static int32_t shadeColor(int32_t color, int32_t factor)
+    {
+        int32_t f = factor < -16384 ? -16384 : (factor > 16384 ? 16384 : factor);
+        auto channel = [f](int32_t c) {
+            int32_t v = c + ((c * f) >> 15);
+            return v < 0 ? 0 : (v > 255 ? 255 : v);
+        };
+        return (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) | channel(color & 0xFF);
+    }
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);
 

@@ -26,38 +26,6 @@ inline int32_t blend(int32_t a, int32_t b, int32_t f)
     return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
 }
 
-// The terrain's ground height at (x, z): the bilinear height grid lookup of
-// VpolyTerrain::heightAt, here inline for the ray loop.
-inline int32_t gridHeight(const uint8_t* grid, int32_t outside, int32_t x, int32_t z)
-{
-    uint32_t i = uint32_t(x >> 16);
-    uint32_t j = uint32_t(z >> 16);
-    if (i > 254 || j > 254)
-        return outside;
-    const uint8_t* cell = grid + j * VpolyTerrain::kGridSize + i;
-    int32_t h00 = cell[0], h10 = cell[1];
-    int32_t h01 = cell[VpolyTerrain::kGridSize], h11 = cell[VpolyTerrain::kGridSize + 1];
-    if (h00 == h10 && h00 == h01 && h00 == h11)
-        return h00 << 12;
-    int32_t fx = (x >> 4) & 0xFFF;
-    int32_t fz = (z >> 4) & 0xFFF;
-    int32_t a = (h00 << 12) + (h10 - h00) * fx;
-    int32_t b = (h01 << 12) + (h11 - h01) * fx;
-    return a == b ? a : a + (((b - a) * fz) >> 12);
-}
-
-// The terrain's shading rule: each channel c + c * f, f within +-0.5,
-// clamped to 0..255; the top byte becomes 0.
-inline int32_t shadeColor(int32_t color, int32_t factor)
-{
-    int32_t f = factor < -16384 ? -16384 : (factor > 16384 ? 16384 : factor);
-    auto channel = [f](int32_t c) {
-        int32_t v = c + ((c * f) >> 15);
-        return v < 0 ? 0 : (v > 255 ? 255 : v);
-    };
-    return (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) | channel(color & 0xFF);
-}
-
 // The ground picture of the last region a ray hit: fetched from the library
 // only when the region changes.
 struct GroundTexture {
@@ -277,8 +245,6 @@ void Vterrain::renderLandscape(
     const bool ownBuffer = pixels.data() == m_pixels.data();
     int32_t* out = pixels.data();
     const int32_t* sky = m_sky.data();
-    const uint8_t* grid = terrain.m_grid.data();
-    const int32_t outside = terrain.m_outsideHeight;
     const int32_t cosine = m_cos, sine = m_sin;
     const int32_t cameraX = m_worldX, cameraY = m_worldY, cameraZ = m_worldZ;
     GroundTexture ground;
@@ -312,7 +278,7 @@ void Vterrain::renderLandscape(
             x += dx;
             y += dy;
             z += dz;
-            int32_t g = gridHeight(grid, outside, x, z);
+            int32_t g = terrain.heightAt(x, z);
             if (g - y <= 0) {
                 if (previousAbove && multiplier < kMaxMultiplier) {
                     rowHeight += rowIncrement;
@@ -349,9 +315,9 @@ void Vterrain::renderLandscape(
                 if (region != ground.region)
                     ground.select(region, terrain, m_groundPictures.get());
                 int32_t texel = ground.texel(x, z, dz);
-                int32_t d = (g - gridHeight(grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
+                int32_t d = (g - terrain.heightAt(x + fx::kOne, z + fx::kOne)) >> 1;
                 if (d != 0)
-                    texel = shadeColor(texel, d);
+                    texel = VpolyTerrain::shadeColor(texel, d);
                 int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
                 while (y < g) {
                     --row;
