@@ -1,5 +1,6 @@
 #include "tools/holecheck/Preview.h"
 
+#include "runtime/Array.h"
 #include "sprites/Vpicture.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
@@ -32,26 +33,53 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vil
     double step = side / kSize;
 
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSize, kSize);
-    uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
-    int stride = cairo_image_surface_get_stride(img) / 4;
-    cairo_surface_flush(img);
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            double mx = cx + (x + 0.5) * step, mz = cz + (y + 0.5) * step;
-            int k = kindAt(terrain, mx, mz);
-            uint32_t c = kKindColour[k];
-            Ref<Vpicture> texture = pictures && k > 0 ? pictures->loadPicture(k) : Ref<Vpicture>();
-            if (texture && texture->m_pixels.length() == 4096 && texture->m_width == 64 && texture->m_height == 64) {
-                // The ground pictures tile the map every 64 pixels.
-                int tx = int(std::floor(mx)) & 63, tz = int(std::floor(mz)) & 63;
-                c = uint32_t(texture->m_pixels[tz * 64 + tx]);
+    if (pictures) {
+        // The game's own overhead drawing of the whole map at 1:1, cropped
+        // and scaled.
+        // The kinds are set already; only the picture library is new.
+        for (int32_t i = 0; i < terrain.m_colorCount; ++i)
+            terrain.setFillPicture(i, pictures, terrain.m_pictureOf[i]);
+        terrain.m_left = terrain.m_top = 0;
+        terrain.m_right = terrain.m_bottom = 512;
+        terrain.m_absScale = 32768;
+        IntArray frame = allocInt(512 * 512);
+        terrain.draw(frame, 512, 512, 0, 0, 512, 512);
+        cairo_surface_t* map = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 512, 512);
+        cairo_surface_flush(map);
+        uint32_t* mp = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(map));
+        int ms = cairo_image_surface_get_stride(map) / 4;
+        for (int y = 0; y < 512; ++y)
+            for (int x = 0; x < 512; ++x)
+                mp[y * ms + x] = uint32_t(frame[y * 512 + x]) & 0xFFFFFF;
+        cairo_surface_mark_dirty(map);
+        cairo_t* c = cairo_create(img);
+        // Beyond the map edge the game shows water.
+        cairo_set_source_rgb(c, 0x2a / 255.0, 0x5d / 255.0, 0x9c / 255.0);
+        cairo_paint(c);
+        cairo_scale(c, 1 / step, 1 / step);
+        cairo_translate(c, -cx, -cz);
+        cairo_set_source_surface(c, map, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_GOOD);
+        cairo_rectangle(c, 0, 0, 512, 512);
+        cairo_fill(c);
+        cairo_destroy(c);
+        cairo_surface_destroy(map);
+    } else {
+        uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(img));
+        int stride = cairo_image_surface_get_stride(img) / 4;
+        cairo_surface_flush(img);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                double mx = cx + (x + 0.5) * step, mz = cz + (y + 0.5) * step;
+                int k = kindAt(terrain, mx, mz);
+                uint32_t c = kKindColour[k];
+                if (k != 0)
+                    c = uint32_t(terrain.slopeShade(int32_t(mx * 32768), int32_t(mz * 32768), int32_t(c)));
+                px[y * stride + x] = c & 0xFFFFFF;
             }
-            if (k != 0)
-                c = uint32_t(terrain.slopeShade(int32_t(mx * 32768), int32_t(mz * 32768), int32_t(c)));
-            px[y * stride + x] = c & 0xFFFFFF;
         }
+        cairo_surface_mark_dirty(img);
     }
-    cairo_surface_mark_dirty(img);
     cairo_t* cr = cairo_create(img);
     auto at = [&](double mx, double mz, double& sx, double& sy) {
         sx = (mx - cx) / step;

@@ -19,7 +19,9 @@ struct PreviewHole {
 };
 
 // Writes <dir>/c<course>_hole<NN>.png (256 x 256) and, with a view tool,
-// <dir>/c<course>_hole<NN>_tee.png; pictures may be null.
+// <dir>/c<course>_hole<NN>_tee.png; pictures may be null (flat colours).
+// With pictures the overhead picture is the terrain's own textured, slope
+// shaded drawing of the map.
 PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vilib> pictures, const std::string& dir,
     const std::string& viewTool, const std::string& dataDir);
 // One sheet of all previews, overhead and tee view side by side, labelled.
