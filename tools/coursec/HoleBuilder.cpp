@@ -374,6 +374,28 @@ void HoleShapes::build()
             continue;
         if (freeShape(cx, m_base, m_index, m_out))
             continue;
+        if (key == "treeline") {
+            // Clumps of the red-and-blue ground along both edges of the
+            // rough: "treeline SPACING [SIZE [HEIGHT]]", all at one height
+            // (the hole's base + 1 unless given) to spare colours.
+            double spacing = std::max(12.0, cx.num(1)), size = cx.opt(2, 10);
+            int height = cx.line->words.size() > 3 ? cx.height(3, m_base) : m_base + 1;
+            unsigned state = seed * 747796405u + unsigned(l.lineNumber);
+            auto jitter = [&]() {
+                state = state * 1664525u + 1013904223u;
+                return ((state >> 8) & 0xFFFF) / 65535.0 - 0.5;
+            };
+            for (double at = 25; at < total - 5; at += spacing) {
+                for (int side : { -1, 1 }) {
+                    double s0 = at + jitter() * spacing * 0.6;
+                    double width = roughW * (0.75 + 0.25 * std::clamp(s0 / total, 0.0, 1.0));
+                    double off = side * (width / 2 + size * (0.45 + 0.3 * jitter()));
+                    double len = size * (1 + 0.5 * jitter()), wid = size * (0.8 + 0.4 * jitter());
+                    add(Ground::Wild, height, 1, ellipseOutline(place(s0, off), len, wid, angleAt(s0), 0.3, state));
+                }
+            }
+            continue;
+        }
         if (key != "bunker" && key != "pond" && key != "mound" && key != "wild" && key != "hollow" && key != "hill"
             && key != "dune" && key != "burn" && key != "waste")
             cx.fail("unknown line: " + key);
