@@ -427,3 +427,62 @@ TEST(PictureSprite, SpriteTakesSizeAndHotSpotAndDrawsItsPicture)
     EXPECT_TRUE(c.lib->evict(1));
     EXPECT_TRUE(p->m_pixels.isNull());
 }
+
+TEST(PictureSprite, SpriteDrawsWithItsLaidOutScaleOpacityAndSignedDepth)
+{
+    // Six red pixels; the sprite sits under a group of scale 2.0, is half
+    // opaque and has the raw depth -1000 of a menu: its pixel depth is
+    // -1000 >> 15 = -1 (arithmetic), which passes every depth test and
+    // leaves a depth byte of 255.
+    CodedPicture c(3, 2, { 0x7C, 0x00, 0x96, 0x96, 0x96, 0x96, 0x96 });
+    Ref<Vsprite> group = create<Vsprite>();
+    group->setScale(2 * kOne);
+    Ref<Vsprite> s = create<Vsprite>();
+    s->setPicture(c.lib, 0);
+    s->setPosition(5, 4); // anchor (1, 2) at (10, 8) after the parent's scale
+    s->setOpacity(fx::kHalf);
+    s->setDepth(-1000);
+    group->addTail(s);
+    group->renderChangeDetect(0, 0, kOne);
+    ASSERT_EQ(s->m_absScale, 2 * kOne);
+    ASSERT_EQ(s->m_left, 8);
+    ASSERT_EQ(s->m_top, 4);
+    ASSERT_EQ(s->m_right, 14);
+    ASSERT_EQ(s->m_bottom, 8);
+
+    // The target's depth bytes are 0: only a negative depth draws over them.
+    Target t(16, 10, 0x00000000);
+    group->draw(t.pixels, 16, 10, 0, 0, 16, 10);
+    // Level 7 at half opacity is level 3: 3/8 of 0xF8 over black is 0x5D.
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 16; ++x) {
+            bool inside = x >= 8 && x < 14 && y >= 4 && y < 8;
+            EXPECT_EQ(t.at(x, y), inside ? 0xFF5D0000u : 0u) << x << "," << y;
+        }
+    group->removeTree();
+}
+
+TEST(PictureSprite, SetPictureTakesSizeAndHotSpotOnlyOnAChange)
+{
+    ScratchDirectory dir;
+    dir.writeParts("two",
+        buildLibrary({ { 'r', 3, 2, 1, 2, { 0x7C, 0x00 }, {} }, { 'r', 4, 5, 3, 0, { 0x7C, 0x00 }, {} } }, {}).bytes);
+    Ref<Vilib> lib = openLibrary("two");
+    Ref<Vsprite> s = create<Vsprite>();
+    s->setPicture(lib, 0);
+    // The same library and number again change nothing, not even a size the
+    // game has set since.
+    s->setSize(9, 9);
+    s->setAnchor(0, 0);
+    s->setPicture(lib, 0);
+    EXPECT_EQ(s->m_width, 9);
+    EXPECT_EQ(s->m_anchorX, 0);
+    // Another number of the same library takes that picture's size and hot spot.
+    s->setPictureIndex(1);
+    EXPECT_EQ(s->getPictureIndex(), 1);
+    EXPECT_EQ(s->m_pictureLib, lib);
+    EXPECT_EQ(s->m_width, 4);
+    EXPECT_EQ(s->m_height, 5);
+    EXPECT_EQ(s->m_anchorX, 3);
+    EXPECT_EQ(s->m_anchorY, 0);
+}
