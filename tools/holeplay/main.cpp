@@ -94,16 +94,18 @@ HoleResult playHole(VpolyTerrain& terrainRef, Ref<VpolyTerrain> terrain, int cou
             if (score < best.score)
                 best = { club, power, aim, r, score };
         };
-        // Putts (and chips along the ground) near the cup: fine aims, every power.
+        // Putts (and chips along the ground) near the cup: every power, the
+        // aim in the steps a pen drag turns it (64 units).
         if (dist < 28 && (lie == 4 || lie == 2)) {
             int32_t a0 = targets[0];
-            for (int da = -240; da <= 240 && best.score > -1000; da += 12)
+            for (int da = -256; da <= 256 && best.score > -1000; da += 64)
                 for (int power = 2; power <= 199 && best.score > -1000; ++power)
                     consider(ShotSimulator::kPutter, power, (a0 + da) & 0x7FFF);
         }
-        // Full and part shots: every club, a coarse grid of power and aim.
+        // Full and part shots: every club, a coarse grid of power (values the
+        // swing meter can stop at) and aim (steps of the aiming keys and pen).
         if (best.score > -1000) {
-            static const int aims[] = { 0, -90, 90, -200, 200, -400, 400, -700, 700 };
+            static const int aims[] = { 0, -128, 128, -192, 192, -384, 384, -704, 704 };
             for (int32_t target : targets)
                 for (int club = 0; club < ShotSimulator::kPutter; ++club)
                     for (int power = 198; power >= 24; power -= (club == 9 ? 9 : 18))
@@ -112,7 +114,7 @@ HoleResult playHole(VpolyTerrain& terrainRef, Ref<VpolyTerrain> terrain, int cou
         }
         // The putter from further out, too.
         if (best.score > -1000 && dist < 60) {
-            for (int da = -300; da <= 300; da += 60)
+            for (int da = -320; da <= 320; da += 64)
                 for (int power = 10; power <= 199; power += 10)
                     consider(ShotSimulator::kPutter, power, (targets[0] + da) & 0x7FFF);
         }
