@@ -28,7 +28,7 @@ Vtext::~Vtext() = default;
 
 int32_t Vtext::changeKey(int32_t absX, int32_t absY, int32_t absScale)
 {
-    uint32_t inner = uint32_t(m_textSum) + (uint32_t(m_height + absY) << 7);
+    uint32_t inner = uint32_t(m_textSum) + ((uint32_t(m_height) + uint32_t(absY)) << 7);
     uint32_t key = uint32_t(m_width) + (inner << 3) + uint32_t(m_pictureIndex) + uint32_t(m_color) + uint32_t(m_opacity)
         + uint32_t(absX) + uint32_t(absScale);
     return int32_t(key);

@@ -207,6 +207,11 @@ TEST_F(TextTest, ChangeKeyFollowsTheCharacters)
     uint32_t expected = uint32_t(t->m_width) + ((uint32_t('a' + 'c') + (uint32_t(13 + 5) << 7)) << 3) + uint32_t(-1) + 0
         + uint32_t(fx::kOne) + 3 + uint32_t(fx::kOne);
     EXPECT_EQ(uint32_t(t->changeKey(3, 5, fx::kOne)), expected);
+    // Far-off positions wrap like every other term instead of overflowing.
+    const int32_t far = 0x7FFFFFF8;
+    uint32_t wrapped = uint32_t(t->m_width) + ((uint32_t('a' + 'c') + ((13u + uint32_t(far)) << 7)) << 3) + uint32_t(-1)
+        + uint32_t(fx::kOne) + uint32_t(far) + uint32_t(fx::kOne);
+    EXPECT_EQ(uint32_t(t->changeKey(far, far, fx::kOne)), wrapped);
 }
 
 // Draws a text sprite laid out at (x, y) into a 64 x 32 buffer.
