@@ -4,6 +4,7 @@
 #include "runtime/String.h"
 #include "tools/holecheck/HoleMap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +103,33 @@ int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
         p.error("the line of play is " + std::to_string(waterPct) + "% water");
     else if (waterPct > 8)
         p.warn("the line of play is " + std::to_string(waterPct) + "% water");
+    // The holes sharing the file: this line of play should keep clear of
+    // their greens and tees (the fixed points of a few holes do not allow it).
+    for (int other = hole / 3 * 3; other < hole / 3 * 3 + 3; ++other) {
+        if (other == hole)
+            continue;
+        const holes::HoleRow o = holes::row(course, other);
+        double nearCup = 1e9, nearTee = 1e9;
+        auto leg = [&](double ax, double az, double bx, double bz) {
+            for (int i = 0; i <= 100; ++i) {
+                double x = ax + (bx - ax) * i / 100, z = az + (bz - az) * i / 100;
+                nearCup = std::min(nearCup, std::hypot(x - o.cupX, z - o.cupZ));
+                nearTee = std::min(nearTee, std::hypot(x - o.teeX, z - o.teeZ));
+            }
+        };
+        if (straight) {
+            leg(row.teeX, row.teeZ, row.cupX, row.cupZ);
+        } else {
+            leg(row.teeX, row.teeZ, row.aimX, row.aimZ);
+            leg(row.aimX, row.aimZ, row.cupX, row.cupZ);
+        }
+        if (nearCup < 20)
+            p.warn("the line of play passes " + std::to_string(int(nearCup)) + " yards from hole "
+                + std::to_string(other + 1) + "'s cup");
+        if (nearTee < 12)
+            p.warn("the line of play passes " + std::to_string(int(nearTee)) + " yards from hole "
+                + std::to_string(other + 1) + "'s tee");
+    }
     std::printf("c%d hole %2d  par %d  %3.0f yd  tee %-7s cup %-7s water %2d%%  tee height %3d  cup height %3d%s\n",
         course, hole + 1, holes::kPar[hole], playLength(row), kindName(teeKind), kindName(cupKind), waterPct,
         t.heightAt(row.teeX << 15, row.teeZ << 15) >> 12, t.heightAt(row.cupX << 15, row.cupZ << 15) >> 12,
