@@ -1,6 +1,9 @@
 #include "tools/holecheck/Preview.h"
 
+#include "course/Vpolyn.h"
+#include "course/Vswf.h"
 #include "runtime/Array.h"
+#include "runtime/String.h"
 #include "sprites/Vpicture.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
@@ -183,5 +186,35 @@ bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string&
     bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(sheet);
     std::printf("contact sheet: %s\n", path.c_str());
+    return ok;
+}
+
+bool writeArrowSheet(const std::string& dir)
+{
+    const int cell = 24 * 4;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cell * 8, cell * 4);
+    cairo_surface_flush(sheet);
+    uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(sheet));
+    int stride = cairo_image_surface_get_stride(sheet) / 4;
+    Ref<Vswf> reader = create<Vswf>();
+    Ref<Vpolyn> arrow = create<Vpolyn>();
+    IntArray frame = allocInt(24 * 24);
+    for (int k = 0; k < 32; ++k) {
+        reader->load(arrow, str("arrow"), 24, 24, 48, 2, k << 10);
+        arrow->m_left = arrow->m_top = 0;
+        arrow->m_right = arrow->m_bottom = 24;
+        arrow->m_absScale = 32768;
+        for (int i = 0; i < 24 * 24; ++i)
+            frame[i] = 0x203040;
+        arrow->draw(frame, 24, 24, 0, 0, 24, 24);
+        int ox = (k % 8) * cell, oy = (k / 8) * cell;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+                px[(oy + y) * stride + ox + x] = uint32_t(frame[(y / 4) * 24 + x / 4]) & 0xFFFFFF;
+    }
+    cairo_surface_mark_dirty(sheet);
+    std::string path = dir + "/arrow.png";
+    bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
     return ok;
 }

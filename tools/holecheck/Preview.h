@@ -24,5 +24,8 @@ struct PreviewHole {
 // shaded drawing of the map.
 PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vilib> pictures, const std::string& dir,
     const std::string& viewTool, const std::string& dataDir);
+// The wind arrow in its 32 directions as the game draws it (4x enlarged),
+// to <dir>/arrow.png.
+bool writeArrowSheet(const std::string& dir);
 // One sheet of all previews, overhead and tee view side by side, labelled.
 bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string& path);

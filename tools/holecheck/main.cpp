@@ -109,6 +109,8 @@ int main(int argc, char** argv)
     broken += checkArrow();
     if (!previewDir.empty() && !previews.empty())
         writeContactSheet(previews, previewDir + "/holes.png");
+    if (!previewDir.empty())
+        writeArrowSheet(previewDir);
     if (broken) {
         std::printf("holecheck: %d problem(s)\n", broken);
         return 1;
