@@ -388,6 +388,41 @@ TEST(PictureCopy, ANarrowerClipDecodesAndDrawsThroughDraw)
         EXPECT_EQ(t.at(w - 1, y), 0x08000000u); // outside the clip
 }
 
+TEST(PictureCopy, OnlyAWholeNaturalSizeOpaqueDrawIsCopied)
+{
+    // Each of these breaks one condition of the direct copy: the picture is
+    // decoded and drawn through draw, at the drawing's depth, inside the clip.
+    const int w = 8, h = 4;
+    struct Case {
+        const char* what;
+        int32_t right, bottom, scale, opacity;
+    };
+    const Case cases[] = {
+        { "one row shorter", w, h - 1, kOne, kOne },
+        { "half opaque", w, h, kOne, fx::kHalf },
+        { "twice the size", w, h, 2 * kOne, kOne },
+        { "nearly natural size", w, h, kOne + 1, kOne },
+    };
+    for (const Case& k : cases) {
+        CodedPicture c(w, h, randomCodes(w * h, 5));
+        Target t(w + 1, h + 1, 0x08000000);
+        c.lib->drawPicture(0, t.pixels, t.stride, t.height, 0, 0, k.right, k.bottom, 0, 0, k.scale, 5, k.opacity);
+        Ref<Vpicture> p = c.lib->getPicture(0);
+        ASSERT_FALSE(p->m_pixels.isNull()) << k.what;
+        EXPECT_EQ(p->m_used, 1) << k.what;
+        Target model(w + 1, h + 1, 0x08000000);
+        p->draw(model.pixels, model.stride, model.height, 0, 0, k.right, k.bottom, 0, 0, k.scale, 5, k.opacity);
+        EXPECT_EQ(t.all(), model.all()) << k.what;
+        for (int y = 0; y <= h; ++y) {
+            for (int x = 0; x <= w; ++x) {
+                if (x >= k.right || y >= k.bottom) {
+                    EXPECT_EQ(t.at(x, y), 0x08000000u) << k.what << " " << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(PictureSprite, SpriteTakesSizeAndHotSpotAndDrawsItsPicture)
 {
     CodedPicture c(3, 2, { 0x7C, 0x00, 0x96, 0x96, 0x96, 0x96, 0x96 });
