@@ -66,9 +66,8 @@ struct HoleResult {
     std::string log;
 };
 
-HoleResult playHole(VpolyTerrain& terrainRef, Ref<VpolyTerrain> terrain, int course, int hole, int limit, bool verbose)
+HoleResult playHole(Ref<VpolyTerrain> terrain, int course, int hole, int limit, bool verbose)
 {
-    (void)terrainRef;
     const holes::HoleRow row = holes::row(course, hole);
     ShotSimulator sim(terrain, row.cupX, row.cupZ);
     HoleResult out;
@@ -200,7 +199,7 @@ int main(int argc, char** argv)
                     continue;
                 }
                 int limit = holes::kPar[hole] + 3;
-                HoleResult r = playHole(*map.terrain, map.terrain, course, hole, limit, verbose);
+                HoleResult r = playHole(map.terrain, course, hole, limit, verbose);
                 total += r.strokes;
                 par += holes::kPar[hole];
                 bool ok = r.holed && r.strokes <= limit;
