@@ -171,6 +171,16 @@ TEST(FontTest, DropShadowBelowAndRight)
     EXPECT_EQ(block.at(6, 5), 0x7F7F7F);
     EXPECT_EQ(block.at(5, 6), 0x7F7F7F);
 
+    // The shadow turns from three quarters to half brightness between
+    // coverage 7 and 8.
+    std::map<int, Glyph> steps { { 'e', { 1, { 0x17 } } }, { 'f', { 1, { 0x18 } } } };
+    Ref<Vfont> stepFont = loadFont(dir, fontBytes(3, 8, steps));
+    for (auto [c, shade] : { std::pair { 'e', 0xC0C0C0 }, std::pair { 'f', 0x7F7F7F } }) {
+        Canvas under(int32_t(0xFFFFFFFF));
+        drawAt(*stepFont, under, c, 10, 10, 0);
+        EXPECT_EQ(under.at(11, 11), shade) << char(c);
+    }
+
     Canvas dimmed(int32_t(0xFFFFFFFF));
     drawAt(*font, dimmed, 'a', 10, 10, 0, fx::kHalf);
     EXPECT_EQ(dimmed.at(10, 10), 0x7F7F7F); // 15 at half opacity is 7: an even mix
