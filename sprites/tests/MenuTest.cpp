@@ -214,9 +214,9 @@ protected:
         Ref<Vmenu> menu = newMenu();
         menu->m_iconSize = size;
         menu->m_color = 0;
-        int tags[] = { '9', '1', '7', '4', '6', '5', '2', '8' };
+        int tags[] = { '9', '1', '7', '4', '6', '5', '2', '8', '3', '0', '#' };
         for (int i = 0; i < count; ++i)
-            menu->addIconItem(tags[i], 12 + i);
+            menu->addIconItem(tags[i % 11], 12 + i);
         return menu;
     }
     Ref<Vilib> m_library;
@@ -262,6 +262,23 @@ TEST_F(IconMenuTest, LayoutAroundTheScreenEdges)
     auto row = items(*seven);
     EXPECT_EQ(row[4]->getY(), (10 + 2 * 69) << 15);
     EXPECT_EQ(row[6]->getX(), (-8 + 2 * 69) << 15);
+
+    // Eleven items: five rows of 320 / 5 = 64 pixels, below the column pitch
+    // of 69, so the rows are closer together than the columns.
+    Ref<Vmenu> eleven = iconBar(48, 11);
+    eleven->layoutIcons(240, 320);
+    auto cells = items(*eleven);
+    ASSERT_EQ(cells.size(), 11u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(cells[size_t(2 * k)]->getY(), (8 + 64 * k) << 15) << k;
+        EXPECT_EQ(cells[size_t(2 * k)]->getX(), -8 << 15) << k;
+        EXPECT_EQ(cells[size_t(2 * k + 1)]->getX(), 199 << 15) << k;
+    }
+    for (int i = 8; i < 11; ++i) {
+        EXPECT_EQ(cells[size_t(i)]->getY(), (8 + 64 * 4) << 15) << i;
+        EXPECT_EQ(cells[size_t(i)]->getX(), (-8 + 69 * (i - 8)) << 15) << i;
+    }
+    EXPECT_EQ(eleven->m_height, 64 * 5 - 16);
 }
 
 TEST_F(IconMenuTest, TooFewIconsOrATextMenuAreLeftAlone)
