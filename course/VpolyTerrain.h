@@ -60,11 +60,19 @@ public:
     // and the ball physics ask for heights in their inner loops.
     int32_t heightAt(int32_t x, int32_t z)
     {
+        if (m_grid.length() < kGridBytes)
+            return m_outsideHeight;
+        return gridHeight(m_grid.data(), m_outsideHeight, x, z);
+    }
+    // heightAt over a given grid (256 x 256 bytes) and outside height, for
+    // loops that keep both in registers.
+    static int32_t gridHeight(const uint8_t* grid, int32_t outside, int32_t x, int32_t z)
+    {
         uint32_t i = uint32_t(x >> 16);
         uint32_t j = uint32_t(z >> 16);
-        if (i > 254 || j > 254 || m_grid.length() < kGridBytes)
-            return m_outsideHeight;
-        const uint8_t* cell = m_grid.data() + j * kGridSize + i;
+        if (i > 254 || j > 254)
+            return outside;
+        const uint8_t* cell = grid + j * kGridSize + i;
         int32_t h00 = cell[0];
         int32_t h10 = cell[1];
         int32_t h01 = cell[kGridSize];

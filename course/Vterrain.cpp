@@ -26,49 +26,54 @@ inline int32_t blend(int32_t a, int32_t b, int32_t f)
     return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
 }
 
-// The ground picture of the last region a ray hit: fetched from the library
-// only when the region changes.
+// The ground picture of a region: its kind and decoded 64 x 64 texels.
+// Copied into the ray loop's locals, so that pixel stores cannot force them
+// to be read again.
 struct GroundTexture {
-    int32_t region = -1;
     int32_t kind = 0;
-    Ref<Vpicture> picture;
-    const int32_t* texels = nullptr;
+    const int32_t* texels = nullptr; // null: drawn grey
     int32_t width = 0;
     int32_t height = 0;
+    Ref<Vpicture> picture; // keeps the texels alive
 
-    void select(int32_t newRegion, const VpolyTerrain& terrain, Vilib* library)
+    static GroundTexture of(int32_t region, const VpolyTerrain& terrain, Vilib* library)
     {
-        region = newRegion;
-        kind = (region >= 0 && region < terrain.m_pictureOf.length()) ? terrain.m_pictureOf[region] : 0;
-        picture = (library && kind >= 0 && kind < library->m_count) ? library->loadPicture(kind) : Ref<Vpicture>();
-        texels = picture && !picture->m_pixels.isNull() ? picture->m_pixels.data() : nullptr;
-        width = texels ? picture->m_width : 0;
-        height = texels ? picture->m_height : 0;
-    }
-
-    // The texel under (x, z); pictures repeat every 32 map pixels. Near the
-    // camera (small z steps) rough ground is filtered bilinearly; fairway and
-    // green keep their crisp stripes.
-    int32_t texel(int32_t x, int32_t z, int32_t dz) const
-    {
-        if (!texels || width <= 0 || height <= 0)
-            return 0x808080;
-        int32_t column = (x >> 14) & 63;
-        int32_t row = (z >> 14) & 63;
-        if (width != 64 || height != 64)
-            return texels[(row % height) * width + column % width];
-        int32_t t = texels[row * 64 + column];
-        if (dz >= 32768 || kind == 2 || kind == 4)
-            return t;
-        int32_t right = (column + 1) & 63;
-        int32_t below = ((row + 1) & 63) * 64;
-        int32_t fx = (x & 0x3FFF) * 2;
-        int32_t fz = (z & 0x3FFF) * 2;
-        int32_t upper = blend(t, texels[row * 64 + right], fx);
-        int32_t lower = blend(texels[below + column], texels[below + right], fx);
-        return blend(upper, lower, fz);
+        GroundTexture g;
+        g.kind = (region >= 0 && region < terrain.m_pictureOf.length()) ? terrain.m_pictureOf[region] : 0;
+        if (library && g.kind >= 0 && g.kind < library->m_count)
+            g.picture = library->loadPicture(g.kind);
+        if (g.picture && !g.picture->m_pixels.isNull() && g.picture->m_width > 0 && g.picture->m_height > 0) {
+            g.texels = g.picture->m_pixels.data();
+            g.width = g.picture->m_width;
+            g.height = g.picture->m_height;
+        }
+        return g;
     }
 };
+
+// The texel under (x, z); pictures repeat every 32 map pixels. Rough ground
+// is filtered bilinearly while the per-step z advance is below 1.0; fairway
+// and green keep their crisp stripes.
+inline int32_t groundTexel(
+    const int32_t* texels, int32_t width, int32_t height, int32_t kind, int32_t x, int32_t z, int32_t dz)
+{
+    if (!texels)
+        return 0x808080;
+    int32_t column = (x >> 14) & 63;
+    int32_t row = (z >> 14) & 63;
+    if (width != 64 || height != 64)
+        return texels[(row % height) * width + column % width];
+    int32_t t = texels[row * 64 + column];
+    if (dz >= 32768 || kind == 2 || kind == 4)
+        return t;
+    int32_t right = (column + 1) & 63;
+    int32_t below = ((row + 1) & 63) * 64;
+    int32_t fx = (x & 0x3FFF) * 2;
+    int32_t fz = (z & 0x3FFF) * 2;
+    int32_t upper = blend(t, texels[row * 64 + right], fx);
+    int32_t lower = blend(texels[below + column], texels[below + right], fx);
+    return blend(upper, lower, fz);
+}
 
 } // namespace
 
@@ -247,7 +252,16 @@ void Vterrain::renderLandscape(
     const int32_t* sky = m_sky.data();
     const int32_t cosine = m_cos, sine = m_sin;
     const int32_t cameraX = m_worldX, cameraY = m_worldY, cameraZ = m_worldZ;
+    const int32_t horizon = m_horizon, water = m_waterIndex;
+    const uint8_t* const grid = terrain.m_grid.data();
+    const int32_t outside = terrain.m_outsideHeight;
+    Vilib* const library = m_groundPictures.get();
+    // The ground picture of the last region hit, fetched only when the
+    // region changes.
     GroundTexture ground;
+    int32_t groundRegion = -1;
+    const int32_t* texels = nullptr;
+    int32_t textureWidth = 0, textureHeight = 0, kind = 0;
 
     // One ray per column. A base step is 1/16 map pixel forward, fanned out
     // by the column's offset; the vertical step aims at the clip's bottom
@@ -262,7 +276,7 @@ void Vterrain::renderLandscape(
         int32_t o = (c - stride / 2) * 4;
         int32_t dx = ((o * cosine) >> 15) + (sine >> 4);
         int32_t dz = ((o * sine) >> 15) - (cosine >> 4);
-        int32_t dy = (m_horizon - bottom) * 4;
+        int32_t dy = (horizon - bottom) * 4;
         int32_t x = cameraX + kNearest * dx;
         int32_t y = cameraY + kNearest * dy;
         int32_t z = cameraZ + kNearest * dz;
@@ -278,7 +292,7 @@ void Vterrain::renderLandscape(
             x += dx;
             y += dy;
             z += dz;
-            int32_t g = terrain.heightAt(x, z);
+            int32_t g = VpolyTerrain::gridHeight(grid, outside, x, z);
             if (g - y <= 0) {
                 if (previousAbove && multiplier < kMaxMultiplier) {
                     rowHeight += rowIncrement;
@@ -307,15 +321,21 @@ void Vterrain::renderLandscape(
                 int32_t region;
                 const Vpolyn::Hit& hit = terrain.m_hit;
                 if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
-                    region = m_waterIndex;
+                    region = water;
                 else if (hit.row == (z >> 15) && hit.left <= (x >> 11) && (x >> 11) < hit.right)
                     region = hit.region; // the span cache answers without a call
                 else
                     region = terrain.regionAt(x, z);
-                if (region != ground.region)
-                    ground.select(region, terrain, m_groundPictures.get());
-                int32_t texel = ground.texel(x, z, dz);
-                int32_t d = (g - terrain.heightAt(x + fx::kOne, z + fx::kOne)) >> 1;
+                if (region != groundRegion) {
+                    groundRegion = region;
+                    ground = GroundTexture::of(region, terrain, library);
+                    texels = ground.texels;
+                    textureWidth = ground.width;
+                    textureHeight = ground.height;
+                    kind = ground.kind;
+                }
+                int32_t texel = groundTexel(texels, textureWidth, textureHeight, kind, x, z, dz);
+                int32_t d = (g - VpolyTerrain::gridHeight(grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
                 if (d != 0)
                     texel = VpolyTerrain::shadeColor(texel, d);
                 int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
