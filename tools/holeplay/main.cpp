@@ -63,6 +63,7 @@ double placeScore(ShotSimulator& sim, const ShotSimulator::Result& r, int cupX, 
 struct HoleResult {
     int strokes = 0;
     bool holed = false;
+    bool greenFromTee = false; // some tee shot came to rest on the green (or holed)
     std::string log;
 };
 
@@ -90,6 +91,10 @@ HoleResult playHole(Ref<VpolyTerrain> terrain, int course, int hole, int limit, 
                 score = 1e9 + dist; // a penalty stroke and the same lie again
             else
                 score = placeScore(sim, r, row.cupX, row.cupZ);
+            if (fromTee
+                && (r.outcome == ShotSimulator::Outcome::Holed
+                    || (r.outcome == ShotSimulator::Outcome::Rest && sim.kindAt(r.x, r.z) == 4)))
+                out.greenFromTee = true;
             if (score < best.score)
                 best = { club, power, aim, r, score };
         };
@@ -202,9 +207,12 @@ int main(int argc, char** argv)
                 HoleResult r = playHole(map.terrain, course, hole, limit, verbose);
                 total += r.strokes;
                 par += holes::kPar[hole];
-                bool ok = r.holed && r.strokes <= limit;
-                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s\n", course, hole + 1, holes::kPar[hole],
+                // A par 3 whose green no tee shot can hold is broken too.
+                bool reach = holes::kPar[hole] != 3 || r.greenFromTee;
+                bool ok = r.holed && r.strokes <= limit && reach;
+                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s%s\n", course, hole + 1, holes::kPar[hole],
                     playLength(holes::row(course, hole)), r.holed ? "holed" : "NOT HOLED", r.strokes,
+                    holes::kPar[hole] == 3 ? (reach ? "  green reached from the tee" : "  green NOT reachable") : "",
                     ok ? "" : "  BROKEN");
                 if (verbose)
                     std::printf("   %s\n", r.log.c_str());
@@ -215,7 +223,8 @@ int main(int argc, char** argv)
             std::printf("c%d: %d strokes for par %d\n", course, total, par);
     }
     if (broken) {
-        std::printf("holeplay: %d hole(s) could not be finished within par + 3\n", broken);
+        std::printf(
+            "holeplay: %d hole(s) broken: not finished within par + 3, or a par 3 green out of reach\n", broken);
         return 1;
     }
     std::puts("holeplay: every hole finished within par + 3");
