@@ -27,7 +27,7 @@ fi
 demo=$(find "$build/data" "$build/shell" -maxdepth 2 -type f -perm -u+x -name '*demo*' 2>/dev/null | sort | head -n 1 || true)
 if [ -n "$demo" ]; then
   echo "run-game: the game object is not built yet; running the shell's demonstration program $demo"
-  cd "$(dirname "$demo")"
+  cd "$root"
   exec "$demo" "$@"
 fi
 echo "run-game: the game object is not built yet, and there is no shell demonstration program either:"
