@@ -28,7 +28,13 @@ protected:
         m_pictures = writeFlatLibrary(m_dir.string(), "test");
         ASSERT_EQ(m_pictures->m_count, 12);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override
+    {
+        // A parent and its children hold each other: take the tree apart.
+        if (m_root)
+            m_root->removeTree();
+        fs::remove_all(m_dir);
+    }
 
     // A 512 x 512 map of one ground (rough, kind 1) with a water square at
     // the given place (none when size is 0).

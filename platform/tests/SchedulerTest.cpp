@@ -3,14 +3,24 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
+
+// A scheduler for one test. Its threads outlive the run, so it is never
+// freed; the list keeps it reachable for the leak checker.
+device::Scheduler* newScheduler()
+{
+    static auto* kept = new std::vector<device::Scheduler*>(); // outlives the exit, too
+    kept->push_back(new device::Scheduler());
+    return kept->back();
+}
 
 // Two threads that sleep for different periods, and the main thread: the
 // interleaving and the virtual times follow from the sleeps alone.
 std::vector<std::string> runOnce()
 {
-    auto* s = new device::Scheduler(); // its threads outlive the run: never freed
+    device::Scheduler* s = newScheduler();
     std::vector<std::string> log;
     std::thread([&] {
         s->adoptCurrentThread();
@@ -38,7 +48,7 @@ TEST(Scheduler, OneThreadAtATimeOnAVirtualClock)
 
 TEST(Scheduler, OutsideEventsWakeAWaitingThread)
 {
-    auto* s = new device::Scheduler();
+    device::Scheduler* s = newScheduler();
     std::vector<uint64_t> fired;
     bool flag = false;
     uint64_t seen = 0;
