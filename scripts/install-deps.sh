@@ -22,6 +22,7 @@ host_packages=(
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
   fonts-dejavu-core
+  python3-yaswfp
   xvfb xauth
   g++-mingw-w64-x86-64
 )

@@ -10,6 +10,6 @@ generator=()
 if command -v ninja >/dev/null; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DFERNHILL_SANITIZE=thread -DFERNHILL_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" --target shell_tests platform_tests fernhill-demo -j4
+cmake --build "$build" --target shell_tests platform_tests fernhill-demo -j "${FERNHILL_JOBS:-$(nproc)}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ctest --test-dir "$build" -R '^(shell_tests|platform_tests)$' --output-on-failure
