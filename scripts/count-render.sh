@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Counts the executed instructions of one full perspective landscape render
-# (240 x 320 and 176 x 220 over a varied terrain):
+# at 240 x 320 and 176 x 220 over a varied test terrain, and at 240 x 320 over
+# the first hole of each course seen from its tee (when the host build has
+# made the data files):
 #   - on the host under callgrind (x86 instructions, and per screen pixel);
 #   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
 # Each count is the difference between runs of 3 and 1 renders, halved, so
@@ -28,13 +30,23 @@ callgrind_count() { # width height frames
   rm -f "$out"
 }
 
+# The scenes: "WIDTH HEIGHT [DATA_DIR COURSE:HOLE]".
+scenes=("240 320" "176 220")
+if [ -f "$host/data/c0_holes_1-3" ] && [ -f "$host/data/golf0.bin" ]; then
+  for c in 0 1 2; do scenes+=("240 320 $host/data $c:0"); done
+fi
+
+report() { # label one three width height
+  local per=$(( ($3 - $2) / 2 ))
+  echo "  $1: $per instructions per render, $(( per / ($4 * $5) )) per pixel"
+}
+
 echo "x86 (callgrind):"
-for size in "240 320" "176 220"; do
-  set -- $size
-  one=$(callgrind_count "$1" "$2" 1)
-  three=$(callgrind_count "$1" "$2" 3)
-  per=$(( (three - one) / 2 ))
-  echo "  $1 x $2: $per instructions per render, $(( per / ($1 * $2) )) per pixel"
+for scene in "${scenes[@]}"; do
+  set -- $scene
+  one=$(callgrind_count "$1" "$2" 1 ${3:+"$3" "$4"})
+  three=$(callgrind_count "$1" "$2" 3 ${3:+"$3" "$4"})
+  report "$1 x $2, ${4:+course:hole }${4:-test terrain}" "$one" "$three" "$1" "$2"
 done
 
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
@@ -64,10 +76,9 @@ qemu_count() { # width height frames
 }
 
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
-for size in "240 320" "176 220"; do
-  set -- $size
-  one=$(qemu_count "$1" "$2" 1)
-  three=$(qemu_count "$1" "$2" 3)
-  per=$(( (three - one) / 2 ))
-  echo "  $1 x $2: $per instructions per render, $(( per / ($1 * $2) )) per pixel"
+for scene in "${scenes[@]}"; do
+  set -- $scene
+  one=$(qemu_count "$1" "$2" 1 ${3:+"$3" "$4"})
+  three=$(qemu_count "$1" "$2" 3 ${3:+"$3" "$4"})
+  report "$1 x $2, ${4:+course:hole }${4:-test terrain}" "$one" "$three" "$1" "$2"
 done

@@ -1,9 +1,14 @@
-// Renders the perspective landscape of a varied terrain a fixed number of
-// times, for counting executed instructions (callgrind on the host, qemu's
-// instruction trace on the ARM build). Prints the pixel count rendered.
+// Renders the perspective landscape a fixed number of times, for counting
+// executed instructions (callgrind on the host, qemu's instruction trace on
+// the ARM build): over a varied test terrain, or over a real hole file seen
+// from its tee with the game's picture library. Prints the pixels rendered.
 
+#include "course/GroundKinds.h"
+#include "course/HoleTable.h"
+#include "course/Vswf.h"
 #include "course/Vterrain.h"
 #include "course/tests/TestScenes.h"
+#include "runtime/Files.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,23 +21,50 @@ int main(int argc, char** argv)
     int32_t width = argc > 1 ? std::atoi(argv[1]) : 240;
     int32_t height = argc > 2 ? std::atoi(argv[2]) : 320;
     int32_t frames = argc > 3 ? std::atoi(argv[3]) : 1;
-    if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1) {
-        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES]\n");
+    if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1 || argc == 5 || argc > 6) {
+        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n");
         return 2;
     }
-    std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
-    std::filesystem::create_directories(dir);
-    Ref<Vilib> pictures = writeFlatLibrary(dir, "count");
+    Ref<Vilib> pictures;
+    Ref<VpolyTerrain> terrain;
     int32_t water = 0;
-    Ref<VpolyTerrain> terrain = makeVariedTerrain(pictures, 7, &water);
+    int32_t course = -1, hole = 0;
+    if (argc == 6 && std::sscanf(argv[5], "%d:%d", &course, &hole) == 2 && course >= 0 && course < 3 && hole >= 0
+        && hole < 18 && setProgramDirectory(argv[4])) {
+        // A real hole: its file, the game's pictures, the camera behind the tee.
+        static const char* const kFiles[]
+            = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
+        std::string name = "c" + std::to_string(course) + "_" + kFiles[hole / 3];
+        pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+        terrain = create<VpolyTerrain>();
+        create<Vswf>()->load(terrain, String::copyOf(name.c_str(), int32_t(name.size())), 512, 512, 16900, 48, 0);
+        water = applyGroundKinds(*terrain, course, pictures, 0);
+        terrain->makeHeightMap();
+    } else if (argc == 6) {
+        std::fprintf(stderr, "render_count: give a data directory and COURSE:HOLE (0..2:0..17)\n");
+        return 2;
+    } else {
+        std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
+        std::filesystem::create_directories(dir);
+        pictures = writeFlatLibrary(dir, "count");
+        terrain = makeVariedTerrain(pictures, 7, &water);
+    }
     Ref<Vterrain> view = create<Vterrain>(width, height);
     view->m_terrain = terrain;
     view->m_groundPictures = pictures;
     view->m_waterIndex = water;
     view->setSkyRows(height - 220 > 0 ? height - 220 : height / 3);
     view->makeSky(int32_t(0xFF005995), int32_t(0xFF3399FF));
-    view->placeOnGround(256 * kOne, 141986, 470 * kOne);
-    view->faceToward(256 * kOne, 60 * kOne);
+    if (course >= 0) {
+        const HolePositions& p = holePositions(course, hole);
+        view->setWorld(p.teeX * kOne, 0, p.teeZ * kOne);
+        view->faceToward(p.aimX * kOne, p.aimZ * kOne);
+        view->setEyeHeight(141986);
+        view->moveForward(-371348); // behind the ball, as a shot is set up
+    } else {
+        view->placeOnGround(256 * kOne, 141986, 470 * kOne);
+        view->faceToward(256 * kOne, 60 * kOne);
+    }
     // A first render decodes the ground pictures; the counted ones follow.
     view->renderLandscape(view->m_pixels, width, 0, 0, width, height);
     for (int32_t f = 0; f < frames; ++f) {
