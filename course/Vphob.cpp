@@ -116,8 +116,13 @@ void Vphob::step(int32_t time)
         int32_t vn = m_velocity->dot(m_normal);
         if (vn >= 0)
             continue;
+        // The normal component is removed, and reflected by the restitution:
+        // velocity -= normal scaled by k (scaling rounds down, so this is not
+        // the same as adding the normal scaled by -k).
         int32_t k = fmul(m_restitution + fx::kOne, vn);
-        m_velocity->addScaled(m_normal, -k);
+        m_work2->set(m_normal);
+        m_work2->scale(k);
+        m_velocity->subtract(m_work2);
         int32_t vt = m_velocity->dot(m_tangent);
         if (vt != 0) {
             int32_t magnitude = vt < g + (g >> 3) ? -vt : -k;

@@ -109,6 +109,51 @@ TEST(VphobTest, WaterStopsTheBodyDead)
     EXPECT_EQ(b->m_velocity->m_z, 0);
 }
 
+TEST(VphobTest, ABounceOnASlopeTakesTheImpulsesOfTheContact)
+{
+    // Ground rising toward +x and +z, so the normal has three uneven
+    // components and the products of the impulses do not come out even.
+    Ref<VpolyTerrain> t = flatTerrain(0, 0x4CCC, 0x2000);
+    for (int32_t j = 0; j < VpolyTerrain::kGridSize; ++j)
+        for (int32_t i = 0; i < VpolyTerrain::kGridSize; ++i)
+            t->m_grid[j * VpolyTerrain::kGridSize + i] = uint8_t((i + 2 * j) & 0xFF);
+    struct Case {
+        int32_t vx, vy, vz; // fast length below 1.0: no drag
+    } cases[] = { { 9000, -20000, 5000 }, { -12345, -20000, -7777 }, { 3000, -22000, 14000 } };
+    for (const Case& c : cases) {
+        Ref<Vphob> b = create<Vphob>();
+        b->setTerrain(t);
+        int32_t x = 100 * kOne + 9876, z = 41 * kOne + 5432;
+        b->setPosition(x, t->heightAt(x, z) + 100, z);
+        b->setVelocity(c.vx, c.vy, c.vz);
+        b->step(512);
+        ASSERT_TRUE(b->m_onGround);
+        ASSERT_NE(b->m_normal->m_x, 0);
+        ASSERT_NE(b->m_normal->m_z, 0);
+        // The velocity at the contact: gravity only, then the impulses of
+        // the contact's normal and tangent.
+        const Vector& n = *b->m_normal;
+        const Vector& tg = *b->m_tangent;
+        auto mul = [](int32_t a, int32_t m) { return int32_t((int64_t(a) * m) >> 15); };
+        int32_t v[3] = { c.vx, c.vy + mul(Vphob::g, 512), c.vz };
+        int32_t nn[3] = { n.m_x, n.m_y, n.m_z }, tt[3] = { tg.m_x, tg.m_y, tg.m_z };
+        int32_t vn = mul(v[0], nn[0]) + mul(v[1], nn[1]) + mul(v[2], nn[2]);
+        ASSERT_LT(vn, 0);
+        int32_t k = mul(0x2000 + kOne, vn);
+        for (int a = 0; a < 3; ++a)
+            v[a] -= mul(k, nn[a]);
+        int32_t vt = mul(v[0], tt[0]) + mul(v[1], tt[1]) + mul(v[2], tt[2]);
+        if (vt != 0) {
+            int32_t magnitude = vt < Vphob::g + (Vphob::g >> 3) ? -vt : -k;
+            for (int a = 0; a < 3; ++a)
+                v[a] += mul(tt[a], mul(0x4CCC, magnitude));
+        }
+        EXPECT_EQ(b->m_velocity->m_x, v[0]) << c.vx;
+        EXPECT_EQ(b->m_velocity->m_y, v[1]) << c.vx;
+        EXPECT_EQ(b->m_velocity->m_z, v[2]) << c.vx;
+    }
+}
+
 TEST(VphobTest, ARollingBallComesToRestOnRough)
 {
     // A fast ball loses most of its speed at the first contacts; a slow one
