@@ -26,8 +26,10 @@ GroundClass classifyGround(int32_t color, int32_t course)
         return { 6, red, 0x5999 };
     default:
         // No colour at all (the no-fill index too) or all three: the course's
-        // own default ground; on course 2 it lies 8 height units up.
-        return { kDefaultKind[c], (c == 2 && (color & 0xFFFFFF) == 0) ? 64 : blue, 0x4000 };
+        // own default ground. On course 2 the colour word 0 (the no-fill
+        // index, ground outside every shape) lies 8 height units up; an
+        // opaque black keeps its blue byte.
+        return { kDefaultKind[c], (c == 2 && color == 0) ? 64 : blue, 0x4000 };
     }
 }
 

@@ -91,6 +91,37 @@ protected:
     int32_t m_water = 0;
 };
 
+TEST(GroundKindsTest, ColoursAreClassifiedByTheirNonZeroBytes)
+{
+    struct Case {
+        uint32_t color;
+        int32_t course;
+        GroundClass expected;
+    } cases[] = {
+        { 0x00400000, 0, { 1, 0x40, 0x4CCC } }, // red only: rough
+        { 0x00003000, 1, { 2, 0x30, 0x2666 } }, // green only: fairway
+        { 0x7F0000FF, 2, { 3, 0xFF, 0x8000 } }, // blue only: water, alpha ignored
+        { 0x00001020, 0, { 4, 0x20, 0x2666 } }, // green and blue: the green
+        { 0x00100020, 0, { 8, 0x20, 0x4000 } }, // red and blue, by course
+        { 0x00100020, 1, { 5, 0x20, 0x4000 } }, //
+        { 0x00100020, 2, { 10, 0x20, 0x4000 } }, //
+        { 0x00FF8000, 0, { 6, 0xFF, 0x5999 } }, // red and green: red byte
+        { 0x00102030, 0, { 9, 0x30, 0x4000 } }, // all three, by course
+        { 0x00102030, 1, { 7, 0x30, 0x4000 } }, //
+        { 0x00102030, 5, { 11, 0x30, 0x4000 } }, // any other course counts as 2
+        { 0x00000000, 0, { 9, 0, 0x4000 } }, // none
+        { 0x00000000, 1, { 7, 0, 0x4000 } }, //
+        { 0x00000000, 2, { 11, 64, 0x4000 } }, // the colour word 0 lies 8 units up
+        { 0xFF000000, 2, { 11, 0, 0x4000 } }, // opaque black keeps its blue byte
+    };
+    for (const Case& c : cases) {
+        GroundClass g = classifyGround(int32_t(c.color), c.course);
+        EXPECT_EQ(g.kind, c.expected.kind) << std::hex << c.color << " course " << c.course;
+        EXPECT_EQ(g.heightByte, c.expected.heightByte) << std::hex << c.color << " course " << c.course;
+        EXPECT_EQ(g.surface, c.expected.surface) << std::hex << c.color << " course " << c.course;
+    }
+}
+
 TEST_F(VterrainTest, SkyBlendsDownToTenRowsBelowTheHorizon)
 {
     Ref<Vterrain> v = view(nullptr);
