@@ -4,9 +4,11 @@
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
 #include "sprites/Vilib.h"
+#include "sprites/Vpicture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -261,6 +263,217 @@ TEST_F(VterrainTest, AMovedChildRedrawsOnlyItsOwnArea)
     ASSERT_EQ(m_root->updateCount(), 4); // old and new bounds merged into one rectangle
     const IntArray& r = m_root->updateRects();
     EXPECT_LT(r[2] - r[0], kWidth / 4);
+}
+
+// The landscape drawn the slow, obvious way: every height, region, picture
+// and shade asked of the terrain and the library through their ordinary
+// operations, one step of the ray after the other.
+struct LandscapeModel {
+    Vterrain& view;
+    ShortArray topRow; // the model's own copy of the highest drawn rows
+
+    static int32_t mix(int32_t a, int32_t b, int32_t f)
+    {
+        int32_t out = int32_t(0xFF000000u);
+        for (int shift = 0; shift <= 16; shift += 8) {
+            int32_t ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+            out |= (ca + (((cb - ca) * f) >> 15)) << shift;
+        }
+        return out;
+    }
+
+    void render(IntArray& out, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom, bool own)
+    {
+        VpolyTerrain& t = *view.m_terrain;
+        for (int32_t c = left; c < right; ++c) {
+            int32_t old = std::max<int32_t>(topRow[c], top);
+            if (old - 2 >= bottom)
+                continue;
+            int32_t o = (c - stride / 2) * 4;
+            int32_t dx = ((o * view.m_cos) >> 15) + (view.m_sin >> 4);
+            int32_t dz = ((o * view.m_sin) >> 15) - (view.m_cos >> 4);
+            int32_t dy = (view.m_horizon - bottom) * 4;
+            int32_t x = view.m_worldX + 128 * dx, y = view.m_worldY + 128 * dy, z = view.m_worldZ + 128 * dz;
+            int32_t distance = 128, multiplier = 1, rowHeight = 512, rowIncrement = 4;
+            bool above = true;
+            int32_t row = bottom;
+            while (distance < 0x1FF0) {
+                x += dx;
+                y += dy;
+                z += dz;
+                int32_t g = t.heightAt(x, z);
+                if (g - y <= 0) {
+                    if (above && multiplier < 32) {
+                        rowHeight += rowIncrement;
+                        dx *= 2, dy *= 2, dz *= 2, rowIncrement *= 2, multiplier *= 2;
+                    } else {
+                        above = true;
+                        rowHeight += rowIncrement;
+                    }
+                } else if (multiplier > 1 && g - y > rowHeight) {
+                    above = false;
+                    x -= dx, y -= dy, z -= dz;
+                    distance -= multiplier;
+                    dx /= 2, dy /= 2, dz /= 2, rowIncrement /= 2, multiplier /= 2;
+                } else {
+                    above = false;
+                    bool outside = uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF;
+                    int32_t region = outside ? view.m_waterIndex : t.regionAt(x, z);
+                    int32_t kind = t.m_pictureOf[region];
+                    Ref<Vpicture> picture = view.m_groundPictures->loadPicture(kind);
+                    const int32_t* p = picture->m_pixels.data();
+                    int32_t column = (x >> 14) & 63, textureRow = (z >> 14) & 63;
+                    int32_t texel = p[textureRow * 64 + column];
+                    if (dz < 32768 && kind != 2 && kind != 4) {
+                        int32_t right1 = (column + 1) & 63, below = ((textureRow + 1) & 63) * 64;
+                        int32_t fx = (x & 0x3FFF) * 2, fz = (z & 0x3FFF) * 2;
+                        texel = mix(mix(texel, p[textureRow * 64 + right1], fx),
+                            mix(p[below + column], p[below + right1], fx), fz);
+                    }
+                    int32_t d = (g - t.heightAt(x + 32768, z + 32768)) >> 1;
+                    if (d != 0)
+                        texel = t.shade(texel, d);
+                    int32_t word = int32_t((uint32_t(texel) & 0xFFFFFF) | ((uint32_t(distance) << 19) & 0xFF000000u));
+                    while (y < g) {
+                        --row;
+                        if (row < top) {
+                            distance = 0x1FF0;
+                            break;
+                        }
+                        out[row * stride + c] = word;
+                        y += rowHeight;
+                        dy += rowIncrement;
+                    }
+                    rowHeight += rowIncrement;
+                }
+                distance += multiplier;
+            }
+            int32_t highest = std::max(row, top);
+            if (top == 0)
+                topRow[c] = int16_t(highest);
+            for (int32_t r = own ? old : top; r < highest; ++r)
+                out[r * stride + c] = view.m_sky[r];
+        }
+    }
+};
+
+// Gives every ground picture a pattern that differs from texel to texel, so
+// that a wrong texel, neighbour or fraction shows.
+void patternGroundPictures(Vilib& pictures)
+{
+    for (int32_t k = 0; k < pictures.m_count; ++k) {
+        Ref<Vpicture> p = pictures.loadPicture(k);
+        ASSERT_TRUE(p && p->m_width == 64 && p->m_height == 64);
+        for (int32_t i = 0; i < 64 * 64; ++i) {
+            uint32_t h = uint32_t(i + 4096 * k) * 2654435761u;
+            p->m_pixels[i] = int32_t(0xFF000000u | (h >> 8));
+        }
+    }
+}
+
+// The first pixel where two frames differ, or -1.
+int32_t firstDifference(const IntArray& a, const IntArray& b)
+{
+    for (int32_t i = 0; i < a.length(); ++i)
+        if (a[i] != b[i])
+            return i;
+    return -1;
+}
+
+TEST_F(VterrainTest, HillyGroundMatchesTheStepByStepModel)
+{
+    patternGroundPictures(*m_pictures);
+    int32_t water = 0;
+    Ref<VpolyTerrain> terrain = makeVariedTerrain(m_pictures, 7, &water);
+    Ref<Vterrain> v = view(terrain);
+    v->m_waterIndex = water;
+    struct Camera {
+        int32_t x, z, heading, eye; // whole map pixels; eye in fixed point
+    } cameras[] = {
+        { 256, 480, 0, 6 * kOne },
+        { 100, 100, 20000, 4 * kOne },
+        { 400, 300, 9000, 20 * kOne },
+        { 30, 250, 24576, 5 * kOne }, // looking out over the left edge
+        { 256, 256, 31000, kOne / 2 },
+        { 480, 40, 4000, 12 * kOne },
+    };
+    IntArray frame = allocInt(kWidth * kHeight);
+    IntArray expected = allocInt(kWidth * kHeight);
+    for (const Camera& cam : cameras) {
+        v->setHeading(cam.heading);
+        v->placeOnGround(cam.x * kOne, cam.eye, cam.z * kOne);
+        for (int32_t i = 0; i < frame.length(); ++i)
+            frame[i] = expected[i] = 0x12345678;
+        // Straight into a frame: the sky goes up to the clip top.
+        LandscapeModel model { *v, allocShort(kWidth) };
+        v->renderLandscape(frame, kWidth, 0, 0, kWidth, kHeight);
+        model.render(expected, kWidth, 0, 0, kWidth, kHeight, false);
+        int32_t at = firstDifference(frame, expected);
+        EXPECT_EQ(at, -1) << "camera " << cam.x << "," << cam.z << " pixel " << at % kWidth << "," << at / kWidth
+                          << ": " << std::hex << (at >= 0 ? frame[at] : 0) << " not " << (at >= 0 ? expected[at] : 0);
+        for (int32_t c = 0; c < kWidth; ++c)
+            ASSERT_EQ(v->m_topRow[c], model.topRow[c]) << c;
+    }
+}
+
+TEST_F(VterrainTest, StripsIntoTheOwnBufferMatchTheModel)
+{
+    // The view keeps its own buffer: a full drawing, then the camera moves
+    // and the landscape is drawn again in strips, rewriting sky only where
+    // the landscape line moved.
+    patternGroundPictures(*m_pictures);
+    int32_t water = 0;
+    Ref<Vterrain> v = view(makeVariedTerrain(m_pictures, 3, &water));
+    v->m_waterIndex = water;
+    v->setHeading(3000);
+    v->placeOnGround(200 * kOne, 8 * kOne, 300 * kOne);
+    IntArray& own = v->m_pixels;
+    ASSERT_EQ(own.length(), kWidth * kHeight);
+    for (int32_t i = 0; i < own.length(); ++i)
+        own[i] = 0;
+    IntArray expected = allocInt(own.length());
+    LandscapeModel model { *v, allocShort(kWidth) };
+    struct Strip {
+        int32_t left, top, right, bottom;
+    } strips[] = { { 0, 0, kWidth, kHeight }, { 0, 0, kWidth / 2, kHeight }, { kWidth / 2, 0, kWidth, 150 },
+        { kWidth / 2, 150, kWidth, kHeight }, { 10, 40, 200, 260 } };
+    int32_t pass = 0;
+    for (const Strip& s : strips) {
+        // Rows above the last landscape line hold sky and are not drawn
+        // again unless the line moved: mark them to see which are.
+        if (pass > 0)
+            for (int32_t c = 0; c < kWidth; ++c)
+                for (int32_t r = 0; r < v->m_topRow[c]; r += 3)
+                    own[r * kWidth + c] = 0x01020304;
+        for (int32_t i = 0; i < own.length(); ++i)
+            expected[i] = own[i];
+        v->renderLandscape(own, kWidth, s.left, s.top, s.right, s.bottom);
+        model.render(expected, kWidth, s.left, s.top, s.right, s.bottom, true);
+        int32_t at = firstDifference(own, expected);
+        EXPECT_EQ(at, -1) << "pass " << pass << " pixel " << at % kWidth << "," << at / kWidth;
+        for (int32_t c = 0; c < kWidth; ++c)
+            ASSERT_EQ(v->m_topRow[c], model.topRow[c]) << "pass " << pass << " column " << c;
+        // The next pass sees the camera somewhere else.
+        v->moveForward(3 * kOne);
+        v->setHeading(v->getHeading() + 700);
+        v->setEyeHeight(4 * kOne + pass * kOne);
+        ++pass;
+    }
+    // A strip whose bottom lies one row above the previous landscape line is
+    // still marched; two rows above, it is not.
+    const int32_t bottom = 200;
+    for (int32_t c = 0; c < kWidth; ++c)
+        v->m_topRow[c] = model.topRow[c] = int16_t(bottom + 1 + (c & 1));
+    for (int32_t i = 0; i < own.length(); ++i)
+        expected[i] = own[i];
+    v->renderLandscape(own, kWidth, 0, 0, kWidth, bottom);
+    model.render(expected, kWidth, 0, 0, kWidth, bottom, true);
+    int32_t at = firstDifference(own, expected);
+    EXPECT_EQ(at, -1) << "pixel " << at % kWidth << "," << at / kWidth;
+    for (int32_t c = 0; c < kWidth; ++c)
+        ASSERT_EQ(v->m_topRow[c], model.topRow[c]) << "column " << c;
+    EXPECT_LT(v->m_topRow[kWidth / 2], bottom); // the marched columns show ground
+    EXPECT_EQ(v->m_topRow[kWidth / 2 + 1], bottom + 2);
 }
 
 } // namespace
