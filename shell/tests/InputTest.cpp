@@ -165,6 +165,10 @@ TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
     send(WM_MOUSEMOVE, 1, MAKELPARAM(310, 395));
     EXPECT_EQ(g_game->m_penDX.load(), 5);
     EXPECT_EQ(g_game->m_penDY.load(), -3);
+    // The release position is halved as well.
+    send(WM_LBUTTONUP, 0, MAKELPARAM(301, 403));
+    EXPECT_EQ(g_game->m_penX.load(), 150);
+    EXPECT_EQ(g_game->m_penY.load(), 201);
 }
 
 // Runs the program's message loop over exactly the messages posted so far.
