@@ -131,6 +131,10 @@ TEST_F(StartupTest, ActivationAndSettingChangesGoToTheShellOnlyOnAPocketPC)
         EXPECT_EQ(device::counters().shellActivate - activations, ppc ? 2 : 0);
         EXPECT_EQ(device::counters().shellFullScreen - fullScreen, ppc ? 2 : 0);
         EXPECT_EQ(device::counters().shellSettingChange.load(), ppc ? 1 : 0);
+        // Only the low word says whether the window is active; the high word
+        // carries the minimized state.
+        send(WM_ACTIVATE, WA_INACTIVE | (WPARAM(1) << 16));
+        EXPECT_FALSE(g_active);
         TearDown();
         SetUp();
     }
@@ -148,4 +152,15 @@ TEST_F(StartupTest, SizeChangesOnlyRecordTheSizeUntilTheGameExists)
     send(WM_SIZE, 0, MAKELPARAM(200, 100));
     EXPECT_EQ(g_game->m_width, 200);
     EXPECT_EQ(g_game->m_height, 100);
+    TearDown();
+    SetUp();
+    // In double size the window keeps its own size and the game gets half.
+    startShell("pocketpc-vga");
+    g_paintCountdown = 0;
+    send(WM_SIZE, 0, MAKELPARAM(480, 601));
+    EXPECT_EQ(g_clientWidth, 480);
+    EXPECT_EQ(g_clientHeight, 601);
+    EXPECT_EQ(g_paintCountdown, 3);
+    EXPECT_EQ(g_game->m_width, 240);
+    EXPECT_EQ(g_game->m_height, 300);
 }
