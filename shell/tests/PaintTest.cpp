@@ -116,6 +116,17 @@ TEST_F(PaintTest, RepaintInDoubleSizeInvalidatesWindowPixelsAndGivesUpAfter500Po
     EXPECT_FALSE(g_window->hasUpdate);
 }
 
+TEST_F(PaintTest, RepaintAtNaturalSizeInvalidatesTheGameRectangleAsItIs)
+{
+    startShell("pocketpc");
+    g_display->repaint(10, 20, 30, 40);
+    ASSERT_TRUE(g_window->hasUpdate);
+    EXPECT_EQ(g_window->update.left, 10);
+    EXPECT_EQ(g_window->update.top, 20);
+    EXPECT_EQ(g_window->update.right, 30);
+    EXPECT_EQ(g_window->update.bottom, 40);
+}
+
 TEST_F(PaintTest, TheFirstThreePaintsAfterASizeChangeUseGdiThenTheRawPath)
 {
     startShell("pocketpc");
