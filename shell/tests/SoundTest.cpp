@@ -164,7 +164,9 @@ TEST_F(SoundTest, MixingAddsAndFallsBackOnOverflow)
     struct Case {
         int16_t buffer, chunk, expected;
     } cases[] = { { 30000, 30000, 30000 }, { 10000, 20000, 30000 }, { -30000, -30000, -30000 }, { 30000, 4000, 32000 },
-        { -20000, -20000, -30000 }, { 30000, 5534, 30000 }, { 32000, -1, 31999 } };
+        { -20000, -20000, -30000 }, { 30000, 5534, 30000 }, { 32000, -1, 31999 },
+        // Half the new sample may reach -32768; the halving rounds down.
+        { -30000, -5536, -32768 }, { -30000, -5537, -30000 } };
     int n = 0;
     for (const Case& c : cases) {
         std::string older = "older" + std::to_string(n), newer = "newer" + std::to_string(n);
@@ -250,6 +252,27 @@ TEST_F(SoundTest, AMissingFilePlaysAsSilenceAndIsNotReloaded)
     EXPECT_TRUE(std::all_of(heard.begin(), heard.end(), [](uint8_t b) { return b == 0; }));
 }
 
+TEST_F(SoundTest, AFailedWriteLeavesTheBufferFreeForTheNextFill)
+{
+    writeProgramFile("hit.wav", constantWav(6000, 5));
+    play("nothing"); // opens the stream; its silence takes the first buffer
+    EXPECT_EQ(device::counters().waveOutWrite.load(), 1);
+    Vplayer& player = soundPlayer();
+    HWAVEOUT device = player.m_device.load();
+    WAVEHDR& second = player.m_buffers[1];
+    // The device refuses a buffer that is not prepared.
+    ASSERT_EQ(waveOutUnprepareHeader(device, &second, sizeof second), MMSYSERR_NOERROR);
+    play("hit");
+    EXPECT_EQ(device::counters().waveOutWrite.load(), 1);
+    EXPECT_TRUE(second.dwFlags & WHDR_DONE) << "still free after the failed writes";
+    ASSERT_EQ(waveOutPrepareHeader(device, &second, sizeof second), MMSYSERR_NOERROR);
+    player.feed();
+    EXPECT_EQ(device::counters().waveOutWrite.load(), 2) << "the next fill uses it";
+    std::vector<uint8_t> heard = playDevice(8000);
+    EXPECT_EQ(sampleOf(heard, 0), 0);
+    EXPECT_EQ(sampleOf(heard, 2000), 5) << "the third chunk of hit";
+}
+
 TEST_F(SoundTest, AFillDoesNotStartWhileAnotherRuns)
 {
     writeProgramFile("hit.wav", constantWav(6000, 5));
@@ -273,4 +296,8 @@ TEST_F(SoundTest, NamesAreWidenedAndSuffixedInTheProgramDirectory)
     std::string longName(300, 'x');
     play(longName);
     EXPECT_EQ(soundPlayer().m_sounds.load(), s);
+    // Bytes of 128 and above are sign-extended.
+    play("caf\xE9");
+    std::u16string expected = device::widen(m_dir + "/") + u"caf" + char16_t(0xFFE9) + u".wav";
+    EXPECT_EQ(std::u16string(soundPlayer().m_sounds.load()->m_path), expected);
 }
