@@ -1,6 +1,6 @@
 #include "course/HoleTable.h"
 
-#include <cassert>
+#include "runtime/Assert.h"
 
 namespace {
 
@@ -69,6 +69,6 @@ constexpr HolePositions kHoles[kCourseCount * kHolesPerCourse] = {
 
 const HolePositions& holePositions(int32_t course, int32_t hole)
 {
-    assert(course >= 0 && course < kCourseCount && hole >= 0 && hole < kHolesPerCourse);
+    VERIFY(course >= 0 && course < kCourseCount && hole >= 0 && hole < kHolesPerCourse);
     return kHoles[hole + kHolesPerCourse * course];
 }

@@ -1,11 +1,11 @@
 #include "course/Vterrain.h"
 
+#include "runtime/Assert.h"
 #include "runtime/Fixed.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
 
 #include <algorithm>
-#include <cassert>
 
 using fx::fmul;
 
@@ -237,7 +237,7 @@ void Vterrain::renderLandscape(
 {
     if (left >= right || top >= bottom)
         return;
-    assert(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
+    VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
     if (!m_terrain || m_terrain->m_grid.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
         || m_topRow.length() < right) {
         // Without a terrain (or before the sky exists) there is nothing to
@@ -285,8 +285,9 @@ void Vterrain::renderLandscape(
         int32_t rowHeight = 512;
         int32_t rowIncrement = 4;
         bool previousAbove = true;
+        // The row last drawn (none yet: the clip bottom) and its offset.
         int32_t row = bottom;
-        int32_t* pixel = out + bottom * stride + c;
+        int32_t at = bottom * stride + c;
 
         while (distance < kFarthest) {
             x += dx;
@@ -340,13 +341,14 @@ void Vterrain::renderLandscape(
                     texel = VpolyTerrain::shadeColor(texel, d);
                 int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
                 while (y < g) {
-                    --row;
-                    pixel -= stride;
-                    if (row < top) {
+                    // The next row up would leave the clip: the column is done.
+                    if (row == top) {
                         distance = kFarthest;
                         break;
                     }
-                    *pixel = word;
+                    --row;
+                    at -= stride;
+                    out[at] = word;
                     y += rowHeight;
                     dy += rowIncrement;
                 }

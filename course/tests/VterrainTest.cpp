@@ -1,5 +1,6 @@
 #include "course/Vterrain.h"
 #include "course/GroundKinds.h"
+#include "course/HoleTable.h"
 #include "course/tests/TestScenes.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -122,6 +124,30 @@ TEST(GroundKindsTest, ColoursAreClassifiedByTheirNonZeroBytes)
         EXPECT_EQ(g.heightByte, c.expected.heightByte) << std::hex << c.color << " course " << c.course;
         EXPECT_EQ(g.surface, c.expected.surface) << std::hex << c.color << " course " << c.course;
     }
+}
+
+TEST(HoleTableTest, RowsInCourseOrderAndNothingBeyond)
+{
+    struct Case {
+        int32_t course, hole;
+        HolePositions p;
+    } cases[] = {
+        { 0, 0, { 89, 436, 75, 76, 75, 76 } },
+        { 1, 3, { 62, 455, 127, 67, 127, 67 } },
+        { 0, 16, { 165, 152, 175, 385, 175, 388 } }, // the aiming point is not the cup
+        { 2, 17, { 445, 453, 157, 93, 440, 120 } },
+    };
+    for (const Case& c : cases) {
+        const HolePositions& p = holePositions(c.course, c.hole);
+        EXPECT_EQ((std::vector<int32_t> { p.teeX, p.teeZ, p.cupX, p.cupZ, p.aimX, p.aimZ }),
+            (std::vector<int32_t> { c.p.teeX, c.p.teeZ, c.p.cupX, c.p.cupZ, c.p.aimX, c.p.aimZ }))
+            << c.course << " " << c.hole;
+    }
+    // A course or hole outside the table ends the program with a diagnostic
+    // instead of reading past the table, in every build.
+    EXPECT_DEATH(holePositions(3, 0), "course");
+    EXPECT_DEATH(holePositions(0, 18), "hole");
+    EXPECT_DEATH(holePositions(-1, 0), "course");
 }
 
 TEST_F(VterrainTest, SkyBlendsDownToTenRowsBelowTheHorizon)
@@ -414,6 +440,16 @@ TEST_F(VterrainTest, HillyGroundMatchesTheStepByStepModel)
         for (int32_t c = 0; c < kWidth; ++c)
             ASSERT_EQ(v->m_topRow[c], model.topRow[c]) << c;
     }
+}
+
+TEST_F(VterrainTest, AClipOutsideTheTargetIsRefusedInEveryBuild)
+{
+    Ref<Vterrain> v = view(flatTerrain(0));
+    v->setWorld(256 * kOne, 4 * kOne, 400 * kOne);
+    IntArray small = allocInt(kWidth * 10);
+    EXPECT_DEATH(v->renderLandscape(small, kWidth, 0, 0, kWidth, 11), "bottom");
+    EXPECT_DEATH(v->renderLandscape(small, kWidth, 0, 0, kWidth + 1, 10), "right");
+    EXPECT_DEATH(v->renderLandscape(small, kWidth, -1, 0, kWidth, 10), "left");
 }
 
 TEST_F(VterrainTest, StripsIntoTheOwnBufferMatchTheModel)
