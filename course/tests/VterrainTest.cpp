@@ -23,6 +23,15 @@ constexpr int32_t kOne = 32768;
 constexpr int32_t kWidth = 240;
 constexpr int32_t kHeight = 320;
 
+// The first pixel where two frames differ, or -1.
+int32_t firstDifference(const IntArray& a, const IntArray& b)
+{
+    for (int32_t i = 0; i < a.length(); ++i)
+        if (a[i] != b[i])
+            return i;
+    return -1;
+}
+
 class VterrainTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -272,6 +281,60 @@ TEST_F(VterrainTest, GroundBeyondTheMapIsWater)
     (void)roughPixels;
 }
 
+TEST_F(VterrainTest, AShadowedChildIsDrawnRightOfItsShadowBand)
+{
+    // A child with a ground shadow has its left bound extended by half its
+    // height: the picture is drawn from the unextended left bound, the shadow
+    // in the bottom half-height band from the extended one.
+    Ref<Vterrain> v = view(flatTerrain(0));
+    v->setWorld(256 * kOne, 4 * kOne, 400 * kOne);
+    Ref<Vsprite> flag = create<Vsprite>();
+    flag->setPicture(m_pictures, 5);
+    flag->setScale(kOne / 16);
+    flag->setAnchor(32, 64); // stands on its bottom centre
+    flag->m_shadow = 1;
+    flag->setWorld(250 * kOne, 0, 300 * kOne);
+    v->add(flag);
+    IntArray landscape = allocInt(kWidth * kHeight);
+    v->renderLandscape(landscape, kWidth, 0, 0, kWidth, kHeight);
+    v->projectSprite(flag);
+    const int32_t l = flag->m_left, t = flag->m_top, r = flag->m_right, b = flag->m_bottom, h = (b - t) / 2;
+    ASSERT_GT(h, 2);
+    ASSERT_TRUE(l >= 0 && r <= kWidth && t >= 0 && b <= kHeight);
+    struct Clip {
+        int32_t left, top, right, bottom;
+    } clips[] = {
+        { 0, 0, kWidth, kHeight }, // everything
+        { 0, 0, l + h, kHeight }, // only the shadow's left part: the picture is not drawn
+        { l + h + 1, t + 1, r - 1, b - h + 1 }, // cuts into both
+    };
+    for (const Clip& c : clips) {
+        IntArray frame = allocInt(landscape.length()), expected = allocInt(landscape.length());
+        for (int32_t i = 0; i < landscape.length(); ++i)
+            frame[i] = expected[i] = landscape[i];
+        flag->m_hiddenCount = -1;
+        v->renderSprites(frame, kWidth, c.left, c.top, c.right, c.bottom);
+        int32_t hidden = 0;
+        int32_t pl = std::max(l + h, c.left), pt = std::max(t, c.top), pr = std::min(r, c.right),
+                pb = std::min(b, c.bottom);
+        if (pl < pr && pt < pb)
+            hidden = m_pictures->drawPicture(5, expected, kWidth, kHeight, pl, pt, pr, pb, flag->m_absX, flag->m_absY,
+                flag->m_absScale, flag->m_depth >> 15, flag->m_opacity);
+        int32_t sl = std::max(l, c.left), st = std::max(b - h, c.top), sr = std::min(r, c.right),
+                sb = std::min(b, c.bottom);
+        ASSERT_TRUE(sl < sr && st < sb);
+        m_pictures->loadPicture(5)->drawShadow(expected, kWidth, kHeight, sl, st, sr, sb, flag->m_absX - h * kOne,
+            (b - h) * kOne, flag->m_absScale, (flag->m_depth >> 15) + 1, 0x80);
+        EXPECT_EQ(flag->m_hiddenCount, hidden) << c.right;
+        int32_t at = firstDifference(frame, expected);
+        EXPECT_EQ(at, -1) << "clip right " << c.right << " pixel " << at % kWidth << "," << at / kWidth;
+        int32_t changed = 0;
+        for (int32_t i = 0; i < frame.length(); ++i)
+            changed += frame[i] != landscape[i];
+        EXPECT_GT(changed, 0) << c.right; // the shadow at least darkens the ground
+    }
+}
+
 TEST_F(VterrainTest, AMovedChildRedrawsOnlyItsOwnArea)
 {
     Ref<Vterrain> v = view(flatTerrain(0));
@@ -395,15 +458,6 @@ void patternGroundPictures(Vilib& pictures)
             p->m_pixels[i] = int32_t(0xFF000000u | (h >> 8));
         }
     }
-}
-
-// The first pixel where two frames differ, or -1.
-int32_t firstDifference(const IntArray& a, const IntArray& b)
-{
-    for (int32_t i = 0; i < a.length(); ++i)
-        if (a[i] != b[i])
-            return i;
-    return -1;
 }
 
 TEST_F(VterrainTest, HillyGroundMatchesTheStepByStepModel)
