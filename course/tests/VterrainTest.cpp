@@ -217,6 +217,64 @@ TEST_F(VterrainTest, ProjectionVisibilityAndScale)
     EXPECT_EQ(s->m_depth, 32 * kOne - 32768);
 }
 
+TEST_F(VterrainTest, TheCameraTurnsTowardAPointAndMovesAlongItsHeading)
+{
+    // Heading 0 looks toward smaller z; a quarter turn toward larger x.
+    Ref<Vterrain> v = view(flatTerrain(16)); // ground at 2.0
+    struct Case {
+        int32_t x, z, heading; // target in whole map pixels
+    } cases[] = { { 256, 200, 0 }, { 300, 256, 8192 }, { 256, 300, 16384 }, { 200, 256, 24576 } };
+    for (const Case& c : cases) {
+        v->setWorld(256 * kOne, 10 * kOne, 256 * kOne);
+        v->faceToward(c.x * kOne, c.z * kOne);
+        EXPECT_EQ(v->getHeading(), c.heading) << c.x << "," << c.z;
+        EXPECT_EQ(v->m_sin, fx::fsin(c.heading));
+        EXPECT_EQ(v->m_cos, fx::fcos(c.heading));
+        // Ten map pixels forward: (x + d sin, y, z - d cos).
+        v->moveForward(10 * kOne);
+        EXPECT_EQ(v->m_worldX, 256 * kOne + fx::fmul(10 * kOne, v->m_sin)) << c.heading;
+        EXPECT_EQ(v->m_worldY, 10 * kOne);
+        EXPECT_EQ(v->m_worldZ, 256 * kOne - fx::fmul(10 * kOne, v->m_cos)) << c.heading;
+        // The forward move brings the camera nearer the target.
+        double before = std::hypot(c.x - 256.0, c.z - 256.0);
+        double after = std::hypot(c.x - v->m_worldX / 32768.0, c.z - v->m_worldZ / 32768.0);
+        EXPECT_NEAR(after, before - 10, 0.01) << c.heading;
+        // An offset to the right of the view turns with it.
+        EXPECT_EQ(v->rotateX(kOne, 0), v->m_cos);
+        EXPECT_EQ(v->rotateZ(kOne, 0), v->m_sin);
+    }
+    // The camera is kept 4.0 above the ground, and put at ground + offset.
+    v->setWorld(100 * kOne, 3 * kOne, 100 * kOne);
+    EXPECT_EQ(v->keepAboveGround(), 2 * kOne);
+    EXPECT_EQ(v->m_worldY, 6 * kOne);
+    v->setWorld(100 * kOne, 9 * kOne, 100 * kOne);
+    v->keepAboveGround();
+    EXPECT_EQ(v->m_worldY, 9 * kOne);
+    v->placeOnGround(50 * kOne, kOne, 60 * kOne);
+    EXPECT_EQ(v->m_worldX, 50 * kOne);
+    EXPECT_EQ(v->m_worldY, 3 * kOne);
+    EXPECT_EQ(v->m_worldZ, 60 * kOne);
+    v->setEyeHeight(5 * kOne);
+    EXPECT_EQ(v->m_worldY, 7 * kOne);
+}
+
+TEST_F(VterrainTest, ALandscapeDrawnInStripsIsDoneAtTheBottomRightCorner)
+{
+    Ref<Vterrain> v = view(flatTerrain(0));
+    v->setWorld(256 * kOne, 4 * kOne, 400 * kOne);
+    frameOf(*v);
+    v->setHeading(2000);
+    m_root->renderChangeDetect(0, 0, kOne);
+    ASSERT_EQ(v->m_render, 1);
+    IntArray frame = allocInt(kWidth * kHeight);
+    v->draw(frame, kWidth, kHeight, 0, 0, kWidth, kHeight / 2);
+    EXPECT_EQ(v->m_render, 1);
+    v->draw(frame, kWidth, kHeight, 0, kHeight / 2, kWidth / 2, kHeight);
+    EXPECT_EQ(v->m_render, 1);
+    v->draw(frame, kWidth, kHeight, kWidth / 2, kHeight / 2, kWidth, kHeight);
+    EXPECT_EQ(v->m_render, 0);
+}
+
 TEST_F(VterrainTest, TheSameHeadingDoesNotRenderAgain)
 {
     Ref<Vterrain> v = view(flatTerrain(0));
