@@ -66,6 +66,25 @@ TEST(VectorTest, CrossOfTheAxes)
     EXPECT_EQ(a->m_x, kOne);
 }
 
+TEST(VectorTest, CrossOfUnevenVectorsRoundsLikeItsFormula)
+{
+    // Each product is a fixed-point multiply rounded down; the y component
+    // multiplies the negated a.x, which rounds differently from negating the
+    // product.
+    auto mul = [](int32_t a, int32_t m) { return int32_t((int64_t(a) * m) >> 15); };
+    struct Case {
+        int32_t ax, ay, az, bx, by, bz;
+    } cases[] = { { 12345, -6789, 1011, 3, 77777, -55555 }, { -1, 1, -1, 40001, -30003, 20002 },
+        { 98765, 43210, -11111, -22222, 33333, 44444 } };
+    for (const Case& c : cases) {
+        Ref<Vector> r = create<Vector>();
+        r->cross(vec(c.ax, c.ay, c.az), vec(c.bx, c.by, c.bz));
+        EXPECT_EQ(r->m_x, mul(c.ay, c.bz) - mul(c.az, c.by));
+        EXPECT_EQ(r->m_y, mul(c.az, c.bx) + mul(-c.ax, c.bz));
+        EXPECT_EQ(r->m_z, mul(c.ax, c.by) - mul(c.ay, c.bx));
+    }
+}
+
 TEST(VectorTest, DivideByZeroLeavesTheVector)
 {
     Ref<Vector> v = vec(5, -6, 7);

@@ -154,6 +154,46 @@ TEST(VphobTest, ABounceOnASlopeTakesTheImpulsesOfTheContact)
     }
 }
 
+TEST(VphobTest, ForcesOfDragWindGroundSupportAndFriction)
+{
+    auto mul = [](int32_t a, int32_t m) { return int32_t((int64_t(a) * m) >> 15); };
+    Ref<Vphob> b = create<Vphob>();
+    b->setVelocity(3 * kOne + 5, 0, -kOne / 3); // fast length 3.x: drag factor 3 * 3 = 9
+    b->m_wind->setXYZ(kOne, 0, kOne / 2);
+    struct Case {
+        int32_t altitude;
+        bool windy;
+    } cases[] = { { kOne + 1, true }, { kOne, false }, { 0, false } };
+    for (const Case& c : cases) {
+        b->m_altitude = c.altitude;
+        b->m_onGround = 0;
+        b->applyForces();
+        // Drag against the velocity through the air: scaled by the plain
+        // integer 9, as a fixed-point factor of 9/32768.
+        int32_t ax = -(3 * kOne + 5) + (c.windy ? kOne : 0), az = kOne / 3 + (c.windy ? kOne / 2 : 0);
+        EXPECT_EQ(b->m_accel->m_x, mul(9, ax)) << c.altitude;
+        EXPECT_EQ(b->m_accel->m_y, Vphob::g) << c.altitude;
+        EXPECT_EQ(b->m_accel->m_z, mul(9, az)) << c.altitude;
+    }
+    // A stronger drag factor counts as a plain integer too.
+    b->m_drag = 4;
+    b->m_altitude = 0;
+    b->applyForces();
+    EXPECT_EQ(b->m_accel->m_x, mul(36, -(3 * kOne + 5)));
+    // On flat ground, sliding toward +x: the support cancels gravity and the
+    // friction (factor 0.5 of the support) acts toward -x.
+    b->m_drag = 0;
+    b->m_onGround = 1;
+    b->m_normal->setXYZ(0, kOne, 0);
+    b->m_tangent->setXYZ(-kOne, 0, 0);
+    b->m_friction = 0x4000;
+    b->applyForces();
+    Ref<Vector> support = create<Vector>(0, -Vphob::g, 0);
+    EXPECT_EQ(b->m_accel->m_x, mul(-kOne, mul(0x4000, support->length())));
+    EXPECT_EQ(b->m_accel->m_y, 0);
+    EXPECT_EQ(b->m_accel->m_z, 0);
+}
+
 TEST(VphobTest, ARollingBallComesToRestOnRough)
 {
     // A fast ball loses most of its speed at the first contacts; a slow one
