@@ -130,6 +130,29 @@ TEST(VphobTest, ABounceOnASlopeTakesTheImpulsesOfTheContact)
         ASSERT_TRUE(b->m_onGround);
         ASSERT_NE(b->m_normal->m_x, 0);
         ASSERT_NE(b->m_normal->m_z, 0);
+        {
+            // The unit normal across the slopes toward +x and -z, and the
+            // unit tangent against the velocity's part along the ground.
+            const Vector& p = *b->m_position;
+            double g0 = t->heightAt(p.m_x, p.m_z);
+            double sx = (t->heightAt(p.m_x + kOne, p.m_z) - g0) / kOne,
+                   sz = (t->heightAt(p.m_x, p.m_z - kOne) - g0) / kOne;
+            double n[3] = { -sx, 1, sz }, nl = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            EXPECT_NEAR(b->m_normal->m_x, n[0] / nl * kOne, 8);
+            EXPECT_NEAR(b->m_normal->m_y, n[1] / nl * kOne, 8);
+            EXPECT_NEAR(b->m_normal->m_z, n[2] / nl * kOne, 8);
+            double v[3] = { double(c.vx), double(c.vy + ((int64_t(Vphob::g) * 512) >> 15)), double(c.vz) };
+            double vn = (v[0] * n[0] + v[1] * n[1] + v[2] * n[2]) / nl;
+            double tg[3], tl = 0;
+            for (int a = 0; a < 3; ++a) {
+                tg[a] = -(v[a] - vn * n[a] / nl);
+                tl += tg[a] * tg[a];
+            }
+            tl = std::sqrt(tl);
+            EXPECT_NEAR(b->m_tangent->m_x, tg[0] / tl * kOne, 64);
+            EXPECT_NEAR(b->m_tangent->m_y, tg[1] / tl * kOne, 64);
+            EXPECT_NEAR(b->m_tangent->m_z, tg[2] / tl * kOne, 64);
+        }
         // The velocity at the contact: gravity only, then the impulses of
         // the contact's normal and tangent.
         const Vector& n = *b->m_normal;
