@@ -174,6 +174,38 @@ TEST_F(VterrainTest, SkyBlendsDownToTenRowsBelowTheHorizon)
     EXPECT_NE(v->m_sky[kHeight - 1], int32_t(0xFFFFFFFF)); // fewer rows than the blend
 }
 
+TEST_F(VterrainTest, SkyRowsBlendEachChannelByTheRowsShareOfTheBlend)
+{
+    struct Case {
+        int32_t horizon, top, bottom;
+    } cases[] = { { 100, int32_t(0xFF005995), int32_t(0xFF3399FF) }, { 315, 0x00102030, int32_t(0xFFF0E0D0) },
+        { 50, 0x00123456, 0x00123456 }, { -20, 0x00000000, 0x00FFFFFF } };
+    for (const Case& c : cases) {
+        Ref<Vterrain> v = view(nullptr);
+        v->setSkyRows(c.horizon);
+        v->makeSky(c.top, c.bottom);
+        ASSERT_EQ(v->m_sky.length(), kHeight);
+        int32_t n = std::min(c.horizon + 10, kHeight);
+        for (int32_t row = 0; row < kHeight; ++row) {
+            int32_t want = c.bottom;
+            if (row < n && c.top == c.bottom) {
+                want = c.top; // equal colours keep the top colour word as it is
+            } else if (row < n) {
+                int32_t f = row * (32768 / n);
+                want = int32_t(0xFF000000u);
+                for (int shift = 0; shift <= 16; shift += 8) {
+                    int32_t t = (c.top >> shift) & 0xFF, b = (c.bottom >> shift) & 0xFF;
+                    want |= (t + (((b - t) * f) >> 15)) << shift;
+                }
+            }
+            ASSERT_EQ(v->m_sky[row], want) << "horizon " << c.horizon << " row " << row;
+        }
+        ASSERT_EQ(v->m_topRow.length(), kWidth);
+        for (int32_t col = 0; col < kWidth; ++col)
+            ASSERT_EQ(v->m_topRow[col], 0);
+    }
+}
+
 TEST_F(VterrainTest, AViewWithoutTerrainShowsSkyOnly)
 {
     Ref<Vterrain> v = view(nullptr);
