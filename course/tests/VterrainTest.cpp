@@ -442,6 +442,16 @@ TEST_F(VterrainTest, AMovedChildRedrawsOnlyItsOwnArea)
     ASSERT_EQ(m_root->updateCount(), 4); // old and new bounds merged into one rectangle
     const IntArray& r = m_root->updateRects();
     EXPECT_LT(r[2] - r[0], kWidth / 4);
+    // A new picture at the same place is laid out and redrawn as well; an
+    // unchanged child is not.
+    m_root->render();
+    ASSERT_EQ(m_root->updateCount(), 0);
+    m_root->renderChangeDetect(0, 0, kOne);
+    EXPECT_EQ(m_root->updateCount(), 0);
+    ball->setPicture(m_pictures, 2);
+    m_root->renderChangeDetect(0, 0, kOne);
+    EXPECT_EQ(v->m_render, 0);
+    EXPECT_EQ(m_root->updateCount(), 4);
 }
 
 // The landscape drawn the slow, obvious way: every height, region, picture
