@@ -423,6 +423,7 @@ TEST_F(VterrainTest, AShadowedChildIsDrawnRightOfItsShadowBand)
             changed += frame[i] != landscape[i];
         EXPECT_GT(changed, 0) << c.right; // the shadow at least darkens the ground
     }
+    v->removeTree(); // the view and its child hold each other
 }
 
 TEST_F(VterrainTest, AMovedChildRedrawsOnlyItsOwnArea)
