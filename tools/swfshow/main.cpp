@@ -9,7 +9,7 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
-#include <png.h>
+#include "tools/toolkit/Png.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,35 +32,11 @@ void usage(std::FILE* out)
         out);
 }
 
+// The frame's colours (the top byte is ignored) as an opaque PNG.
 bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t p = pixels[size_t(y) * size_t(width) + size_t(x)];
-            row[size_t(x) * 3] = png_byte(p >> 16);
-            row[size_t(x) * 3 + 1] = png_byte(p >> 8);
-            row[size_t(x) * 3 + 2] = png_byte(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return toolkit::writePng(
+        path, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(pixels.data()), width, height));
 }
 
 bool number(const char* text, double& out)

@@ -12,7 +12,7 @@
 #include "sprites/Vfont.h"
 #include "sprites/Vtext.h"
 
-#include <png.h>
+#include "tools/toolkit/Png.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,35 +50,11 @@ std::string unescape(const std::string& s)
     return out;
 }
 
-bool writePng(const std::string& path, const std::vector<uint32_t>& rgba, int w, int h)
+// The frame's colours (the top byte is ignored) as an opaque PNG.
+bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
 {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(std::size_t(w) * 3);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            uint32_t p = rgba[std::size_t(y * w + x)];
-            row[std::size_t(x * 3)] = png_byte(p >> 16);
-            row[std::size_t(x * 3 + 1)] = png_byte(p >> 8);
-            row[std::size_t(x * 3 + 2)] = png_byte(p);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return toolkit::writePng(
+        path, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(pixels.data()), width, height));
 }
 
 } // namespace
