@@ -114,6 +114,42 @@ void VpolyTerrain::makeHeightMap()
     smooth(m_grid, scratch);
     smooth(m_grid, scratch);
     m_outsideHeight = grid[0] * 4096;
+    buildCellTables();
+}
+
+void VpolyTerrain::buildCellTables()
+{
+    if (m_grid.length() < kGridBytes)
+        return;
+    if (m_cellMax.length() < kGridBytes)
+        m_cellMax = allocByte(kGridBytes);
+    if (m_cellCalm.length() < kGridBytes)
+        m_cellCalm = allocByte(kGridBytes);
+    const uint8_t* grid = m_grid.data();
+    uint8_t* highest = m_cellMax.data();
+    uint8_t* calm = m_cellCalm.data();
+    m_highestHeight = std::max(int32_t(*std::max_element(grid, grid + kGridBytes)) << 12, m_outsideHeight);
+    for (int32_t j = 0; j < kGridSize; ++j) {
+        for (int32_t i = 0; i < kGridSize; ++i) {
+            int32_t at = j * kGridSize + i;
+            if (i == kGridSize - 1 || j == kGridSize - 1) {
+                // Outside the interpolated cells: never read by heightAt.
+                highest[at] = grid[at];
+                calm[at] = 0;
+                continue;
+            }
+            int32_t h = grid[at];
+            highest[at] = uint8_t(std::max({ h, int32_t(grid[at + 1]), int32_t(grid[at + kGridSize]),
+                int32_t(grid[at + kGridSize + 1]) }));
+            // A point one map pixel toward +x, +z lies in this cell or the
+            // next ones; at the last cells it may leave the grid.
+            bool even = i < kGridSize - 2 && j < kGridSize - 2 ? true : (h << 12) == m_outsideHeight;
+            for (int32_t b = j; even && b <= std::min(j + 2, kGridSize - 1); ++b)
+                for (int32_t a = i; even && a <= std::min(i + 2, kGridSize - 1); ++a)
+                    even = grid[b * kGridSize + a] == h;
+            calm[at] = even ? 1 : 0;
+        }
+    }
 }
 
 int32_t VpolyTerrain::shade(int32_t color, int32_t factor) { return shadeColor(color, factor); }

@@ -48,6 +48,7 @@ public:
     virtual int32_t pictureAt(int32_t x, int32_t z);
     // Builds m_grid from the finished map (two map rows per grid row), smooths
     // it twice and sets m_outsideHeight. Rows beyond the map count as empty.
+    // Then builds the cell tables.
     virtual void makeHeightMap();
     // Surface factors (fixed point) of colour index (ignored outside the table).
     virtual void setSurface(int32_t index, int32_t factor, int32_t factor2);
@@ -72,7 +73,12 @@ public:
         uint32_t j = uint32_t(z >> 16);
         if (i > 254 || j > 254)
             return outside;
-        const uint8_t* cell = grid + j * kGridSize + i;
+        return cellHeight(grid + j * kGridSize + i, x, z);
+    }
+    // heightAt inside the grid: cell points to the grid byte of the cell
+    // holding (x, z). REQUIRES: x >> 16 and z >> 16 in 0..254.
+    static int32_t cellHeight(const uint8_t* cell, int32_t x, int32_t z)
+    {
         int32_t h00 = cell[0];
         int32_t h10 = cell[1];
         int32_t h01 = cell[kGridSize];
@@ -102,9 +108,26 @@ public:
     }
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);
+    // Rebuilds m_cellMax, m_cellCalm and m_highestHeight from m_grid and
+    // m_outsideHeight;
+    // makeHeightMap calls it, code that writes m_grid by hand calls it after.
+    void buildCellTables();
 
     IntArray m_surface;
     IntArray m_surface2;
     int32_t m_outsideHeight;
     ByteArray m_grid;
+    // Per grid cell (i, j), both below 255, derived from m_grid so that the
+    // perspective view can skip most interpolations:
+    // m_cellMax: the highest of the cell's four corner bytes; no height inside
+    // the cell exceeds it * 4096.
+    // m_cellCalm: 1 when the cell is flat and every point one map pixel
+    // toward +x, +z of a point in it has the same height (the 3 x 3 corners
+    // around it are equal, and so is the outside height where that point can
+    // leave the grid): heightAt there is m_cellMax * 4096 and the slope shade
+    // leaves colours alone.
+    ByteArray m_cellMax;
+    ByteArray m_cellCalm;
+    // The highest height anywhere, inside the grid or outside it.
+    int32_t m_highestHeight;
 };

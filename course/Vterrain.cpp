@@ -6,6 +6,7 @@
 #include "sprites/Vpicture.h"
 
 #include <algorithm>
+#include <climits>
 
 using fx::fmul;
 
@@ -14,6 +15,8 @@ namespace {
 constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
 constexpr int32_t kNearest = 128; // rays start 8 map pixels out
 constexpr int32_t kMaxMultiplier = 32;
+// Points with x or z (unsigned) below this lie in the interpolated grid cells.
+constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize - 1) << 16;
 
 // Per channel a + (b - a) * f / 32768 (f in 0..32767); the result is opaque.
 inline int32_t blend(int32_t a, int32_t b, int32_t f)
@@ -26,34 +29,48 @@ inline int32_t blend(int32_t a, int32_t b, int32_t f)
     return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
 }
 
-// The ground picture of a region: its kind and decoded 64 x 64 texels.
-// Copied into the ray loop's locals, so that pixel stores cannot force them
-// to be read again.
+// The ground picture of a region: its kind and decoded texels (null: the
+// region is drawn grey).
 struct GroundTexture {
-    int32_t kind = 0;
-    const int32_t* texels = nullptr; // null: drawn grey
+    const int32_t* texels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    Ref<Vpicture> picture; // keeps the texels alive
+    int32_t kind = 0;
+};
 
-    static GroundTexture of(int32_t region, const VpolyTerrain& terrain, Vilib* library)
+// A colour split for exact blending: red in bits 0..7 and blue in bits
+// 22..29 of one word, so that one 64-bit weighted sum of two such words
+// keeps each channel in its own 22 bits; green alone.
+struct SplitColor {
+    uint32_t redBlue;
+    uint32_t green;
+
+    static SplitColor of(int32_t color)
     {
-        GroundTexture g;
-        g.kind = (region >= 0 && region < terrain.m_pictureOf.length()) ? terrain.m_pictureOf[region] : 0;
-        if (library && g.kind >= 0 && g.kind < library->m_count)
-            g.picture = library->loadPicture(g.kind);
-        if (g.picture && !g.picture->m_pixels.isNull() && g.picture->m_width > 0 && g.picture->m_height > 0) {
-            g.texels = g.picture->m_pixels.data();
-            g.width = g.picture->m_width;
-            g.height = g.picture->m_height;
-        }
-        return g;
+        uint32_t c = uint32_t(color);
+        return { ((c >> 16) & 0xFF) | ((c & 0xFF) << 22), (c >> 8) & 0xFF };
+    }
+    int32_t color() const
+    {
+        return int32_t(((redBlue & 0xFF) << 16) | (green << 8) | (redBlue >> 22));
     }
 };
 
+// Per channel a + ((b - a) * 2f >> 15) for f in 0..16383, computed as
+// (a * (16384 - f) + b * f) >> 14: the same floor, without signs.
+inline SplitColor mix(SplitColor a, SplitColor b, uint32_t f)
+{
+    uint32_t e = 16384 - f;
+    uint64_t rb = uint64_t(a.redBlue) * e + uint64_t(b.redBlue) * f;
+    uint32_t red = uint32_t(rb >> 14) & 0xFF;
+    uint32_t blue = uint32_t(rb >> 36) & 0xFF;
+    return { red | (blue << 22), (a.green * e + b.green * f) >> 14 };
+}
+
 // The texel under (x, z); pictures repeat every 32 map pixels. Rough ground
 // is filtered bilinearly while the per-step z advance is below 1.0; fairway
-// and green keep their crisp stripes.
+// and green keep their crisp stripes. The top byte of the result is
+// undefined.
 inline int32_t groundTexel(
     const int32_t* texels, int32_t width, int32_t height, int32_t kind, int32_t x, int32_t z, int32_t dz)
 {
@@ -66,14 +83,289 @@ inline int32_t groundTexel(
     int32_t t = texels[row * 64 + column];
     if (dz >= 32768 || kind == 2 || kind == 4)
         return t;
+    // Blends of the texel with the one to the right by the x fraction, of
+    // the pair one row down alike, then of the two by the z fraction; each
+    // channel a + ((b - a) * fraction >> 15), fractions (x & 0x3FFF) * 2 and
+    // (z & 0x3FFF) * 2.
     int32_t right = (column + 1) & 63;
     int32_t below = ((row + 1) & 63) * 64;
-    int32_t fx = (x & 0x3FFF) * 2;
-    int32_t fz = (z & 0x3FFF) * 2;
-    int32_t upper = blend(t, texels[row * 64 + right], fx);
-    int32_t lower = blend(texels[below + column], texels[below + right], fx);
-    return blend(upper, lower, fz);
+    uint32_t fx = uint32_t(x) & 0x3FFF;
+    uint32_t fz = uint32_t(z) & 0x3FFF;
+    SplitColor upper = mix(SplitColor::of(t), SplitColor::of(texels[row * 64 + right]), fx);
+    SplitColor lower = mix(SplitColor::of(texels[below + column]), SplitColor::of(texels[below + right]), fx);
+    return mix(upper, lower, fz).color();
 }
+
+// What a ray needs at the ground, for one landscape drawing: exact heights
+// where the cell table cannot answer, the region under a point (a span per
+// map row remembered, so that neighbouring columns crossing the same rows
+// rarely walk the row's crossings), the ground picture of each region
+// (fetched once per drawing) and the finished pixel word.
+class GroundLookup {
+public:
+    GroundLookup(VpolyTerrain& terrain, Vilib* library, int32_t water)
+        : outside(terrain.m_outsideHeight)
+        , m_terrain(terrain)
+        , m_grid(terrain.m_grid.data())
+        , m_calm(terrain.m_cellCalm.data())
+        , m_library(library)
+        , m_water(water)
+    {
+        for (Span& span : m_spans)
+            span = Span { 1, 0, 0 };
+    }
+
+    // The height of a point in grid cell `cell` whose highest corner is
+    // `highest` (height units).
+    int32_t heightInCell(int32_t cell, int32_t highest, int32_t x, int32_t z) const
+    {
+        return m_calm[cell] ? highest : VpolyTerrain::cellHeight(m_grid + cell, x, z);
+    }
+
+    // The landscape pixel of a ground hit at (x, z), height g, in grid cell
+    // `cell` (-1 outside the grid), with the ray's z advance and distance.
+    int32_t pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance)
+    {
+        const GroundTexture& t = texture(region(x, z));
+        int32_t texel = groundTexel(t.texels, t.width, t.height, t.kind, x, z, dz);
+        if (cell < 0 || !m_calm[cell]) {
+            int32_t d = (g - VpolyTerrain::gridHeight(m_grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
+            if (d != 0)
+                texel = VpolyTerrain::shadeColor(texel, d);
+        }
+        return int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
+    }
+
+    const int32_t outside;
+
+private:
+    struct Span {
+        int32_t left; // 1/16 map pixel, inclusive
+        int32_t right; // exclusive
+        int32_t region;
+    };
+
+    int32_t region(int32_t x, int32_t z)
+    {
+        if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
+            return m_water;
+        Span& span = m_spans[z >> 15];
+        int32_t xs = x >> 11;
+        if (span.left <= xs && xs < span.right)
+            return span.region;
+        int32_t region = m_terrain.regionAt(x, z);
+        const Vpolyn::Hit& hit = m_terrain.m_hit;
+        if (hit.row == (z >> 15) && hit.left <= xs && xs < hit.right)
+            span = Span { hit.left, hit.right, hit.region };
+        return region;
+    }
+
+    const GroundTexture& texture(int32_t region)
+    {
+        if (region < 0 || region >= kRegions) {
+            m_other = fetch(region, m_otherPicture);
+            return m_other;
+        }
+        if (!m_fetched[region]) {
+            m_fetched[region] = true;
+            m_textures[region] = fetch(region, m_pictures[region]);
+        }
+        return m_textures[region];
+    }
+
+    GroundTexture fetch(int32_t region, Ref<Vpicture>& holder) const
+    {
+        GroundTexture t;
+        t.kind = region >= 0 && region < m_terrain.m_pictureOf.length() ? m_terrain.m_pictureOf[region] : 0;
+        if (m_library && t.kind >= 0 && t.kind < m_library->m_count)
+            holder = m_library->loadPicture(t.kind);
+        if (holder && !holder->m_pixels.isNull() && holder->m_width > 0 && holder->m_height > 0) {
+            t.texels = holder->m_pixels.data();
+            t.width = holder->m_width;
+            t.height = holder->m_height;
+        }
+        return t;
+    }
+
+    static constexpr int32_t kRegions = 64; // colour indexes of a region map
+    static constexpr int32_t kRows = 512; // map rows inside 0..0xFFFFFF
+
+    VpolyTerrain& m_terrain;
+    const uint8_t* const m_grid;
+    const uint8_t* const m_calm;
+    Vilib* const m_library;
+    const int32_t m_water;
+    Span m_spans[kRows];
+    bool m_fetched[kRegions] = {};
+    GroundTexture m_textures[kRegions];
+    Ref<Vpicture> m_pictures[kRegions]; // keep the texels alive
+    GroundTexture m_other;
+    Ref<Vpicture> m_otherPicture;
+};
+
+// A ground hit of a ray, kept until the column's march is over: where it
+// hit, the ground height there, and how many rows it fills.
+struct RayHit {
+    int32_t x;
+    int32_t z;
+    int32_t g;
+    int32_t cell; // grid cell, -1 outside the grid
+    int32_t dz; // the ray's z advance at the hit
+    int32_t distance; // base steps from the camera
+    int32_t rows;
+};
+
+// The ray of one screen column. A base step is 1/16 map pixel forward,
+// fanned out by the column's offset; the vertical step aims at the clip's
+// bottom row. The step doubles while the ray stays above the ground and
+// halves when it overshoots by more than a screen row, and each hit fills
+// every row it covers at once. The row increment is always four times the
+// step multiplier. A step well above the ground reads one byte, the cell's
+// highest corner; no calls through virtual slots in here.
+//
+// The march only records its hits; the pixels are made and written
+// afterwards, so that the march keeps its few values in registers.
+struct ColumnCaster {
+    int32_t* const out;
+    const int32_t stride;
+    const int32_t horizon;
+    const uint8_t* const cellMax;
+    const int32_t highestHeight;
+    GroundLookup& ground;
+    RayHit* const hits; // room for one hit per clip row, plus one
+
+    // The ground height at (x, z) when it is above y, else any height not
+    // above y; cell is the grid cell (-1 outside the grid).
+    int32_t heightAbove(int32_t x, int32_t y, int32_t z, int32_t& cell) const
+    {
+        if (uint32_t(x) < kGridEnd && uint32_t(z) < kGridEnd) {
+            cell = int32_t(((uint32_t(z) >> 16) << 8) + (uint32_t(x) >> 16));
+            int32_t highest = int32_t(cellMax[cell]) << 12;
+            return highest <= y ? highest : ground.heightInCell(cell, highest, x, z);
+        }
+        cell = -1;
+        return ground.outside;
+    }
+
+    // Draws column c: the ray from the camera along (dx, dz), its landscape
+    // pixels from the clip bottom up. Returns the highest row drawn (bottom
+    // when none).
+    int32_t cast(int32_t c, int32_t top, int32_t bottom, int32_t cameraX, int32_t cameraY, int32_t cameraZ,
+        int32_t dx, int32_t dz) const
+    {
+        RayHit* end = march(top, bottom, cameraX, cameraY, cameraZ, dx, dz);
+        int32_t at = bottom * stride + c;
+        for (const RayHit* h = hits; h < end; ++h) {
+            int32_t word = ground.pixelWord(h->x, h->z, h->g, h->cell, h->dz, h->distance);
+            for (int32_t n = h->rows; n > 0; --n) {
+                at -= stride;
+                out[at] = word;
+            }
+        }
+        return at / stride;
+    }
+
+    // The march of one ray; returns the end of its hits.
+    RayHit* march(int32_t top, int32_t bottom, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t dx,
+        int32_t dz) const
+    {
+        int32_t dy = (horizon - bottom) * 4;
+        int32_t x = cameraX + kNearest * dx;
+        int32_t y = cameraY + kNearest * dy;
+        int32_t z = cameraZ + kNearest * dz;
+        int32_t left = kFarthest - kNearest; // base steps to the ray's far end
+        int32_t multiplier = 1;
+        int32_t rowHeight = 512;
+        bool previousAbove = true;
+        int32_t rowsLeft = bottom - top; // rows above the last one drawn
+        RayHit* hit = hits;
+        int32_t g, cell;
+
+        for (;;) {
+            x += dx;
+            y += dy;
+            z += dz;
+            g = heightAbove(x, y, z, cell);
+            if (g - y <= 0) {
+                rowHeight += multiplier * 4;
+                if (previousAbove && multiplier < kMaxMultiplier) {
+                    dx *= 2;
+                    dy *= 2;
+                    dz *= 2;
+                    multiplier *= 2;
+                }
+                left -= multiplier;
+                if (left <= 0)
+                    return hit;
+                if (previousAbove && multiplier == kMaxMultiplier) {
+                    // Steps of the full length; the row height grows by
+                    // 128 with each, and once the ray is above every height
+                    // on the map for the rest of its way, nothing more can
+                    // be hit.
+                    const int32_t start = left;
+                    int32_t ceilingY = highestHeight;
+                    for (;;) {
+                        x += dx;
+                        y += dy;
+                        z += dz;
+                        g = heightAbove(x, y, z, cell);
+                        if (g - y > 0)
+                            break;
+                        left -= kMaxMultiplier;
+                        if (left <= 0)
+                            return hit;
+                        if (y >= ceilingY) {
+                            if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
+                                return hit;
+                            ceilingY = INT32_MAX;
+                        }
+                    }
+                    rowHeight += (start - left) * 4;
+                } else {
+                    previousAbove = true;
+                    continue;
+                }
+            }
+            // Below the ground.
+            previousAbove = false;
+            if (multiplier > 1 && g - y > rowHeight) {
+                // The step was too long: undo it and halve the step.
+                x -= dx;
+                y -= dy;
+                z -= dz;
+                left += multiplier;
+                dx >>= 1;
+                dy >>= 1;
+                dz >>= 1;
+                multiplier >>= 1;
+                left -= multiplier;
+                continue;
+            }
+            // A hit: it fills rows while the ray is below the ground.
+            int32_t rowIncrement = multiplier * 4;
+            int32_t rows = 0;
+            bool full = false;
+            while (y < g) {
+                // The next row up would leave the clip: the column is done.
+                if (rowsLeft == 0) {
+                    full = true;
+                    break;
+                }
+                --rowsLeft;
+                ++rows;
+                y += rowHeight;
+                dy += rowIncrement;
+            }
+            *hit++ = RayHit { x, z, g, cell, dz, kFarthest - left, rows };
+            if (full)
+                return hit;
+            rowHeight += rowIncrement;
+            left -= multiplier;
+            if (left <= 0)
+                return hit;
+        }
+    }
+};
 
 } // namespace
 
@@ -238,7 +530,9 @@ void Vterrain::renderLandscape(
     if (left >= right || top >= bottom)
         return;
     VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
-    if (!m_terrain || m_terrain->m_grid.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
+    if (!m_terrain || m_terrain->m_grid.length() < VpolyTerrain::kGridBytes
+        || m_terrain->m_cellMax.length() < VpolyTerrain::kGridBytes
+        || m_terrain->m_cellCalm.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
         || m_topRow.length() < right) {
         // Without a terrain (or before the sky exists) there is nothing to
         // march: the view shows sky only.
@@ -248,27 +542,18 @@ void Vterrain::renderLandscape(
     VpolyTerrain& terrain = *m_terrain;
     terrain.invalidateHit();
     const bool ownBuffer = pixels.data() == m_pixels.data();
-    int32_t* out = pixels.data();
-    const int32_t* sky = m_sky.data();
+    int32_t* const out = pixels.data();
+    const int32_t* const sky = m_sky.data();
     const int32_t cosine = m_cos, sine = m_sin;
     const int32_t cameraX = m_worldX, cameraY = m_worldY, cameraZ = m_worldZ;
-    const int32_t horizon = m_horizon, water = m_waterIndex;
-    const uint8_t* const grid = terrain.m_grid.data();
-    const int32_t outside = terrain.m_outsideHeight;
-    Vilib* const library = m_groundPictures.get();
-    // The ground picture of the last region hit, fetched only when the
-    // region changes.
-    GroundTexture ground;
-    int32_t groundRegion = -1;
-    const int32_t* texels = nullptr;
-    int32_t textureWidth = 0, textureHeight = 0, kind = 0;
+    const int32_t horizon = m_horizon;
+    GroundLookup ground(terrain, m_groundPictures.get(), m_waterIndex);
 
-    // One ray per column. A base step is 1/16 map pixel forward, fanned out
-    // by the column's offset; the vertical step aims at the clip's bottom
-    // row. The step doubles while the ray stays above the ground and halves
-    // when it overshoots by more than a screen row, and each hit fills every
-    // row it covers at once. No calls through virtual slots in here: heights,
-    // regions (span cache first) and shading are inline.
+    // Every hit fills at least one row, and the last may fill none.
+    if (m_rayHits.length() < int32_t(sizeof(RayHit) / 4) * (bottom - top + 1))
+        m_rayHits = allocInt(int32_t(sizeof(RayHit) / 4) * (bottom - top + 1));
+    ColumnCaster caster { out, stride, horizon, terrain.m_cellMax.data(), terrain.m_highestHeight, ground,
+        reinterpret_cast<RayHit*>(m_rayHits.data()) };
     for (int32_t c = left; c < right; ++c) {
         int32_t old = std::max<int32_t>(m_topRow[c], top);
         if (old - 2 >= bottom)
@@ -276,88 +561,7 @@ void Vterrain::renderLandscape(
         int32_t o = (c - stride / 2) * 4;
         int32_t dx = ((o * cosine) >> 15) + (sine >> 4);
         int32_t dz = ((o * sine) >> 15) - (cosine >> 4);
-        int32_t dy = (horizon - bottom) * 4;
-        int32_t x = cameraX + kNearest * dx;
-        int32_t y = cameraY + kNearest * dy;
-        int32_t z = cameraZ + kNearest * dz;
-        int32_t distance = kNearest;
-        int32_t multiplier = 1;
-        int32_t rowHeight = 512;
-        int32_t rowIncrement = 4;
-        bool previousAbove = true;
-        // The row last drawn (none yet: the clip bottom) and its offset.
-        int32_t row = bottom;
-        int32_t at = bottom * stride + c;
-
-        while (distance < kFarthest) {
-            x += dx;
-            y += dy;
-            z += dz;
-            int32_t g = VpolyTerrain::gridHeight(grid, outside, x, z);
-            if (g - y <= 0) {
-                if (previousAbove && multiplier < kMaxMultiplier) {
-                    rowHeight += rowIncrement;
-                    dx *= 2;
-                    dy *= 2;
-                    dz *= 2;
-                    rowIncrement *= 2;
-                    multiplier *= 2;
-                } else {
-                    previousAbove = true;
-                    rowHeight += rowIncrement;
-                }
-            } else if (multiplier > 1 && g - y > rowHeight) {
-                previousAbove = false;
-                x -= dx;
-                y -= dy;
-                z -= dz;
-                distance -= multiplier;
-                dx >>= 1;
-                dy >>= 1;
-                dz >>= 1;
-                rowIncrement >>= 1;
-                multiplier >>= 1;
-            } else {
-                previousAbove = false;
-                int32_t region;
-                const Vpolyn::Hit& hit = terrain.m_hit;
-                if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
-                    region = water;
-                else if (hit.row == (z >> 15) && hit.left <= (x >> 11) && (x >> 11) < hit.right)
-                    region = hit.region; // the span cache answers without a call
-                else
-                    region = terrain.regionAt(x, z);
-                if (region != groundRegion) {
-                    groundRegion = region;
-                    ground = GroundTexture::of(region, terrain, library);
-                    texels = ground.texels;
-                    textureWidth = ground.width;
-                    textureHeight = ground.height;
-                    kind = ground.kind;
-                }
-                int32_t texel = groundTexel(texels, textureWidth, textureHeight, kind, x, z, dz);
-                int32_t d = (g - VpolyTerrain::gridHeight(grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
-                if (d != 0)
-                    texel = VpolyTerrain::shadeColor(texel, d);
-                int32_t word = int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
-                while (y < g) {
-                    // The next row up would leave the clip: the column is done.
-                    if (row == top) {
-                        distance = kFarthest;
-                        break;
-                    }
-                    --row;
-                    at -= stride;
-                    out[at] = word;
-                    y += rowHeight;
-                    dy += rowIncrement;
-                }
-                rowHeight += rowIncrement;
-            }
-            distance += multiplier;
-        }
-
-        int32_t highest = std::max(row, top);
+        int32_t highest = std::max(caster.cast(c, top, bottom, cameraX, cameraY, cameraZ, dx, dz), top);
         if (top == 0)
             m_topRow[c] = int16_t(highest);
         // Sky above the landscape; with an own buffer the rows above the

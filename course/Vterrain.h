@@ -80,6 +80,9 @@ public:
     int32_t m_waterIndex;
 
 private:
+    // Room for the ground hits of one column's ray (seven words each).
+    IntArray m_rayHits;
+
     int32_t groundHeight(int32_t x, int32_t z);
     void drawSkyOnly(IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom);
 };

@@ -11,8 +11,8 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-host=${1:-$root/build}
-arm=${2:-$root/build-arm}
+host=$(realpath -m "${1:-$root/build}")
+arm=$(realpath -m "${2:-$root/build-arm}")
 jobs=${FERNHILL_JOBS:-$(nproc)}
 
 command -v valgrind >/dev/null || { echo "count-render: valgrind is not installed" >&2; exit 2; }

@@ -1,7 +1,8 @@
 // Renders the perspective landscape a fixed number of times, for counting
 // executed instructions (callgrind on the host, qemu's instruction trace on
 // the ARM build): over a varied test terrain, or over a real hole file seen
-// from its tee with the game's picture library. Prints the pixels rendered.
+// from its tee with the game's picture library. Prints the pixels rendered
+// and a checksum of the last frame.
 
 #include "course/GroundKinds.h"
 #include "course/HoleTable.h"
@@ -74,6 +75,11 @@ int main(int argc, char** argv)
             view->m_topRow[c] = 0;
         view->renderLandscape(view->m_pixels, width, 0, 0, width, height);
     }
-    std::printf("%d pixels x %d frames\n", int(width * height), int(frames));
+    // A checksum of the last frame, so that a change to the renderer can be
+    // shown to leave every pixel as it was.
+    uint32_t sum = 2166136261u;
+    for (int32_t i = 0; i < width * height; ++i)
+        sum = (sum ^ uint32_t(view->m_pixels[i])) * 16777619u;
+    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames), unsigned(sum));
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -68,6 +69,86 @@ TEST(TerrainHeight, BilinearBetweenCellCorners)
             = 4096 * ((h(0, 0) * (1 - fx) + h(1, 0) * fx) * (1 - fz) + (h(0, 1) * (1 - fx) + h(1, 1) * fx) * fz);
         ASSERT_NEAR(t->heightAt(x, z), want, 1.0) << x << "," << z;
     }
+}
+
+// The cell tables promise: no height inside a cell exceeds its highest
+// corner, and a calm cell is flat at that height together with every point
+// one map pixel toward +x, +z, even where that point leaves the grid.
+void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPerCell)
+{
+    ASSERT_EQ(t.m_cellMax.length(), 65536);
+    ASSERT_EQ(t.m_cellCalm.length(), 65536);
+    int32_t calmCells = 0;
+    for (int32_t j = 0; j < 255; ++j) {
+        for (int32_t i = 0; i < 255; ++i) {
+            int32_t cell = j * 256 + i;
+            int32_t top = t.m_cellMax[cell] << 12;
+            bool calm = t.m_cellCalm[cell] != 0;
+            calmCells += calm;
+            for (int32_t k = 0; k < samplesPerCell; ++k) {
+                // The corners and edges of the cell first, then anywhere.
+                int32_t fx = k == 0 ? 0 : (k == 1 ? 0xFFFF : int32_t(rng() & 0xFFFF));
+                int32_t fz = k == 0 ? 0 : (k == 1 ? 0xFFFF : int32_t(rng() & 0xFFFF));
+                int32_t x = (i << 16) + fx, z = (j << 16) + fz;
+                int32_t h = t.heightAt(x, z);
+                ASSERT_LE(h, top) << "cell " << i << "," << j;
+                ASSERT_LE(h, t.m_highestHeight);
+                if (calm) {
+                    ASSERT_EQ(h, top) << "calm cell " << i << "," << j;
+                    ASSERT_EQ(t.heightAt(x + kOne, z + kOne), top) << "calm cell " << i << "," << j;
+                }
+            }
+        }
+    }
+    EXPECT_GT(calmCells, 0);
+}
+
+TEST(TerrainCellTables, BoundEveryHeightAndMarkOnlyCalmCells)
+{
+    std::mt19937 rng(21);
+    Ref<VpolyTerrain> t = flatTerrain(20);
+    // Plateaus, single bumps, a ramp and noise, reaching the grid's last
+    // rows and columns; the outside height (cell 0) differs from the
+    // plateau at the far edge, so the last cells there are not calm.
+    for (int32_t j = 0; j < 256; ++j)
+        for (int32_t i = 0; i < 256; ++i) {
+            uint8_t v = 20;
+            if (i >= 200 && j >= 200)
+                v = 90; // plateau in the far corner
+            else if (i < 40 && j > 60 && j < 100)
+                v = uint8_t(rng() % 256); // noise
+            else if (i > 100 && i < 150)
+                v = uint8_t(i); // ramp toward +x
+            t->m_grid[j * 256 + i] = v;
+        }
+    t->m_grid[0] = 10;
+    t->m_grid[30 * 256 + 170] = 21; // one bump in flat ground
+    t->m_outsideHeight = 10 * 4096;
+    t->buildCellTables();
+    expectCellTablesHold(*t, rng, 6);
+    EXPECT_EQ(t->m_highestHeight, int32_t(*std::max_element(t->m_grid.data(), t->m_grid.data() + 65536)) << 12);
+    EXPECT_EQ(t->m_cellCalm[220 * 256 + 220], 1) << "inside the plateau";
+    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 0) << "its points toward +z may leave the grid";
+    EXPECT_EQ(t->m_cellCalm[220 * 256 + 199], 0) << "its neighbour toward +x is higher";
+    for (int32_t j = 28; j <= 30; ++j)
+        for (int32_t i = 168; i <= 170; ++i)
+            EXPECT_EQ(t->m_cellCalm[j * 256 + i], 0) << "around the bump, " << i << "," << j;
+    EXPECT_EQ(t->m_cellCalm[30 * 256 + 171], 1) << "right of the bump";
+    EXPECT_EQ(t->m_cellMax[30 * 256 + 169], 21);
+
+    // Where the outside height equals the plateau, the last cells are calm.
+    t->m_outsideHeight = 90 * 4096;
+    t->buildCellTables();
+    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 1);
+    expectCellTablesHold(*t, rng, 3);
+
+    // Random grids and a map-built terrain.
+    for (int32_t i = 0; i < 65536; ++i)
+        t->m_grid[i] = uint8_t(rng() % 4 == 0 ? rng() : 50);
+    t->m_outsideHeight = t->m_grid[0] * 4096;
+    t->buildCellTables();
+    expectCellTablesHold(*t, rng, 3);
+    EXPECT_EQ(t->m_highestHeight, int32_t(*std::max_element(t->m_grid.data(), t->m_grid.data() + 65536)) << 12);
 }
 
 TEST(TerrainShade, FactorsBrightenDarkenAndClamp)

@@ -577,6 +577,14 @@ TEST_F(VterrainTest, HillyGroundMatchesTheStepByStepModel)
         { 30, 250, 24576, 5 * kOne }, // looking out over the left edge
         { 256, 256, 31000, kOne / 2 },
         { 480, 40, 4000, 12 * kOne },
+        // Looking down the map, where the z advance turns positive and the
+        // filter stops once the steps grow; very low, so that hills rise
+        // above the horizon and rays end early in the sky; from outside the
+        // map looking in.
+        { 256, 30, 16384, 5 * kOne },
+        { 200, 300, 2000, kOne / 8 },
+        { -40, 256, 8192, 8 * kOne },
+        { 300, 560, 30000, 30 * kOne },
     };
     IntArray frame = allocInt(kWidth * kHeight);
     IntArray expected = allocInt(kWidth * kHeight);
