@@ -83,7 +83,7 @@ public:
         int32_t h10 = cell[1];
         int32_t h01 = cell[kGridSize];
         int32_t h11 = cell[kGridSize + 1];
-        if (h00 == h10 && h00 == h01 && h00 == h11)
+        if (((h00 ^ h10) | (h00 ^ h01) | (h00 ^ h11)) == 0) // all four equal
             return h00 << 12;
         int32_t fx = (x >> 4) & 0xFFF;
         int32_t fz = (z >> 4) & 0xFFF;

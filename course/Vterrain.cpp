@@ -15,6 +15,8 @@ namespace {
 constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
 constexpr int32_t kNearest = 128; // rays start 8 map pixels out
 constexpr int32_t kMaxMultiplier = 32;
+// Colour indexes of a region map, so regions.
+constexpr int32_t kRegions = 64;
 // Points with x or z (unsigned) below this lie in the interpolated grid cells.
 constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize - 1) << 16;
 
@@ -29,31 +31,21 @@ inline int32_t blend(int32_t a, int32_t b, int32_t f)
     return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
 }
 
-// The ground picture of a region: its kind and decoded texels (null: the
-// region is drawn grey).
+// The ground picture of a region, as the ray caster uses it.
 struct GroundTexture {
+    enum Mode : int32_t {
+        kGrey, // no picture: the region is drawn grey
+        kCrisp, // 64 x 64, never filtered (fairway and green keep their stripes)
+        kFiltered, // 64 x 64, filtered near the camera
+        kOtherSize, // tiled at its own size, never filtered
+    };
     const int32_t* texels = nullptr;
     int32_t width = 0;
     int32_t height = 0;
-    int32_t kind = 0;
-};
-
-// A colour split for exact blending: red in bits 0..7 and blue in bits
-// 22..29 of one word, so that one 64-bit weighted sum of two such words
-// keeps each channel in its own 22 bits; green alone.
-struct SplitColor {
-    uint32_t redBlue;
-    uint32_t green;
-
-    static SplitColor of(int32_t color)
-    {
-        uint32_t c = uint32_t(color);
-        return { ((c >> 16) & 0xFF) | ((c & 0xFF) << 22), (c >> 8) & 0xFF };
-    }
-    int32_t color() const
-    {
-        return int32_t(((redBlue & 0xFF) << 16) | (green << 8) | (redBlue >> 22));
-    }
+    int32_t mode = kGrey;
+    // kFiltered: the texels split (SplitColor) for blending.
+    const uint32_t* redBlue = nullptr;
+    const uint8_t* green = nullptr;
 };
 
 // Per channel a + ((b - a) * 2f >> 15) for f in 0..16383, computed as
@@ -67,33 +59,60 @@ inline SplitColor mix(SplitColor a, SplitColor b, uint32_t f)
     return { red | (blue << 22), (a.green * e + b.green * f) >> 14 };
 }
 
-// The texel under (x, z); pictures repeat every 32 map pixels. Rough ground
-// is filtered bilinearly while the per-step z advance is below 1.0; fairway
-// and green keep their crisp stripes. The top byte of the result is
-// undefined.
-inline int32_t groundTexel(
-    const int32_t* texels, int32_t width, int32_t height, int32_t kind, int32_t x, int32_t z, int32_t dz)
+// The texel under (x, z); pictures repeat every 32 map pixels. Filtered
+// ground is blended bilinearly while the per-step z advance is below 1.0.
+// The top byte of the result is undefined.
+inline int32_t groundTexel(const GroundTexture& t, int32_t x, int32_t z, int32_t dz)
 {
-    if (!texels)
-        return 0x808080;
     int32_t column = (x >> 14) & 63;
     int32_t row = (z >> 14) & 63;
-    if (width != 64 || height != 64)
-        return texels[(row % height) * width + column % width];
-    int32_t t = texels[row * 64 + column];
-    if (dz >= 32768 || kind == 2 || kind == 4)
+    const int32_t* texels = t.texels;
+    if (t.mode == GroundTexture::kFiltered && dz < 32768) {
+        // Blends of the texel with the one to the right by the x fraction,
+        // of the pair one row down alike, then of the two by the z fraction;
+        // each channel a + ((b - a) * fraction >> 15), fractions
+        // (x & 0x3FFF) * 2 and (z & 0x3FFF) * 2.
+        int32_t right = (column + 1) & 63;
+        int32_t below = ((row + 1) & 63) * 64;
+        uint32_t fx = uint32_t(x) & 0x3FFF;
+        uint32_t fz = uint32_t(z) & 0x3FFF;
+        const uint32_t* rb = t.redBlue;
+        const uint8_t* g = t.green;
+        int32_t above = row * 64;
+        SplitColor upper = mix({ rb[above + column], g[above + column] }, { rb[above + right], g[above + right] }, fx);
+        SplitColor lower = mix({ rb[below + column], g[below + column] }, { rb[below + right], g[below + right] }, fx);
+        return mix(upper, lower, fz).color();
+    }
+    if (t.mode <= GroundTexture::kFiltered)
+        return t.mode == GroundTexture::kGrey ? 0x808080 : texels[row * 64 + column];
+    return texels[(row % t.height) * t.width + column % t.width];
+}
+
+// The ground picture of a region (any index) of the terrain, held by
+// holder; filtered pictures with their split form.
+GroundTexture groundTexture(
+    const VpolyTerrain& terrain, Vilib* library, SplitTextures& splits, int32_t region, Ref<Vpicture>& holder)
+{
+    GroundTexture t;
+    int32_t kind = region >= 0 && region < terrain.m_pictureOf.length() ? terrain.m_pictureOf[region] : 0;
+    if (library && kind >= 0 && kind < library->m_count)
+        holder = library->loadPicture(kind);
+    if (!holder || holder->m_pixels.isNull() || holder->m_width <= 0 || holder->m_height <= 0)
         return t;
-    // Blends of the texel with the one to the right by the x fraction, of
-    // the pair one row down alike, then of the two by the z fraction; each
-    // channel a + ((b - a) * fraction >> 15), fractions (x & 0x3FFF) * 2 and
-    // (z & 0x3FFF) * 2.
-    int32_t right = (column + 1) & 63;
-    int32_t below = ((row + 1) & 63) * 64;
-    uint32_t fx = uint32_t(x) & 0x3FFF;
-    uint32_t fz = uint32_t(z) & 0x3FFF;
-    SplitColor upper = mix(SplitColor::of(t), SplitColor::of(texels[row * 64 + right]), fx);
-    SplitColor lower = mix(SplitColor::of(texels[below + column]), SplitColor::of(texels[below + right]), fx);
-    return mix(upper, lower, fz).color();
+    t.texels = holder->m_pixels.data();
+    t.width = holder->m_width;
+    t.height = holder->m_height;
+    if (t.width != 64 || t.height != 64) {
+        t.mode = GroundTexture::kOtherSize;
+    } else if (kind == 2 || kind == 4) {
+        t.mode = GroundTexture::kCrisp;
+    } else {
+        t.mode = GroundTexture::kFiltered;
+        SplitTextures::Split split = splits.of(holder->m_pixels);
+        t.redBlue = split.redBlue;
+        t.green = split.green;
+    }
+    return t;
 }
 
 // What a ray needs at the ground, for one landscape drawing: exact heights
@@ -103,16 +122,16 @@ inline int32_t groundTexel(
 // (fetched once per drawing) and the finished pixel word.
 class GroundLookup {
 public:
-    GroundLookup(VpolyTerrain& terrain, Vilib* library, int32_t water)
+    // textures: the ground picture of every region 0..63, then the water's.
+    GroundLookup(VpolyTerrain& terrain, const GroundTexture* textures)
         : outside(terrain.m_outsideHeight)
         , m_terrain(terrain)
         , m_grid(terrain.m_grid.data())
         , m_calm(terrain.m_cellCalm.data())
-        , m_library(library)
-        , m_water(water)
+        , m_textures(textures)
     {
         for (Span& span : m_spans)
-            span = Span { 1, 0, 0 };
+            span = Span { 1, 0, nullptr };
     }
 
     // The height of a point in grid cell `cell` whose highest corner is
@@ -126,8 +145,7 @@ public:
     // `cell` (-1 outside the grid), with the ray's z advance and distance.
     int32_t pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance)
     {
-        const GroundTexture& t = texture(region(x, z));
-        int32_t texel = groundTexel(t.texels, t.width, t.height, t.kind, x, z, dz);
+        int32_t texel = groundTexel(textureAt(x, z), x, z, dz);
         if (cell < 0 || !m_calm[cell]) {
             int32_t d = (g - VpolyTerrain::gridHeight(m_grid, outside, x + fx::kOne, z + fx::kOne)) >> 1;
             if (d != 0)
@@ -142,65 +160,34 @@ private:
     struct Span {
         int32_t left; // 1/16 map pixel, inclusive
         int32_t right; // exclusive
-        int32_t region;
+        const GroundTexture* texture;
     };
 
-    int32_t region(int32_t x, int32_t z)
+    // The ground picture under (x, z): a remembered span of the map row
+    // when it covers the point, else the region map's answer (whose span is
+    // remembered when it is certain for the whole row).
+    const GroundTexture& textureAt(int32_t x, int32_t z)
     {
         if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
-            return m_water;
+            return m_textures[kRegions];
         Span& span = m_spans[z >> 15];
         int32_t xs = x >> 11;
         if (span.left <= xs && xs < span.right)
-            return span.region;
-        int32_t region = m_terrain.regionAt(x, z);
+            return *span.texture;
+        const GroundTexture& t = m_textures[m_terrain.regionAt(x, z) & (kRegions - 1)];
         const Vpolyn::Hit& hit = m_terrain.m_hit;
         if (hit.row == (z >> 15) && hit.left <= xs && xs < hit.right)
-            span = Span { hit.left, hit.right, hit.region };
-        return region;
-    }
-
-    const GroundTexture& texture(int32_t region)
-    {
-        if (region < 0 || region >= kRegions) {
-            m_other = fetch(region, m_otherPicture);
-            return m_other;
-        }
-        if (!m_fetched[region]) {
-            m_fetched[region] = true;
-            m_textures[region] = fetch(region, m_pictures[region]);
-        }
-        return m_textures[region];
-    }
-
-    GroundTexture fetch(int32_t region, Ref<Vpicture>& holder) const
-    {
-        GroundTexture t;
-        t.kind = region >= 0 && region < m_terrain.m_pictureOf.length() ? m_terrain.m_pictureOf[region] : 0;
-        if (m_library && t.kind >= 0 && t.kind < m_library->m_count)
-            holder = m_library->loadPicture(t.kind);
-        if (holder && !holder->m_pixels.isNull() && holder->m_width > 0 && holder->m_height > 0) {
-            t.texels = holder->m_pixels.data();
-            t.width = holder->m_width;
-            t.height = holder->m_height;
-        }
+            span = Span { hit.left, hit.right, &t };
         return t;
     }
 
-    static constexpr int32_t kRegions = 64; // colour indexes of a region map
     static constexpr int32_t kRows = 512; // map rows inside 0..0xFFFFFF
 
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
     const uint8_t* const m_calm;
-    Vilib* const m_library;
-    const int32_t m_water;
+    const GroundTexture* const m_textures;
     Span m_spans[kRows];
-    bool m_fetched[kRegions] = {};
-    GroundTexture m_textures[kRegions];
-    Ref<Vpicture> m_pictures[kRegions]; // keep the texels alive
-    GroundTexture m_other;
-    Ref<Vpicture> m_otherPicture;
 };
 
 // A ground hit of a ray, kept until the column's march is over: where it
@@ -547,7 +534,17 @@ void Vterrain::renderLandscape(
     const int32_t cosine = m_cos, sine = m_sin;
     const int32_t cameraX = m_worldX, cameraY = m_worldY, cameraZ = m_worldZ;
     const int32_t horizon = m_horizon;
-    GroundLookup ground(terrain, m_groundPictures.get(), m_waterIndex);
+    // The ground picture of every region and of the water beyond the map,
+    // fetched from the library once per drawing.
+    GroundTexture textures[kRegions + 1];
+    Ref<Vpicture> holders[kRegions + 1]; // keep the texels alive
+    for (int32_t r = 0; r <= kRegions; ++r) {
+        int32_t region = r < kRegions ? r : m_waterIndex;
+        if (r < kRegions && r >= terrain.m_pictureOf.length())
+            continue; // no such colour: never hit
+        textures[r] = groundTexture(terrain, m_groundPictures.get(), m_splitTextures, region, holders[r]);
+    }
+    GroundLookup ground(terrain, textures);
 
     // Every hit fills at least one row, and the last may fill none.
     if (m_rayHits.length() < int32_t(sizeof(RayHit) / 4) * (bottom - top + 1))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/SplitTextures.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Array.h"
 #include "runtime/Ref.h"
@@ -80,8 +81,9 @@ public:
     int32_t m_waterIndex;
 
 private:
-    // Room for the ground hits of one column's ray (seven words each).
+    // Room for the ground hits of one column's ray.
     IntArray m_rayHits;
+    SplitTextures m_splitTextures;
 
     int32_t groundHeight(int32_t x, int32_t z);
     void drawSkyOnly(IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom);
