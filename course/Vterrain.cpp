@@ -242,14 +242,16 @@ struct ColumnCaster {
     {
         RayHit* end = march(top, bottom, cameraX, cameraY, cameraZ, dx, dz);
         int32_t at = bottom * stride + c;
+        int32_t row = bottom;
         for (const RayHit* h = hits; h < end; ++h) {
             int32_t word = ground.pixelWord(h->x, h->z, h->g, h->cell, h->dz, h->distance);
+            row -= h->rows;
             for (int32_t n = h->rows; n > 0; --n) {
                 at -= stride;
                 out[at] = word;
             }
         }
-        return at / stride;
+        return row;
     }
 
     // The march of one ray; returns the end of its hits.
@@ -269,47 +271,48 @@ struct ColumnCaster {
         int32_t g, cell;
 
         for (;;) {
-            x += dx;
-            y += dy;
-            z += dz;
-            g = heightAbove(x, y, z, cell);
-            if (g - y <= 0) {
-                rowHeight += multiplier * 4;
-                if (previousAbove && multiplier < kMaxMultiplier) {
-                    dx *= 2;
-                    dy *= 2;
-                    dz *= 2;
-                    multiplier *= 2;
-                }
-                left -= multiplier;
-                if (left <= 0)
-                    return hit;
-                if (previousAbove && multiplier == kMaxMultiplier) {
-                    // Steps of the full length; the row height grows by
-                    // 128 with each, and once the ray is above every height
-                    // on the map for the rest of its way, nothing more can
-                    // be hit.
-                    const int32_t start = left;
-                    int32_t ceilingY = highestHeight;
-                    for (;;) {
-                        x += dx;
-                        y += dy;
-                        z += dz;
-                        g = heightAbove(x, y, z, cell);
-                        if (g - y > 0)
-                            break;
-                        left -= kMaxMultiplier;
-                        if (left <= 0)
+            if (multiplier == kMaxMultiplier) {
+                // Steps of the full length, where whether the last step was
+                // above the ground no longer matters; the row height grows
+                // by 128 with each, and once the ray is above every height
+                // on the map for the rest of its way, nothing more can be
+                // hit.
+                const int32_t start = left;
+                int32_t ceilingY = highestHeight;
+                for (;;) {
+                    x += dx;
+                    y += dy;
+                    z += dz;
+                    g = heightAbove(x, y, z, cell);
+                    if (g - y > 0)
+                        break;
+                    left -= kMaxMultiplier;
+                    if (left <= 0)
+                        return hit;
+                    if (y >= ceilingY) {
+                        if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
                             return hit;
-                        if (y >= ceilingY) {
-                            if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
-                                return hit;
-                            ceilingY = INT32_MAX;
-                        }
+                        ceilingY = INT32_MAX;
                     }
-                    rowHeight += (start - left) * 4;
-                } else {
+                }
+                rowHeight += (start - left) * 4;
+            } else {
+                x += dx;
+                y += dy;
+                z += dz;
+                g = heightAbove(x, y, z, cell);
+                if (g - y <= 0) {
+                    rowHeight += multiplier * 4;
+                    if (previousAbove) {
+                        dx *= 2;
+                        dy *= 2;
+                        dz *= 2;
+                        multiplier *= 2;
+                    }
                     previousAbove = true;
+                    left -= multiplier;
+                    if (left <= 0)
+                        return hit;
                     continue;
                 }
             }

@@ -23,6 +23,6 @@ fernhill_bench(view_bench
 add_executable(render_count ${CMAKE_CURRENT_LIST_DIR}/bench/RenderCount.cpp)
 target_include_directories(render_count PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(render_count PRIVATE fernhill_course_scenes)
-# A fixed load address, so the instruction trace can be filtered by the
-# addresses the symbol table gives.
-target_link_options(render_count PRIVATE -no-pie)
+# A fixed load address, and the compiler's helpers linked in, so the
+# instruction trace can be filtered by the addresses the symbol table gives.
+target_link_options(render_count PRIVATE -no-pie -static-libgcc)

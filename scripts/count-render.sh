@@ -63,9 +63,10 @@ cmake --build "$arm" --target render_count -j "$jobs" >/dev/null
 armsubject="$arm/course/render_count"
 
 # The trace covers the render code only: every function whose name belongs
-# to the view, the terrain, the region map or the picture library.
+# to the view, the terrain, the region map or the picture library, and the
+# compiler's helpers they may call (division has no instruction on ARMv5).
 ranges=$(arm-linux-gnueabi-nm -C -S --defined-only "$armsubject" \
-  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture)::/ {
+  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture|SplitTextures)::|__aeabi_|__(u?div|u?mod)[sd]i3/ {
            printf "%s0x%s+0x%s", sep, $1, $2; sep = "," }')
 sysroot=/usr/arm-linux-gnueabi # the cross compiler's C library, as the tests run it
 
