@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
 constexpr int32_t kNearest = 128; // rays start 8 map pixels out
 constexpr int32_t kMaxMultiplier = 32;
-// Colour indexes of a region map, so regions.
+// Regions of a region map: one per colour index.
 constexpr int32_t kRegions = 64;
 // Points with x or z (unsigned) below this lie in the interpolated grid cells.
 constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize - 1) << 16;
@@ -36,7 +36,7 @@ struct GroundTexture {
     enum Mode : int32_t {
         kGrey, // no picture: the region is drawn grey
         kCrisp, // 64 x 64, never filtered (fairway and green keep their stripes)
-        kFiltered, // 64 x 64, filtered near the camera
+        kFiltered, // 64 x 64, filtered while the z advance per step is below 1.0
         kOtherSize, // tiled at its own size, never filtered
     };
     const int32_t* texels = nullptr;
@@ -97,8 +97,9 @@ GroundTexture groundTexture(
     int32_t kind = region >= 0 && region < terrain.m_pictureOf.length() ? terrain.m_pictureOf[region] : 0;
     if (library && kind >= 0 && kind < library->m_count)
         holder = library->loadPicture(kind);
-    if (!holder || holder->m_pixels.isNull() || holder->m_width <= 0 || holder->m_height <= 0)
-        return t;
+    if (!holder || holder->m_pixels.isNull() || holder->m_width <= 0 || holder->m_height <= 0
+        || holder->m_pixels.length() / holder->m_width < holder->m_height)
+        return t; // nothing (or too little) decoded: grey
     t.texels = holder->m_pixels.data();
     t.width = holder->m_width;
     t.height = holder->m_height;
