@@ -129,24 +129,39 @@ void VpolyTerrain::buildCellTables()
     uint8_t* highest = m_cellMax.data();
     uint8_t* calm = m_cellCalm.data();
     m_highestHeight = std::max(int32_t(*std::max_element(grid, grid + kGridBytes)) << 12, m_outsideHeight);
+    constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
+    // First the highest corner and whether the cell is flat (its four corners
+    // equal); the last row and column are never interpolated.
     for (int32_t j = 0; j < kGridSize; ++j) {
         for (int32_t i = 0; i < kGridSize; ++i) {
             int32_t at = j * kGridSize + i;
-            if (i == kGridSize - 1 || j == kGridSize - 1) {
-                // Outside the interpolated cells: never read by heightAt.
+            if (i == kLast || j == kLast) {
                 highest[at] = grid[at];
                 calm[at] = 0;
                 continue;
             }
-            int32_t h = grid[at];
-            highest[at] = uint8_t(std::max({ h, int32_t(grid[at + 1]), int32_t(grid[at + kGridSize]),
-                int32_t(grid[at + kGridSize + 1]) }));
-            // A point one map pixel toward +x, +z lies in this cell or the
-            // next ones; at the last cells it may leave the grid.
-            bool even = i < kGridSize - 2 && j < kGridSize - 2 ? true : (h << 12) == m_outsideHeight;
-            for (int32_t b = j; even && b <= std::min(j + 2, kGridSize - 1); ++b)
-                for (int32_t a = i; even && a <= std::min(i + 2, kGridSize - 1); ++a)
-                    even = grid[b * kGridSize + a] == h;
+            int32_t h00 = grid[at], h10 = grid[at + 1], h01 = grid[at + kGridSize], h11 = grid[at + kGridSize + 1];
+            highest[at] = uint8_t(std::max(std::max(h00, h10), std::max(h01, h11)));
+            calm[at] = h00 == h10 && h00 == h01 && h00 == h11;
+        }
+    }
+    // Then, in place, calm: a point one map pixel toward +x, +z lies in this
+    // cell or the next ones, so those must be flat too (they share corners,
+    // hence one height); where that point may leave the grid, the outside
+    // height must be the same. A cell's flat flag is read only by cells
+    // before it, so the flags are overwritten in order.
+    for (int32_t j = 0; j < kLast; ++j) {
+        for (int32_t i = 0; i < kLast; ++i) {
+            int32_t at = j * kGridSize + i;
+            bool even = calm[at] != 0;
+            if (even && i + 1 < kLast)
+                even = calm[at + 1] != 0;
+            if (even && j + 1 < kLast)
+                even = calm[at + kGridSize] != 0;
+            if (even && i + 1 < kLast && j + 1 < kLast)
+                even = calm[at + kGridSize + 1] != 0;
+            if (even && (i + 1 == kLast || j + 1 == kLast))
+                even = (int32_t(grid[at]) << 12) == m_outsideHeight;
             calm[at] = even ? 1 : 0;
         }
     }

@@ -85,6 +85,18 @@ void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPer
             int32_t top = t.m_cellMax[cell] << 12;
             bool calm = t.m_cellCalm[cell] != 0;
             calmCells += calm;
+            // The plain definitions: the highest of the four corners; calm
+            // when the 3 x 3 corners from (i, j) on are equal and, where a
+            // point one map pixel on can leave the grid, so is the outside.
+            int32_t h00 = t.m_grid[cell];
+            int32_t corners = std::max({ h00, int32_t(t.m_grid[cell + 1]), int32_t(t.m_grid[cell + 256]),
+                int32_t(t.m_grid[cell + 257]) });
+            ASSERT_EQ(top, corners << 12) << "cell " << i << "," << j;
+            bool even = (i < 254 && j < 254) || (h00 << 12) == t.m_outsideHeight;
+            for (int32_t b = j; b <= std::min(j + 2, 255); ++b)
+                for (int32_t a = i; a <= std::min(i + 2, 255); ++a)
+                    even = even && t.m_grid[b * 256 + a] == h00;
+            ASSERT_EQ(calm, even) << "cell " << i << "," << j;
             for (int32_t k = 0; k < samplesPerCell; ++k) {
                 // The corners and edges of the cell first, then anywhere.
                 int32_t fx = k == 0 ? 0 : (k == 1 ? 0xFFFF : int32_t(rng() & 0xFFFF));
