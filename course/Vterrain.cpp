@@ -255,7 +255,11 @@ struct ColumnCaster {
         return row;
     }
 
-    // The march of one ray; returns the end of its hits.
+    // The march of one ray; returns the end of its hits. Its states are
+    // places in the code: whether the last step was above the ground decides
+    // only whether a step above doubles, so the steps after a step below the
+    // ground (first), the doubling ones (doubling) and the full-length ones
+    // (full, where doubling has ended) each have their own place.
     RayHit* march(int32_t top, int32_t bottom, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t dx,
         int32_t dz) const
     {
@@ -266,80 +270,95 @@ struct ColumnCaster {
         int32_t left = kFarthest - kNearest; // base steps to the ray's far end
         int32_t multiplier = 1;
         int32_t rowHeight = 512;
-        bool previousAbove = true;
         int32_t rowsLeft = bottom - top; // rows above the last one drawn
         RayHit* hit = hits;
         int32_t g, cell;
 
+        // The step before the first counts as above the ground.
+        goto doubling;
+
+    first:
+        // The step after one below the ground: above, it does not double.
+        if (multiplier == kMaxMultiplier)
+            goto full;
+        x += dx;
+        y += dy;
+        z += dz;
+        g = heightAbove(x, y, z, cell);
+        if (g - y > 0)
+            goto below;
+        rowHeight += multiplier * 4;
+        left -= multiplier;
+        if (left <= 0)
+            return hit;
+
+    doubling:
+        // Steps above the ground after one above: each doubles the step.
+        while (multiplier < kMaxMultiplier) {
+            x += dx;
+            y += dy;
+            z += dz;
+            g = heightAbove(x, y, z, cell);
+            if (g - y > 0)
+                goto below;
+            rowHeight += multiplier * 4;
+            dx *= 2;
+            dy *= 2;
+            dz *= 2;
+            multiplier *= 2;
+            left -= multiplier;
+            if (left <= 0)
+                return hit;
+        }
+
+    full: {
+        // Full-length steps; the row height grows by 128 with each, and once
+        // the ray is above every height on the map for the rest of its way,
+        // nothing more can be hit.
+        const int32_t start = left;
+        int32_t ceilingY = highestHeight;
         for (;;) {
-            if (multiplier == kMaxMultiplier) {
-                // Steps of the full length, where whether the last step was
-                // above the ground no longer matters; the row height grows
-                // by 128 with each, and once the ray is above every height
-                // on the map for the rest of its way, nothing more can be
-                // hit.
-                const int32_t start = left;
-                int32_t ceilingY = highestHeight;
-                for (;;) {
-                    x += dx;
-                    y += dy;
-                    z += dz;
-                    g = heightAbove(x, y, z, cell);
-                    if (g - y > 0)
-                        break;
-                    left -= kMaxMultiplier;
-                    if (left <= 0)
-                        return hit;
-                    if (y >= ceilingY) {
-                        if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
-                            return hit;
-                        ceilingY = INT32_MAX;
-                    }
-                }
-                rowHeight += (start - left) * 4;
-            } else {
-                x += dx;
-                y += dy;
-                z += dz;
-                g = heightAbove(x, y, z, cell);
-                if (g - y <= 0) {
-                    rowHeight += multiplier * 4;
-                    if (previousAbove) {
-                        dx *= 2;
-                        dy *= 2;
-                        dz *= 2;
-                        multiplier *= 2;
-                    }
-                    previousAbove = true;
-                    left -= multiplier;
-                    if (left <= 0)
-                        return hit;
-                    continue;
-                }
+            x += dx;
+            y += dy;
+            z += dz;
+            g = heightAbove(x, y, z, cell);
+            if (g - y > 0)
+                break;
+            left -= kMaxMultiplier;
+            if (left <= 0)
+                return hit;
+            if (y >= ceilingY) {
+                if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
+                    return hit;
+                ceilingY = INT32_MAX;
             }
-            // Below the ground.
-            previousAbove = false;
-            if (multiplier > 1 && g - y > rowHeight) {
-                // The step was too long: undo it and halve the step.
-                x -= dx;
-                y -= dy;
-                z -= dz;
-                left += multiplier;
-                dx >>= 1;
-                dy >>= 1;
-                dz >>= 1;
-                multiplier >>= 1;
-                left -= multiplier;
-                continue;
-            }
+        }
+        rowHeight += (start - left) * 4;
+    }
+
+    below:
+        if (multiplier > 1 && g - y > rowHeight) {
+            // The step was too long: undo it and halve the step.
+            x -= dx;
+            y -= dy;
+            z -= dz;
+            left += multiplier;
+            dx >>= 1;
+            dy >>= 1;
+            dz >>= 1;
+            multiplier >>= 1;
+            left -= multiplier;
+            goto first;
+        }
+        {
             // A hit: it fills rows while the ray is below the ground.
             int32_t rowIncrement = multiplier * 4;
             int32_t rows = 0;
-            bool full = false;
+            bool columnFull = false;
             while (y < g) {
                 // The next row up would leave the clip: the column is done.
                 if (rowsLeft == 0) {
-                    full = true;
+                    columnFull = true;
                     break;
                 }
                 --rowsLeft;
@@ -348,13 +367,14 @@ struct ColumnCaster {
                 dy += rowIncrement;
             }
             *hit++ = RayHit { x, z, g, cell, dz, kFarthest - left, rows };
-            if (full)
+            if (columnFull)
                 return hit;
             rowHeight += rowIncrement;
             left -= multiplier;
             if (left <= 0)
                 return hit;
         }
+        goto first;
     }
 };
 
