@@ -259,7 +259,9 @@ struct ColumnCaster {
     // places in the code: whether the last step was above the ground decides
     // only whether a step above doubles, so the steps after a step below the
     // ground (first), the doubling ones (doubling) and the full-length ones
-    // (full, where doubling has ended) each have their own place.
+    // (full, where doubling has ended) each have their own place. The step
+    // itself is written out in each: as a shared lambda it cost a tenth more
+    // on the host, where the ray's values no longer stayed in registers.
     RayHit* march(int32_t top, int32_t bottom, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t dx,
         int32_t dz) const
     {
