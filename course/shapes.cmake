@@ -3,7 +3,8 @@
 target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Vpolyn.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Vswf.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HoleFile.cpp)
 
 fernhill_test(shape_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VswfTest.cpp
