@@ -15,6 +15,14 @@ constexpr int32_t kMapSize = 512;
 constexpr int32_t kHoleEdgeCapacity = 16900;
 constexpr int32_t kHoleColorCapacity = 48;
 
+// A course's hole files: its prefix followed by the name of the file that
+// holds holes 3f + 1 to 3f + 3 (for example "c1_" and "holes_4-6").
+constexpr int32_t kHoleFilesPerCourse = 6;
+constexpr int32_t kHolesPerFile = 3;
+constexpr const char* kCourseFilePrefixes[3] = { "c0_", "c1_", "c2_" };
+constexpr const char* kHoleFileNames[kHoleFilesPerCourse]
+    = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
+
 // Reads the hole file name (relative to the program directory) into map with
 // the game's sizes, unrotated. A missing file prints the reader's diagnostic
 // and leaves the map empty.
