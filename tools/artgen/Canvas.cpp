@@ -1,6 +1,7 @@
 #include "tools/artgen/Canvas.h"
 
-#include <png.h>
+#include "tools/toolkit/CairoImage.h"
+#include "tools/toolkit/Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,33 +80,14 @@ void Canvas::markDirty() { cairo_surface_mark_dirty(m_surface); }
 
 namespace {
 
-// Straight-alpha RGBA of a premultiplied cairo surface.
-std::vector<uint8_t> straightRgba(cairo_surface_t* surface, int width, int height)
-{
-    const uint32_t* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-    int stride = cairo_image_surface_get_stride(surface) / 4;
-    std::vector<uint8_t> rgba(size_t(width) * height * 4);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            uint32_t w = data[y * stride + x];
-            uint32_t a = w >> 24;
-            uint8_t* o = &rgba[(size_t(y) * width + x) * 4];
-            for (int c = 0; c < 3; ++c) {
-                uint32_t v = (w >> (16 - 8 * c)) & 255;
-                o[c] = a ? uint8_t(std::min<uint32_t>(255, (v * 255 + a / 2) / a)) : 0;
-            }
-            o[3] = uint8_t(a);
-        }
-    }
-    return rgba;
-}
-
 // Gives fully transparent pixels the colour of their nearest visible
 // neighbours. The mask hides them, but a picture stored as JPEG is
 // compressed in 8 x 8 blocks across its edges: without this, black from the
 // transparent area would bleed into the visible edge.
-void bleedColours(std::vector<uint8_t>& rgba, int width, int height)
+void bleedColours(toolkit::Image& image)
 {
+    const int width = image.width, height = image.height;
+    std::vector<uint8_t>& rgba = image.rgba;
     std::vector<uint8_t> known(size_t(width) * height);
     bool any = false;
     for (size_t i = 0; i < known.size(); ++i)
@@ -150,17 +132,13 @@ void bleedColours(std::vector<uint8_t>& rgba, int width, int height)
 
 } // namespace
 
-bool Canvas::save(const std::string& path)
+toolkit::Image Canvas::image() const { return toolkit::imageOfSurface(m_surface); }
+
+bool Canvas::save(const std::string& path, std::string& error)
 {
-    cairo_surface_flush(m_surface);
-    std::vector<uint8_t> rgba = straightRgba(m_surface, m_width, m_height);
-    bleedColours(rgba, m_width, m_height);
-    png_image image {};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(m_width);
-    image.height = png_uint_32(m_height);
-    image.format = PNG_FORMAT_RGBA;
-    return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr) != 0;
+    toolkit::Image picture = image();
+    bleedColours(picture);
+    return toolkit::writePng(path, picture, error);
 }
 
 } // namespace artgen

@@ -3,6 +3,8 @@
 // Everything the art generator draws is deterministic: no clocks, no
 // unseeded randomness, and cairo's output depends only on its input.
 
+#include "tools/toolkit/Image.h"
+
 #include <cairo.h>
 
 #include <cstdint>
@@ -45,9 +47,11 @@ public:
     // Call after putPixel and before further cairo drawing.
     void markDirty();
 
+    // The picture with straight alpha.
+    toolkit::Image image() const;
     // Writes the picture as an RGBA PNG (straight alpha; fully transparent
-    // pixels carry their neighbours' colour); false on failure.
-    bool save(const std::string& path);
+    // pixels carry their neighbours' colour); false with the reason in error.
+    bool save(const std::string& path, std::string& error);
 
 private:
     int m_width;

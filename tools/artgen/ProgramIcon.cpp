@@ -162,22 +162,7 @@ std::vector<uint8_t> drawIconRgba(int size)
     cairo_set_line_width(cr, 0.9);
     cairo_stroke(cr);
 
-    uint32_t* px = canvas.pixels();
-    int stride = canvas.stride();
-    std::vector<uint8_t> rgba(size_t(size * size) * 4);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            uint32_t w = px[y * stride + x];
-            int a = int(w >> 24);
-            auto un = [a](int c) { return a ? uint8_t(std::min(255, (c * 255 + a / 2) / a)) : uint8_t(0); };
-            uint8_t* o = &rgba[size_t(y * size + x) * 4];
-            o[0] = un(int((w >> 16) & 255));
-            o[1] = un(int((w >> 8) & 255));
-            o[2] = un(int(w & 255));
-            o[3] = uint8_t(a);
-        }
-    }
-    return rgba;
+    return canvas.image().rgba;
 }
 
 std::vector<uint8_t> iconFile()

@@ -4,38 +4,38 @@
 // The output depends only on this program: two runs give identical files.
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Pictures.h"
 #include "tools/artgen/ProgramIcon.h"
+#include "tools/toolkit/CommandLine.h"
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: artgen --pictures DIR [--icons DIR]\n");
-    return 2;
-}
+const char kUsage[] = "usage: artgen --pictures DIR [--icons DIR]\n"
+                      "  --pictures DIR  draw every picture of the golf library as a PNG into DIR\n"
+                      "  --icons DIR     write the program icon (fernhill.ico, fernhill-icon.bmp) into DIR\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("artgen", kUsage, argc, argv);
     std::string pictures, icons;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--pictures") == 0 && i + 1 < argc) {
-            pictures = argv[++i];
-        } else if (std::strcmp(argv[i], "--icons") == 0 && i + 1 < argc) {
-            icons = argv[++i];
-        } else {
-            return usage();
-        }
+    while (args.next()) {
+        if (args.option("--pictures"))
+            pictures = args.text();
+        else if (args.option("--icons"))
+            icons = args.text();
+        else
+            args.unknown();
     }
+    if (args.stopped())
+        return args.status();
     if (pictures.empty() && icons.empty())
-        return usage();
+        return args.usageError();
 
     std::error_code error;
     if (!pictures.empty()) {
@@ -44,8 +44,9 @@ int main(int argc, char** argv)
             artgen::Canvas canvas(entry.width, entry.height);
             entry.draw(canvas);
             std::string path = pictures + "/" + entry.file;
-            if (!canvas.save(path)) {
-                std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+            std::string why;
+            if (!canvas.save(path, why)) {
+                std::fprintf(stderr, "artgen: %s\n", why.c_str());
                 return 1;
             }
         }

@@ -7,6 +7,7 @@
 #include "course/Vswf.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
+#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -17,73 +18,60 @@ namespace {
 
 constexpr int32_t kOne = 32768;
 
-void usage()
-{
-    std::puts("usage: ballfly --from X Y Z --velocity VX VY VZ [options]\n"
-              "Flies a ball from a start point (map pixels; Y is the height above the ground)\n"
-              "with a launch velocity (map pixels per 32768 time units) and prints its path.\n"
-              "  --data DIR --hole NAME [--course C]  fly over a hole file (default: flat ground)\n"
-              "  --wind WX WZ        wind velocity\n"
-              "  --frame MS          frame length in ms (default 16; 32 time units per ms)\n"
-              "  --every N           print every Nth frame (default 4)\n"
-              "  --frames N          stop after N frames (default 2000)\n"
-              "The ball rests when its distance from the start changes by less than 910 units\n"
-              "for 30 frames, as the game decides; it stops dead in water.");
-}
+const char kUsage[] = "usage: ballfly --from X Y Z --velocity VX VY VZ [options]\n"
+                      "Flies a ball from a start point (map pixels; Y is the height above the ground)\n"
+                      "with a launch velocity (map pixels per 32768 time units) and prints its path.\n"
+                      "  --data DIR --hole NAME [--course C]  fly over a hole file (default: flat ground)\n"
+                      "  --wind WX WZ        wind velocity\n"
+                      "  --frame MS          frame length in ms (default 16; 32 time units per ms)\n"
+                      "  --every N           print every Nth frame (default 4)\n"
+                      "  --frames N          stop after N frames (default 2000)\n"
+                      "The ball rests when its distance from the start changes by less than 910 units\n"
+                      "for 30 frames, as the game decides; it stops dead in water.\n";
 
 double fixedToDouble(int32_t v) { return v / 32768.0; }
-int32_t fixedOf(const char* text) { return int32_t(std::lround(std::atof(text) * kOne)); }
+int32_t fixedOf(double value) { return int32_t(std::lround(value * kOne)); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("ballfly", kUsage, argc, argv);
     std::string data = ".", hole;
     int32_t course = 0, frameMs = 16, every = 4, maxFrames = 2000;
     int32_t from[3] = { 256 * kOne, 0, 256 * kOne }, velocity[3] = { 0, 0, 0 }, wind[2] = { 0, 0 };
     bool haveVelocity = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto need = [&](int n) {
-            if (i + n >= argc) {
-                std::fprintf(stderr, "ballfly: %s needs %d value(s)\n", argv[i], n);
-                std::exit(2);
-            }
-        };
-        if (a == "--help" || a == "-h") {
-            usage();
-            return 0;
-        } else if (a == "--data") {
-            need(1), data = argv[++i];
-        } else if (a == "--hole") {
-            need(1), hole = argv[++i];
-        } else if (a == "--course") {
-            need(1), course = std::atoi(argv[++i]);
-        } else if (a == "--from") {
-            need(3);
-            for (int k = 0; k < 3; ++k)
-                from[k] = fixedOf(argv[++i]);
-        } else if (a == "--velocity") {
-            need(3), haveVelocity = true;
-            for (int k = 0; k < 3; ++k)
-                velocity[k] = fixedOf(argv[++i]);
-        } else if (a == "--wind") {
-            need(2), wind[0] = fixedOf(argv[i + 1]), wind[1] = fixedOf(argv[i + 2]), i += 2;
-        } else if (a == "--frame") {
-            need(1), frameMs = std::atoi(argv[++i]);
-        } else if (a == "--every") {
-            need(1), every = std::max(1, std::atoi(argv[++i]));
-        } else if (a == "--frames") {
-            need(1), maxFrames = std::atoi(argv[++i]);
+    while (args.next()) {
+        if (args.option("--data")) {
+            data = args.text();
+        } else if (args.option("--hole")) {
+            hole = args.text();
+        } else if (args.option("--course")) {
+            course = args.integer();
+        } else if (args.option("--from", 3)) {
+            for (int32_t& v : from)
+                v = fixedOf(args.number());
+        } else if (args.option("--velocity", 3)) {
+            haveVelocity = true;
+            for (int32_t& v : velocity)
+                v = fixedOf(args.number());
+        } else if (args.option("--wind", 2)) {
+            for (int32_t& v : wind)
+                v = fixedOf(args.number());
+        } else if (args.option("--frame")) {
+            frameMs = args.integer();
+        } else if (args.option("--every")) {
+            every = std::max(1, args.integer());
+        } else if (args.option("--frames")) {
+            maxFrames = args.integer();
         } else {
-            std::fprintf(stderr, "ballfly: unknown option %s (see --help)\n", argv[i]);
-            return 2;
+            args.unknown();
         }
     }
-    if (!haveVelocity || frameMs < 1 || frameMs > 60) {
-        usage();
-        return 2;
-    }
+    if (args.stopped())
+        return args.status();
+    if (!haveVelocity || frameMs < 1 || frameMs > 60)
+        return args.usageError();
 
     Ref<Vphob> ball = create<Vphob>();
     Ref<VpolyTerrain> terrain;

@@ -2,6 +2,7 @@
 
 #include "runtime/Files.h"
 #include "sprites/Vilib.h"
+#include "tools/toolkit/CairoImage.h"
 
 namespace contactsheet {
 
@@ -15,22 +16,18 @@ std::vector<LibraryPicture> readLibrary(const std::string& folder, const std::st
         Ref<Vpicture> p = library->loadPicture(n);
         LibraryPicture lp { nullptr, char(p->m_type), p->m_hotX, p->m_hotY };
         if (p->m_width > 0 && p->m_height > 0 && !p->m_pixels.isNull()) {
-            lp.image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p->m_width, p->m_height);
-            uint32_t* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(lp.image));
-            int stride = cairo_image_surface_get_stride(lp.image) / 4;
-            for (int y = 0; y < p->m_height; ++y) {
-                for (int x = 0; x < p->m_width; ++x) {
-                    uint32_t word = uint32_t(p->m_pixels[y * p->m_width + x]);
-                    uint32_t level = word >> 29, alpha = level * 255 / 7, pixel = 0;
-                    if (level > 0) {
-                        auto premultiply = [alpha](uint32_t c) { return (c * alpha + 127) / 255; };
-                        pixel = (alpha << 24) | (premultiply((word >> 16) & 255) << 16)
-                            | (premultiply((word >> 8) & 255) << 8) | premultiply(word & 255);
-                    }
-                    data[y * stride + x] = pixel;
-                }
+            // The eight levels spread over the whole range of alpha.
+            toolkit::Image image(p->m_width, p->m_height);
+            for (size_t i = 0; i < size_t(p->m_width) * size_t(p->m_height); ++i) {
+                uint32_t word = uint32_t(p->m_pixels[int32_t(i)]);
+                uint32_t level = word >> 29;
+                if (level == 0)
+                    continue;
+                uint8_t* o = &image.rgba[i * 4];
+                o[0] = uint8_t(word >> 16), o[1] = uint8_t(word >> 8), o[2] = uint8_t(word),
+                o[3] = uint8_t(level * 255 / 7);
             }
-            cairo_surface_mark_dirty(lp.image);
+            lp.image = toolkit::surfaceOfImage(image);
         }
         out.push_back(lp);
     }

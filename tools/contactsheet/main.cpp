@@ -12,17 +12,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#ifdef CONTACTSHEET_WITH_LIBRARY
 #include "tools/contactsheet/LibraryImages.h"
-#endif
+#include "tools/piclib/Manifest.h"
+#include "tools/toolkit/CairoImage.h"
+#include "tools/toolkit/CommandLine.h"
 
 namespace {
 
@@ -30,39 +27,19 @@ struct Entry {
     int number;
     char type;
     std::string file;
-    std::string hotX, hotY;
+    piclib::HotSpot hotX, hotY;
     cairo_surface_t* image = nullptr;
 };
 
-// A hot-spot field: a number, "mid" (size / 2) or "max" (size - 1).
-int hotValue(const std::string& field, int size)
-{
-    if (field == "mid")
-        return size / 2;
-    if (field == "max")
-        return size - 1;
-    return std::atoi(field.c_str());
-}
-
-bool readManifest(const std::string& path, std::vector<Entry>& out)
-{
-    std::ifstream in(path);
-    if (!in)
-        return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        Entry e;
-        std::string type;
-        if (!(fields >> e.number >> type >> e.file >> e.hotX >> e.hotY))
-            continue;
-        e.type = type.empty() ? '?' : type[0];
-        out.push_back(e);
-    }
-    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
-    return !out.empty();
-}
+const char kUsage[] = "usage: contactsheet --manifest FILE (--images DIR | --library DIR/NAME) --out SHEET.png\n"
+                      "                    [--zoom N] [--width N] [--first N] [--last N]\n"
+                      "  --manifest FILE     the library's picture list\n"
+                      "  --images DIR        show the PNG sources in DIR\n"
+                      "  --library DIR/NAME  show the pictures decoded from DIR/NAME0.bin, ... by the game's reader\n"
+                      "  --out SHEET.png     the sheet to write\n"
+                      "  --zoom N            magnify the sheet N times (1..8, default 1)\n"
+                      "  --width N           sheet width before zooming (200..4000, default 1120)\n"
+                      "  --first N, --last N keep only pictures N and above, or N and below\n";
 
 void label(cairo_t* cr, double x, double y, const std::string& text)
 {
@@ -154,8 +131,8 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
         cairo_save(cr);
         cairo_translate(cr, std::floor(sx), std::floor(sy));
         cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, e.image, -hotValue(e.hotX, cairo_image_surface_get_width(e.image)),
-            -hotValue(e.hotY, cairo_image_surface_get_height(e.image)));
+        cairo_set_source_surface(cr, e.image, -e.hotX.resolve(cairo_image_surface_get_width(e.image)),
+            -e.hotY.resolve(cairo_image_surface_get_height(e.image)));
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
         cairo_paint(cr);
         cairo_restore(cr);
@@ -188,38 +165,46 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("contactsheet", kUsage, argc, argv);
     std::string manifest, images, out, library;
     int zoom = 1, first = 0, last = 1 << 30, sheetWidth = 1120;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--manifest"))
-            manifest = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--images"))
-            images = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--library"))
-            library = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--out"))
-            out = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--zoom"))
-            zoom = std::clamp(std::atoi(argv[i + 1]), 1, 8);
-        else if (!std::strcmp(argv[i], "--width"))
-            sheetWidth = std::clamp(std::atoi(argv[i + 1]), 200, 4000);
-        else if (!std::strcmp(argv[i], "--first"))
-            first = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--last"))
-            last = std::atoi(argv[i + 1]);
+    while (args.next()) {
+        if (args.option("--manifest"))
+            manifest = args.text();
+        else if (args.option("--images"))
+            images = args.text();
+        else if (args.option("--library"))
+            library = args.text();
+        else if (args.option("--out"))
+            out = args.text();
+        else if (args.option("--zoom"))
+            zoom = std::clamp(args.integer(), 1, 8);
+        else if (args.option("--width"))
+            sheetWidth = std::clamp(args.integer(), 200, 4000);
+        else if (args.option("--first"))
+            first = args.integer();
+        else if (args.option("--last"))
+            last = args.integer();
+        else
+            args.unknown();
+    }
+    if (args.stopped())
+        return args.status();
+    if (manifest.empty() || (images.empty() && library.empty()) || out.empty())
+        return args.usageError();
+    std::vector<piclib::ManifestEntry> listed;
+    std::string error;
+    if (!piclib::readManifest(manifest, listed, error)) {
+        std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
+        return 1;
     }
     std::vector<Entry> entries;
-    if (manifest.empty() || (images.empty() && library.empty()) || out.empty() || !readManifest(manifest, entries)) {
-        std::fprintf(stderr,
-            "usage: contactsheet --manifest FILE (--images DIR | --library DIR/NAME) --out SHEET.png [--zoom N] "
-            "[--first N] [--last N]\n");
-        return 2;
-    }
+    for (const piclib::ManifestEntry& m : listed)
+        entries.push_back({ m.number, m.type, m.image, m.hotX, m.hotY });
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                       [&](const Entry& e) { return e.number < first || e.number > last; }),
         entries.end());
     if (!library.empty()) {
-#ifdef CONTACTSHEET_WITH_LIBRARY
         // Show the pictures as the game decodes them from the packed library.
         size_t slash = library.find_last_of('/');
         std::string folder = slash == std::string::npos ? "." : library.substr(0, slash);
@@ -233,20 +218,16 @@ int main(int argc, char** argv)
             const contactsheet::LibraryPicture& p = decoded[size_t(e.number)];
             e.image = p.image;
             e.type = p.type;
-            e.hotX = std::to_string(p.hotX);
-            e.hotY = std::to_string(p.hotY);
+            e.hotX = { piclib::HotSpot::Pixels, p.hotX };
+            e.hotY = { piclib::HotSpot::Pixels, p.hotY };
         }
-#else
-        std::fprintf(stderr, "contactsheet: built without the picture library reader\n");
-        return 1;
-#endif
     }
     for (Entry& e : entries) {
         if (e.image)
             continue;
-        e.image = cairo_image_surface_create_from_png((images + "/" + e.file).c_str());
-        if (cairo_surface_status(e.image) != CAIRO_STATUS_SUCCESS) {
-            std::fprintf(stderr, "contactsheet: cannot read %s\n", e.file.c_str());
+        e.image = toolkit::readSurfacePng(images + "/" + e.file, error);
+        if (!e.image) {
+            std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
             return 1;
         }
     }
@@ -309,8 +290,8 @@ int main(int argc, char** argv)
         checker(cr, s.x, s.y, width(*s.e), height(*s.e));
         place(cr, s.e->image, s.x, s.y);
         // The hot spot, as a small red tick below the picture.
-        double hx = s.x + hotValue(s.e->hotX, width(*s.e)) + 0.5;
-        double hy = s.y + hotValue(s.e->hotY, height(*s.e)) + 0.5;
+        double hx = s.x + s.e->hotX.resolve(width(*s.e)) + 0.5;
+        double hy = s.y + s.e->hotY.resolve(height(*s.e)) + 0.5;
         cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.8);
         cairo_rectangle(cr, hx - 0.5, hy - 0.5, 1, 1);
         cairo_fill(cr);
@@ -352,7 +333,7 @@ int main(int argc, char** argv)
             cairo_rectangle(cr, sx, sy, pitch - 2, stripHeight);
             cairo_clip(cr);
             int ax = sx + pitch - 14, ay = sy + stripHeight - 4;
-            place(cr, e.image, ax - hotValue(e.hotX, width(e)), ay - hotValue(e.hotY, height(e)));
+            place(cr, e.image, ax - e.hotX.resolve(width(e)), ay - e.hotY.resolve(height(e)));
             cairo_restore(cr);
             label(cr, sx + 2, sy + 10, std::to_string(n));
             sx += pitch;
@@ -368,12 +349,12 @@ int main(int argc, char** argv)
         }
     }
     cairo_destroy(cr);
-    cairo_status_t status = cairo_surface_write_to_png(sheet, out.c_str());
+    bool written = toolkit::writeSurfacePng(out, sheet, error);
     cairo_surface_destroy(sheet);
     for (Entry& e : entries)
         cairo_surface_destroy(e.image);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "contactsheet: cannot write %s\n", out.c_str());
+    if (!written) {
+        std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
         return 1;
     }
     return 0;

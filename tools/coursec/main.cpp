@@ -5,6 +5,8 @@
 
 #include "tools/coursec/CourseCompiler.h"
 #include "tools/coursec/CourseSource.h"
+#include "tools/toolkit/CommandLine.h"
+#include "tools/toolkit/Files.h"
 
 #include <cstdio>
 #include <fstream>
@@ -15,10 +17,9 @@ namespace {
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out)
-        throw std::runtime_error(path + ": cannot write");
+    std::string error;
+    if (!toolkit::writeFile(path, bytes, error))
+        throw std::runtime_error(error);
 }
 
 // A flat-coloured overhead picture of the painted file (PPM), for quick looks
@@ -58,32 +59,36 @@ int compileCourse(const std::string& sourcePath, const std::string& outDir, cons
     return 0;
 }
 
-void usage()
-{
-    std::puts("usage: coursec SOURCE.course OUTDIR [--sketch DIR]   compile a course's six hole files\n"
-              "       coursec --arrow FILE                           write the wind arrow's shape");
-}
+const char kUsage[] = "usage: coursec SOURCE.course OUTDIR [--sketch DIR]   compile a course's six hole files\n"
+                      "       coursec --arrow FILE                           write the wind arrow's shape\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("coursec", kUsage, argc, argv);
+    std::vector<std::string> operands;
+    std::string arrow, sketch;
+    while (args.next()) {
+        if (args.option("--arrow"))
+            arrow = args.text();
+        else if (args.option("--sketch"))
+            sketch = args.text();
+        else if (args.isValue())
+            operands.push_back(args.word());
+        else
+            args.unknown();
+    }
+    if (args.stopped())
+        return args.status();
     try {
-        std::string a1 = argc > 1 ? argv[1] : "";
-        if (a1 == "--help" || a1 == "-h") {
-            usage();
+        if (!arrow.empty() && operands.empty() && sketch.empty()) {
+            writeBytes(arrow, arrowFile());
             return 0;
         }
-        if (a1 == "--arrow" && argc == 3) {
-            writeBytes(argv[2], arrowFile());
-            return 0;
-        }
-        if (argc == 3)
-            return compileCourse(argv[1], argv[2], "");
-        if (argc == 5 && std::string(argv[3]) == "--sketch")
-            return compileCourse(argv[1], argv[2], argv[4]);
-        usage();
-        return 2;
+        if (arrow.empty() && operands.size() == 2)
+            return compileCourse(operands[0], operands[1], sketch);
+        return args.usageError();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "coursec: %s\n", e.what());
         return 1;

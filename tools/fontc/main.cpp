@@ -5,30 +5,17 @@
 //   fontc --face FILE --size PX --line-height PX --out FILE   one font
 
 #include "tools/fontc/FontCompiler.h"
+#include "tools/toolkit/CommandLine.h"
+#include "tools/toolkit/Files.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
-void usage(std::FILE* to)
-{
-    std::fprintf(to,
-        "usage: fontc --faces DIR --out DIR [--report]\n"
-        "       fontc --face FILE --size PX --line-height PX --out FILE\n"
-        "Makes bitmap font files (4-bit run-coded coverage, printable ASCII).\n");
-}
-
-bool writeAll(const std::string& path, const std::vector<uint8_t>& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
-}
+const char kUsage[] = "usage: fontc --faces DIR --out DIR [--report]\n"
+                      "       fontc --face FILE --size PX --line-height PX --out FILE\n"
+                      "Makes bitmap font files (4-bit run-coded coverage, printable ASCII).\n";
 
 int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const std::string& out, bool report)
 {
@@ -37,8 +24,9 @@ int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const 
         std::fprintf(stderr, "fontc: %s\n", font.error.c_str());
         return 1;
     }
-    if (!writeAll(out, font.bytes)) {
-        std::fprintf(stderr, "fontc: cannot write %s\n", out.c_str());
+    std::string error;
+    if (!toolkit::writeFile(out, font.bytes, error)) {
+        std::fprintf(stderr, "fontc: %s\n", error.c_str());
         return 1;
     }
     if (report)
@@ -52,44 +40,31 @@ int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const 
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("fontc", kUsage, argc, argv);
     std::string faces, face, out;
     int size = 0, lineHeight = 0;
     bool report = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "fontc: %s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        if (arg == "--faces")
-            faces = value();
-        else if (arg == "--face")
-            face = value();
-        else if (arg == "--out")
-            out = value();
-        else if (arg == "--size")
-            size = std::atoi(value().c_str());
-        else if (arg == "--line-height")
-            lineHeight = std::atoi(value().c_str());
-        else if (arg == "--report")
+    while (args.next()) {
+        if (args.option("--faces"))
+            faces = args.text();
+        else if (args.option("--face"))
+            face = args.text();
+        else if (args.option("--out"))
+            out = args.text();
+        else if (args.option("--size"))
+            size = args.integer();
+        else if (args.option("--line-height"))
+            lineHeight = args.integer();
+        else if (args.option("--report", 0))
             report = true;
-        else if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            return 0;
-        } else {
-            std::fprintf(stderr, "fontc: unknown argument %s\n", arg.c_str());
-            usage(stderr);
-            return 2;
-        }
+        else
+            args.unknown();
     }
+    if (args.stopped())
+        return args.status();
     if (!face.empty()) {
-        if (out.empty() || size <= 0 || lineHeight <= 0) {
-            usage(stderr);
-            return 2;
-        }
+        if (out.empty() || size <= 0 || lineHeight <= 0)
+            return args.usageError();
         std::string dir = ".";
         std::size_t slash = face.rfind('/');
         if (slash != std::string::npos) {
@@ -99,10 +74,8 @@ int main(int argc, char** argv)
         fontc::FontStyle style { "", face.c_str(), size, lineHeight };
         return compileOne(dir, style, out, report);
     }
-    if (faces.empty() || out.empty()) {
-        usage(stderr);
-        return 2;
-    }
+    if (faces.empty() || out.empty())
+        return args.usageError();
     for (const fontc::FontStyle& style : fontc::gameFonts()) {
         if (int rc = compileOne(faces, style, out + "/" + style.fileName, report))
             return rc;

@@ -7,6 +7,7 @@
 #include "sprites/Vpicture.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
+#include "tools/toolkit/CairoImage.h"
 
 #include <cairo.h>
 
@@ -125,7 +126,9 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vil
     std::snprintf(name, sizeof name, "c%d_hole%02d.png", course, hole + 1);
     PreviewHole out;
     out.file = dir + "/" + name;
-    cairo_surface_write_to_png(img, out.file.c_str());
+    std::string error;
+    if (!toolkit::writeSurfacePng(out.file, img, error))
+        std::fprintf(stderr, "holecheck: %s\n", error.c_str());
     cairo_surface_destroy(img);
     char label[96];
     static const char* courses[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
@@ -159,15 +162,14 @@ bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string&
     cairo_set_font_size(cr, 11);
     for (size_t i = 0; i < holes.size(); ++i) {
         double x = pad + double(i % cols) * cellW, y = pad + double(i / cols) * cellH;
-        cairo_surface_t* img = cairo_image_surface_create_from_png(holes[i].file.c_str());
-        if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+        std::string error;
+        if (cairo_surface_t* img = toolkit::readSurfacePng(holes[i].file, error)) {
             cairo_set_source_surface(cr, img, x, y + labelH);
             cairo_paint(cr);
+            cairo_surface_destroy(img);
         }
-        cairo_surface_destroy(img);
         if (!holes[i].view.empty()) {
-            cairo_surface_t* view = cairo_image_surface_create_from_png(holes[i].view.c_str());
-            if (cairo_surface_status(view) == CAIRO_STATUS_SUCCESS) {
+            if (cairo_surface_t* view = toolkit::readSurfacePng(holes[i].view, error)) {
                 double sc = double(kSize) / cairo_image_surface_get_height(view);
                 cairo_save(cr);
                 cairo_translate(cr, x + kSize + 2, y + labelH);
@@ -175,16 +177,19 @@ bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string&
                 cairo_set_source_surface(cr, view, 0, 0);
                 cairo_paint(cr);
                 cairo_restore(cr);
+                cairo_surface_destroy(view);
             }
-            cairo_surface_destroy(view);
         }
         cairo_set_source_rgb(cr, 0.92, 0.92, 0.92);
         cairo_move_to(cr, x + 2, y + 12);
         cairo_show_text(cr, holes[i].label.c_str());
     }
     cairo_destroy(cr);
-    bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::string error;
+    bool ok = toolkit::writeSurfacePng(path, sheet, error);
     cairo_surface_destroy(sheet);
+    if (!ok)
+        std::fprintf(stderr, "holecheck: %s\n", error.c_str());
     std::printf("contact sheet: %s\n", path.c_str());
     return ok;
 }
@@ -213,8 +218,10 @@ bool writeArrowSheet(const std::string& dir)
                 px[(oy + y) * stride + ox + x] = uint32_t(frame[(y / 4) * 24 + x / 4]) & 0xFFFFFF;
     }
     cairo_surface_mark_dirty(sheet);
-    std::string path = dir + "/arrow.png";
-    bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    std::string path = dir + "/arrow.png", error;
+    bool ok = toolkit::writeSurfacePng(path, sheet, error);
     cairo_surface_destroy(sheet);
+    if (!ok)
+        std::fprintf(stderr, "holecheck: %s\n", error.c_str());
     return ok;
 }

@@ -16,6 +16,7 @@
 #include "tools/holecheck/HoleChecks.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holecheck/Preview.h"
+#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -29,40 +30,35 @@ namespace {
 constexpr int kColourCapacity = 48;
 constexpr int kEdgeCapacity = 16900;
 
-void usage()
-{
-    std::puts("usage: holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]\n"
-              "  --data DIR        the program directory with the hole files, the arrow and golf*.bin\n"
-              "  --preview DIR     also draw every hole overhead, and a contact sheet holes.png\n"
-              "  --view-tool PATH  the holeview program, for the view from each tee\n"
-              "  --course N        only course N (0..2)");
-}
+const char kUsage[] = "usage: holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]\n"
+                      "  --data DIR        the program directory with the hole files, the arrow and golf*.bin\n"
+                      "  --preview DIR     also draw every hole overhead, and a contact sheet holes.png\n"
+                      "  --view-tool PATH  the holeview program, for the view from each tee\n"
+                      "  --course N        only course N (0..2)\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("holecheck", kUsage, argc, argv);
     std::string data, previewDir, viewTool;
     int onlyCourse = -1;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc)
-            data = argv[++i];
-        else if (a == "--preview" && i + 1 < argc)
-            previewDir = argv[++i];
-        else if (a == "--view-tool" && i + 1 < argc)
-            viewTool = argv[++i];
-        else if (a == "--course" && i + 1 < argc)
-            onlyCourse = std::atoi(argv[++i]);
-        else {
-            usage();
-            return a == "--help" ? 0 : 2;
-        }
+    while (args.next()) {
+        if (args.option("--data"))
+            data = args.text();
+        else if (args.option("--preview"))
+            previewDir = args.text();
+        else if (args.option("--view-tool"))
+            viewTool = args.text();
+        else if (args.option("--course"))
+            onlyCourse = args.integer();
+        else
+            args.unknown();
     }
-    if (data.empty() || !setProgramDirectory(data.c_str())) {
-        usage();
-        return 2;
-    }
+    if (args.stopped())
+        return args.status();
+    if (data.empty() || !setProgramDirectory(data.c_str()))
+        return args.usageError();
     int broken = 0;
     std::vector<PreviewHole> previews;
     // The game's ground textures, when the picture library is at hand.

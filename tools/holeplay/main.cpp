@@ -9,6 +9,7 @@
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holeplay/ShotSimulator.h"
+#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -157,34 +158,36 @@ HoleResult playHole(Ref<VpolyTerrain> terrain, int course, int hole, int limit, 
     return out;
 }
 
-void usage() { std::puts("usage: holeplay --data DIR [--course N] [--hole N] [--verbose]"); }
+const char kUsage[] = "usage: holeplay --data DIR [--course N] [--hole N] [--verbose]\n"
+                      "  --data DIR   the program directory with the hole files\n"
+                      "  --course N   only course N (0..2)\n"
+                      "  --hole N     only hole N (1..18)\n"
+                      "  --verbose    print every stroke\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("holeplay", kUsage, argc, argv);
     std::string data;
     int onlyCourse = -1, onlyHole = -1;
     bool verbose = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc)
-            data = argv[++i];
-        else if (a == "--course" && i + 1 < argc)
-            onlyCourse = std::atoi(argv[++i]);
-        else if (a == "--hole" && i + 1 < argc)
-            onlyHole = std::atoi(argv[++i]);
-        else if (a == "--verbose")
+    while (args.next()) {
+        if (args.option("--data"))
+            data = args.text();
+        else if (args.option("--course"))
+            onlyCourse = args.integer();
+        else if (args.option("--hole"))
+            onlyHole = args.integer();
+        else if (args.option("--verbose", 0))
             verbose = true;
-        else {
-            usage();
-            return a == "--help" ? 0 : 2;
-        }
+        else
+            args.unknown();
     }
-    if (data.empty() || !setProgramDirectory(data.c_str())) {
-        usage();
-        return 2;
-    }
+    if (args.stopped())
+        return args.status();
+    if (data.empty() || !setProgramDirectory(data.c_str()))
+        return args.usageError();
     int broken = 0;
     for (int course = 0; course < holes::kCourses; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)

@@ -9,6 +9,7 @@
 #include "runtime/Fixed.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
+#include "tools/toolkit/CommandLine.h"
 #include "tools/toolkit/Png.h"
 
 #include <algorithm>
@@ -24,26 +25,23 @@ namespace {
 constexpr int32_t kOne = 32768;
 constexpr int32_t kCameraBack = 371348; // the camera stands 11.33 yards behind the ball
 
-void usage()
-{
-    std::puts("usage: holeview --data DIR --hole NAME --out FILE.png [options]\n"
-              "       holeview --data DIR --course C --hole-index H --out FILE.png [options]\n"
-              "Renders the perspective view of a hole file (a shape file in DIR) to a PNG.\n"
-              "  --data DIR          program directory holding the hole files and golf*.bin\n"
-              "  --hole NAME         hole file name, e.g. c0_holes_1-3\n"
-              "  --course C          course 0..2 (ground kinds; with --hole-index also the file)\n"
-              "  --hole-index H      0..17: stand behind the tee aimed at the first aiming point\n"
-              "  --camera X Z        camera position in map pixels (may be fractional)\n"
-              "  --heading A         heading in 1/32768 turn (0 looks toward smaller z)\n"
-              "  --toward X Z        face this ground point instead of --heading\n"
-              "  --eye H             eye height above the ground, map pixels (default by screen height)\n"
-              "  --size W H          screen size (default 240 320)\n"
-              "  --sky-rows R        horizon row (default by screen height)\n"
-              "  --sprite P X Z HEIGHT   a sprite of picture P standing at (X, Z), HEIGHT units tall\n"
-              "                      (repeatable; with --hole-index the flag, ball and golfer are added)");
-}
+const char kUsage[] = "usage: holeview --data DIR --hole NAME --out FILE.png [options]\n"
+                      "       holeview --data DIR --course C --hole-index H --out FILE.png [options]\n"
+                      "Renders the perspective view of a hole file (a shape file in DIR) to a PNG.\n"
+                      "  --data DIR          program directory holding the hole files and golf*.bin\n"
+                      "  --hole NAME         hole file name, e.g. c0_holes_1-3\n"
+                      "  --course C          course 0..2 (ground kinds; with --hole-index also the file)\n"
+                      "  --hole-index H      0..17: stand behind the tee aimed at the first aiming point\n"
+                      "  --camera X Z        camera position in map pixels (may be fractional)\n"
+                      "  --heading A         heading in 1/32768 turn (0 looks toward smaller z)\n"
+                      "  --toward X Z        face this ground point instead of --heading\n"
+                      "  --eye H             eye height above the ground, map pixels (default by screen height)\n"
+                      "  --size W H          screen size (default 240 320)\n"
+                      "  --sky-rows R        horizon row (default by screen height)\n"
+                      "  --sprite P X Z HEIGHT   a sprite of picture P standing at (X, Z), HEIGHT units tall\n"
+                      "                      (repeatable; with --hole-index the flag, ball and golfer are added)\n";
 
-int32_t fixedOf(const char* text) { return int32_t(std::lround(std::atof(text) * kOne)); }
+int32_t fixedOf(double value) { return int32_t(std::lround(value * kOne)); }
 
 struct SpriteSpec {
     int32_t picture;
@@ -73,55 +71,46 @@ void viewForHeight(int32_t h, int32_t& eye, int32_t& skyRows)
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("holeview", kUsage, argc, argv);
     std::string data = ".", hole, out;
     int32_t course = 0, holeIndex = -1;
     int32_t width = 240, height = 320;
     bool haveCamera = false, haveToward = false, haveEye = false, haveSky = false;
     int32_t camX = 0, camZ = 0, towardX = 0, towardZ = 0, heading = 0, eye = 0, skyRows = 0;
     std::vector<SpriteSpec> sprites;
-    for (int i = 1; i < argc; ++i) {
-        auto need = [&](int n) {
-            if (i + n >= argc) {
-                std::fprintf(stderr, "holeview: %s needs %d value(s)\n", argv[i], n);
-                std::exit(2);
-            }
-        };
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            usage();
-            return 0;
-        } else if (a == "--data") {
-            need(1), data = argv[++i];
-        } else if (a == "--hole") {
-            need(1), hole = argv[++i];
-        } else if (a == "--out") {
-            need(1), out = argv[++i];
-        } else if (a == "--course") {
-            need(1), course = std::atoi(argv[++i]);
-        } else if (a == "--hole-index") {
-            need(1), holeIndex = std::atoi(argv[++i]);
-        } else if (a == "--camera") {
-            need(2), camX = fixedOf(argv[i + 1]), camZ = fixedOf(argv[i + 2]), i += 2, haveCamera = true;
-        } else if (a == "--heading") {
-            need(1), heading = std::atoi(argv[++i]);
-        } else if (a == "--toward") {
-            need(2), towardX = fixedOf(argv[i + 1]), towardZ = fixedOf(argv[i + 2]), i += 2, haveToward = true;
-        } else if (a == "--eye") {
-            need(1), eye = fixedOf(argv[++i]), haveEye = true;
-        } else if (a == "--size") {
-            need(2), width = std::atoi(argv[i + 1]), height = std::atoi(argv[i + 2]), i += 2;
-        } else if (a == "--sky-rows") {
-            need(1), skyRows = std::atoi(argv[++i]), haveSky = true;
-        } else if (a == "--sprite") {
-            need(4);
-            sprites.push_back(
-                { std::atoi(argv[i + 1]), fixedOf(argv[i + 2]), fixedOf(argv[i + 3]), fixedOf(argv[i + 4]), false });
-            i += 4;
+    while (args.next()) {
+        if (args.option("--data")) {
+            data = args.text();
+        } else if (args.option("--hole")) {
+            hole = args.text();
+        } else if (args.option("--out")) {
+            out = args.text();
+        } else if (args.option("--course")) {
+            course = args.integer();
+        } else if (args.option("--hole-index")) {
+            holeIndex = args.integer();
+        } else if (args.option("--camera", 2)) {
+            camX = fixedOf(args.number()), camZ = fixedOf(args.number()), haveCamera = true;
+        } else if (args.option("--heading")) {
+            heading = args.integer();
+        } else if (args.option("--toward", 2)) {
+            towardX = fixedOf(args.number()), towardZ = fixedOf(args.number()), haveToward = true;
+        } else if (args.option("--eye")) {
+            eye = fixedOf(args.number()), haveEye = true;
+        } else if (args.option("--size", 2)) {
+            width = args.integer(), height = args.integer();
+        } else if (args.option("--sky-rows")) {
+            skyRows = args.integer(), haveSky = true;
+        } else if (args.option("--sprite", 4)) {
+            SpriteSpec s { args.integer(), 0, 0, 0, false };
+            s.x = fixedOf(args.number()), s.z = fixedOf(args.number()), s.height = fixedOf(args.number());
+            sprites.push_back(s);
         } else {
-            std::fprintf(stderr, "holeview: unknown option %s (see --help)\n", argv[i]);
-            return 2;
+            args.unknown();
         }
     }
+    if (args.stopped())
+        return args.status();
     if (course < 0 || course > 2 || holeIndex > 17 || width < 16 || height < 16 || width > 2048 || height > 2048) {
         std::fprintf(stderr, "holeview: course 0..2, hole index 0..17, size 16..2048\n");
         return 2;
@@ -130,10 +119,8 @@ int main(int argc, char** argv)
         = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
     if (holeIndex >= 0 && hole.empty())
         hole = "c" + std::to_string(course) + "_" + kFiles[holeIndex / 3];
-    if (hole.empty() || out.empty()) {
-        usage();
-        return 2;
-    }
+    if (hole.empty() || out.empty())
+        return args.usageError();
     if (!setProgramDirectory(data.c_str())) {
         std::fprintf(stderr, "holeview: data directory path too long\n");
         return 2;
@@ -198,8 +185,11 @@ int main(int argc, char** argv)
     IntArray frame = allocInt(width * height);
     view->renderChangeDetect(0, 0, kOne);
     view->draw(frame, width, height, 0, 0, width, height);
-    if (!toolkit::writePng(out, toolkit::imageFromFrame(frame.data(), width, height)))
+    std::string error;
+    if (!toolkit::writePng(out, toolkit::imageFromFrame(frame.data(), width, height), error)) {
+        std::fprintf(stderr, "holeview: %s\n", error.c_str());
         return 1;
+    }
     std::printf("camera %.2f %.2f %.2f heading %d horizon %d\n", view->m_worldX / 32768.0, view->m_worldY / 32768.0,
         view->m_worldZ / 32768.0, int(view->getHeading()), int(view->m_horizon));
     return 0;

@@ -2,7 +2,7 @@
 
 #include "runtime/Ref.h"
 #include "sprites/Vilib.h"
-#include "tools/piclib/PngImage.h"
+#include "tools/toolkit/Png.h"
 
 #include <ostream>
 #include <string>
@@ -11,6 +11,9 @@
 // Looks at a packed library through the game's own reader (Vilib), so what
 // it shows is what the game will draw.
 namespace piclib {
+
+// The tools' one picture type (8-bit RGBA, straight alpha).
+using toolkit::Image;
 
 // The library whose first part is <base>0.bin (base is a path such as
 // "data/golf"); null with a message when it holds no pictures.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/piclib/PngImage.h"
+#include "tools/toolkit/Png.h"
 
 #include <cstdint>
 #include <string>
@@ -8,6 +8,9 @@
 
 // Encoders of the two picture types of the game's library.
 namespace piclib {
+
+// The tools' one picture type (8-bit RGBA, straight alpha).
+using toolkit::Image;
 
 using Bytes = std::vector<uint8_t>;
 

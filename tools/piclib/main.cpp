@@ -3,11 +3,11 @@
 
 #include "tools/piclib/LibraryReader.h"
 #include "tools/piclib/LibraryWriter.h"
+#include "tools/toolkit/CommandLine.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,82 +21,106 @@ const char kUsage[] = "usage:\n"
                       "  piclib extract LIBRARY N OUT.png\n"
                       "      writes picture N as the game decodes it to OUT.png\n";
 
-int usageError(const std::string& what)
-{
-    std::cerr << "piclib: " << what << "\n" << kUsage;
-    return 2;
-}
-
 int failure(const std::string& what)
 {
     std::cerr << "piclib: " << what << "\n";
     return 1;
 }
 
-bool parseNumber(const char* text, int& value)
-{
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (!*text || *end || v < 0 || v > 0x7FFFFFFF)
-        return false;
-    value = int(v);
-    return true;
-}
-
 int pack(int argc, char** argv)
 {
+    toolkit::CommandLine args("piclib pack", kUsage, argc, argv, 2);
     piclib::PackOptions options;
-    for (int i = 2; i < argc; ++i) {
-        std::string flag = argv[i];
-        if (i + 1 >= argc)
-            return usageError(flag + " needs a value");
-        const char* value = argv[++i];
-        if (flag == "--manifest")
-            options.manifest = value;
-        else if (flag == "--images")
-            options.images = value;
-        else if (flag == "--out")
-            options.out = value;
-        else if (flag == "--name")
-            options.name = value;
-        else if (flag == "--part-size") {
-            if (!parseNumber(value, options.partSize))
-                return usageError("--part-size takes a number of bytes");
-        } else
-            return usageError("unknown option " + flag);
+    while (args.next()) {
+        if (args.option("--manifest"))
+            options.manifest = args.text();
+        else if (args.option("--images"))
+            options.images = args.text();
+        else if (args.option("--out"))
+            options.out = args.text();
+        else if (args.option("--name"))
+            options.name = args.text();
+        else if (args.option("--part-size"))
+            options.partSize = args.integer(0, 0x7FFFFFFF);
+        else
+            args.unknown();
     }
-    if (options.manifest.empty() || options.images.empty() || options.out.empty())
-        return usageError("pack needs --manifest, --images and --out");
+    if (args.stopped())
+        return args.status();
+    if (options.manifest.empty() || options.images.empty() || options.out.empty()) {
+        args.fail("pack needs --manifest, --images and --out (see --help)");
+        return args.status();
+    }
     std::string error;
     if (!piclib::packLibrary(options, std::cout, error))
         return failure(error);
     return 0;
 }
 
+// The words after the command, none of them an option.
+bool operands(toolkit::CommandLine& args, std::vector<std::string>& words)
+{
+    while (args.next()) {
+        if (args.isValue())
+            words.push_back(args.word());
+        else
+            args.unknown();
+    }
+    return !args.stopped();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usageError("no command");
-    std::string command = argv[1];
-    if (command == "--help" || command == "-h" || command == "help") {
+    toolkit::CommandLine args("piclib", kUsage, argc, argv);
+    if (!args.next()) {
+        if (args.stopped())
+            return args.status();
+        args.fail("no command (see --help)");
+        return args.status();
+    }
+    if (!args.isValue()) {
+        args.unknown();
+        return args.status();
+    }
+    std::string command = args.word();
+    if (command == "help") {
         std::cout << kUsage;
         return 0;
     }
-    std::string error;
     if (command == "pack")
         return pack(argc, argv);
+    std::string error;
+    std::vector<std::string> words;
     if (command == "list") {
-        if (argc != 3)
-            return usageError("list takes one library path");
-        return piclib::listLibrary(argv[2], std::cout, error) ? 0 : failure(error);
+        toolkit::CommandLine list("piclib list", kUsage, argc, argv, 2);
+        if (!operands(list, words))
+            return list.status();
+        if (words.size() != 1) {
+            list.fail("list takes one library path (see --help)");
+            return list.status();
+        }
+        return piclib::listLibrary(words[0], std::cout, error) ? 0 : failure(error);
     }
     if (command == "extract") {
+        toolkit::CommandLine extract("piclib extract", kUsage, argc, argv, 2);
         int n = 0;
-        if (argc != 5 || !parseNumber(argv[3], n))
-            return usageError("extract takes a library path, a picture number and a PNG file");
-        return piclib::extractPicture(argv[2], n, argv[4], error) ? 0 : failure(error);
+        while (extract.next()) {
+            if (!extract.isValue())
+                extract.unknown();
+            else if (words.size() == 1)
+                n = extract.wordAsInteger("the picture number", 0, 0x7FFFFFFF);
+            words.push_back(extract.word());
+        }
+        if (extract.stopped())
+            return extract.status();
+        if (words.size() != 3) {
+            extract.fail("extract takes a library path, a picture number and a PNG file (see --help)");
+            return extract.status();
+        }
+        return piclib::extractPicture(words[0], n, words[2], error) ? 0 : failure(error);
     }
-    return usageError("unknown command " + command);
+    args.fail("unknown command " + command + " (see --help)");
+    return args.status();
 }

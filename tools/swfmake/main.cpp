@@ -2,6 +2,7 @@
 // polygons, rectangles, circles and curved contours.
 
 #include "tools/swfwriter/SwfWriter.h"
+#include "tools/toolkit/CommandLine.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,21 +16,21 @@
 
 namespace {
 
-const char* kUsage = "usage: swfmake DESC --out FILE\n"
-                     "  Writes the shape file described by the text file DESC (\"-\" reads standard input).\n"
-                     "  Lines (\"# \" starts a comment; coordinates in pixels, y down):\n"
-                     "    frame W H                  frame size (512 512 by default)\n"
-                     "    unit T                     twips per pixel (20 by default)\n"
-                     "    fileversion N              the file's version byte (6 by default)\n"
-                     "    display on|off             also write background, placement and frame tags\n"
-                     "    shape [1|2|3]              start a shape tag: DefineShape, 2 or 3 (default 3)\n"
-                     "    newstyles                  start a new fill style array (shape 2 and 3)\n"
-                     "    polygon FILL [OUT] x,y x,y x,y ...\n"
-                     "    rect FILL [OUT] x y w h\n"
-                     "    circle FILL [OUT] cx cy r\n"
-                     "    contour FILL [OUT] x,y [L x,y | Q cx,cy x,y] ...   closed; L straight, Q curved\n"
-                     "  FILL and OUT (the fill inside and around the contour) are #RRGGBB, #RRGGBBAA\n"
-                     "  (alpha kept by shape 3 only) or none.\n";
+const char kUsage[] = "usage: swfmake DESC --out FILE\n"
+                      "  Writes the shape file described by the text file DESC (\"-\" reads standard input).\n"
+                      "  Lines (\"# \" starts a comment; coordinates in pixels, y down):\n"
+                      "    frame W H                  frame size (512 512 by default)\n"
+                      "    unit T                     twips per pixel (20 by default)\n"
+                      "    fileversion N              the file's version byte (6 by default)\n"
+                      "    display on|off             also write background, placement and frame tags\n"
+                      "    shape [1|2|3]              start a shape tag: DefineShape, 2 or 3 (default 3)\n"
+                      "    newstyles                  start a new fill style array (shape 2 and 3)\n"
+                      "    polygon FILL [OUT] x,y x,y x,y ...\n"
+                      "    rect FILL [OUT] x y w h\n"
+                      "    circle FILL [OUT] cx cy r\n"
+                      "    contour FILL [OUT] x,y [L x,y | Q cx,cy x,y] ...   closed; L straight, Q curved\n"
+                      "  FILL and OUT (the fill inside and around the contour) are #RRGGBB, #RRGGBBAA\n"
+                      "  (alpha kept by shape 3 only) or none.\n";
 
 struct Failure {
     std::string message;
@@ -79,26 +80,20 @@ int parseFill(int line, const std::string& s, swfw::Shape& shape)
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine command("swfmake", kUsage, argc, argv);
     std::string desc, out;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (a == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (desc.empty() && (a == "-" || a[0] != '-')) {
-            desc = a;
-        } else {
-            std::fprintf(stderr, "swfmake: unexpected argument %s\n%s", a.c_str(), kUsage);
-            return 2;
-        }
+    while (command.next()) {
+        if (command.option("--out"))
+            out = command.text();
+        else if (desc.empty() && command.isValue())
+            desc = command.word();
+        else
+            command.unknown();
     }
-    if (desc.empty() || out.empty()) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (command.stopped())
+        return command.status();
+    if (desc.empty() || out.empty())
+        return command.usageError();
     std::ifstream file;
     if (desc != "-") {
         file.open(desc);

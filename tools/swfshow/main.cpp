@@ -9,6 +9,7 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
+#include "tools/toolkit/CommandLine.h"
 #include "tools/toolkit/Png.h"
 
 #include <cmath>
@@ -20,94 +21,52 @@
 
 namespace {
 
-void usage(std::FILE* out)
-{
-    std::fputs("usage: swfshow FILE --out MAP.png [--size W H] [--scale S] [--angle A] [--terrain]\n"
-               "               [--background RRGGBB] [--capacity EDGES COLOURS]\n"
-               "  Reads FILE (an uncompressed shape file) into a W x H region map (512 x 512 by\n"
-               "  default) as the game does, draws it magnified S times (1 by default; fractions\n"
-               "  shrink it), rotated by A degrees, and writes MAP.png. --terrain draws the map\n"
-               "  as terrain polygons: flat textures in the file's colours, heights from each\n"
-               "  colour's low (blue) byte, slope shaded. Statistics go to standard output.\n",
-        out);
-}
-
-// The frame's colours (the top byte is ignored) as an opaque PNG.
-bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
-{
-    return toolkit::writePng(
-        path, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(pixels.data()), width, height));
-}
-
-bool number(const char* text, double& out)
-{
-    char* end = nullptr;
-    out = std::strtod(text, &end);
-    return end && *end == 0 && std::isfinite(out);
-}
+const char kUsage[] = "usage: swfshow FILE --out MAP.png [--size W H] [--scale S] [--angle A] [--terrain]\n"
+                      "               [--background RRGGBB] [--capacity EDGES COLOURS]\n"
+                      "  Reads FILE (an uncompressed shape file) into a W x H region map (512 x 512 by\n"
+                      "  default) as the game does, draws it magnified S times (1 by default; fractions\n"
+                      "  shrink it), rotated by A degrees, and writes MAP.png. --terrain draws the map\n"
+                      "  as terrain polygons: flat textures in the file's colours, heights from each\n"
+                      "  colour's low (blue) byte, slope shaded. Statistics go to standard output.\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("swfshow", kUsage, argc, argv);
     std::string file, out;
     double width = 512, height = 512, scale = 1, angle = 0, edges = 16900, colours = 64;
     bool terrain = false;
     uint32_t background = 0x000000;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        auto need = [&](int n) {
-            if (i + n >= argc) {
-                std::fprintf(stderr, "swfshow: %s needs %d value(s)\n", a.c_str(), n);
-                std::exit(2);
-            }
-        };
-        auto num = [&](double& v) {
-            if (!number(argv[++i], v)) {
-                std::fprintf(stderr, "swfshow: bad number '%s' for %s\n", argv[i], a.c_str());
-                std::exit(2);
-            }
-        };
-        if (a == "--help" || a == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (a == "--out") {
-            need(1);
-            out = argv[++i];
-        } else if (a == "--size") {
-            need(2);
-            num(width);
-            num(height);
-        } else if (a == "--scale") {
-            need(1);
-            num(scale);
-        } else if (a == "--angle") {
-            need(1);
-            num(angle);
-        } else if (a == "--capacity") {
-            need(2);
-            num(edges);
-            num(colours);
-        } else if (a == "--terrain") {
+    while (args.next()) {
+        if (args.option("--out")) {
+            out = args.text();
+        } else if (args.option("--size", 2)) {
+            width = args.number();
+            height = args.number();
+        } else if (args.option("--scale")) {
+            scale = args.number();
+        } else if (args.option("--angle")) {
+            angle = args.number();
+        } else if (args.option("--capacity", 2)) {
+            edges = args.number();
+            colours = args.number();
+        } else if (args.option("--terrain", 0)) {
             terrain = true;
-        } else if (a == "--background") {
-            need(1);
-            background = uint32_t(std::strtoul(argv[++i], nullptr, 16)) & 0xFFFFFF;
-        } else if (!a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "swfshow: unknown option %s\n", a.c_str());
-            usage(stderr);
-            return 2;
+        } else if (args.option("--background")) {
+            background = args.hex() & 0xFFFFFF;
+        } else if (!args.isValue()) {
+            args.unknown();
         } else if (file.empty()) {
-            file = a;
+            file = args.word();
         } else {
-            std::fprintf(stderr, "swfshow: more than one file given\n");
-            return 2;
+            args.fail("more than one file given");
         }
     }
-    if (file.empty() || out.empty()) {
-        usage(stderr);
-        return 2;
-    }
+    if (args.stopped())
+        return args.status();
+    if (file.empty() || out.empty())
+        return args.usageError();
     if (width < 1 || height < 1 || width > 4096 || height > 4096 || scale <= 0 || scale > 64 || edges < 1
         || colours < 1) {
         std::fprintf(stderr, "swfshow: size must be 1..4096, scale above 0 and at most 64\n");
@@ -173,9 +132,9 @@ int main(int argc, char** argv)
     for (int i = 0; i < outW * outH; ++i)
         frame[i] = int32_t(background);
     map->draw(frame, outW, outH, 0, 0, outW, outH);
-    std::vector<uint32_t> pixels(frame.data(), frame.data() + outW * outH);
-    if (!writePng(out, pixels, outW, outH)) {
-        std::fprintf(stderr, "swfshow: cannot write %s\n", out.c_str());
+    std::string error;
+    if (!toolkit::writePng(out, toolkit::imageFromFrame(frame.data(), outW, outH), error)) {
+        std::fprintf(stderr, "swfshow: %s\n", error.c_str());
         return 1;
     }
     std::printf("image: %s (%d x %d)\n", out.c_str(), outW, outH);

@@ -12,6 +12,7 @@
 #include "sprites/Vfont.h"
 #include "sprites/Vtext.h"
 
+#include "tools/toolkit/CommandLine.h"
 #include "tools/toolkit/Png.h"
 
 #include <cstdio>
@@ -23,18 +24,14 @@
 
 namespace {
 
-void usage(std::FILE* to)
-{
-    std::fprintf(to,
-        "usage: textshot FONT [\"text\" | --file FILE] --out FILE.png [options]\n"
-        "  --wrap PX       word-wrap to PX pixels (as the help screen does)\n"
-        "  --screen PX     image width (a screen width); the text is centred\n"
-        "  --zoom N        scale the image up N times (nearest neighbour)\n"
-        "  --backdrop RGB  colour behind the panel, hex (default 2E6B3A)\n"
-        "  --panel ARGB    panel colour, hex (default 80008080, 0 for none)\n"
-        "  --color ARGB    text colour, hex (default FFFFFFFF)\n"
-        "Prints the text sprite's measured width and height.\n");
-}
+const char kUsage[] = "usage: textshot FONT [\"text\" | --file FILE] --out FILE.png [options]\n"
+                      "  --wrap PX       word-wrap to PX pixels (as the help screen does)\n"
+                      "  --screen PX     image width (a screen width); the text is centred\n"
+                      "  --zoom N        scale the image up N times (nearest neighbour)\n"
+                      "  --backdrop RGB  colour behind the panel, hex (default 2E6B3A)\n"
+                      "  --panel ARGB    panel colour, hex (default 80008080, 0 for none)\n"
+                      "  --color ARGB    text colour, hex (default FFFFFFFF)\n"
+                      "Prints the text sprite's measured width and height.\n";
 
 std::string unescape(const std::string& s)
 {
@@ -50,63 +47,45 @@ std::string unescape(const std::string& s)
     return out;
 }
 
-// The frame's colours (the top byte is ignored) as an opaque PNG.
-bool writePng(const std::string& path, const std::vector<uint32_t>& pixels, int width, int height)
-{
-    return toolkit::writePng(
-        path, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(pixels.data()), width, height));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
+    toolkit::CommandLine args("textshot", kUsage, argc, argv);
     std::string fontPath, text, out, file;
     bool haveText = false;
     int wrap = 0, screen = 0, zoom = 1;
     uint32_t backdrop = 0x2E6B3A, panel = 0x80008080, color = 0xFFFFFFFF;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> std::string {
-            if (i + 1 >= argc) {
-                std::fprintf(stderr, "textshot: %s needs a value\n", arg.c_str());
-                std::exit(2);
-            }
-            return argv[++i];
-        };
-        auto hex = [&]() { return uint32_t(std::strtoul(value().c_str(), nullptr, 16)); };
-        if (arg == "--help" || arg == "-h") {
-            usage(stdout);
-            return 0;
-        } else if (arg == "--out")
-            out = value();
-        else if (arg == "--file")
-            file = value();
-        else if (arg == "--wrap")
-            wrap = std::atoi(value().c_str());
-        else if (arg == "--screen")
-            screen = std::atoi(value().c_str());
-        else if (arg == "--zoom")
-            zoom = std::max(1, std::atoi(value().c_str()));
-        else if (arg == "--backdrop")
-            backdrop = hex();
-        else if (arg == "--panel")
-            panel = hex();
-        else if (arg == "--color")
-            color = hex();
-        else if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "textshot: unknown option %s\n", arg.c_str());
-            return 2;
-        } else if (fontPath.empty())
-            fontPath = arg;
+    while (args.next()) {
+        if (args.option("--out"))
+            out = args.text();
+        else if (args.option("--file"))
+            file = args.text();
+        else if (args.option("--wrap"))
+            wrap = args.integer();
+        else if (args.option("--screen"))
+            screen = args.integer();
+        else if (args.option("--zoom"))
+            zoom = std::max(1, args.integer());
+        else if (args.option("--backdrop"))
+            backdrop = args.hex();
+        else if (args.option("--panel"))
+            panel = args.hex();
+        else if (args.option("--color"))
+            color = args.hex();
+        else if (args.word().rfind("--", 0) == 0)
+            args.unknown();
+        else if (fontPath.empty())
+            fontPath = args.word();
         else if (!haveText) {
-            text = unescape(arg);
+            text = unescape(args.word());
             haveText = true;
         } else {
-            std::fprintf(stderr, "textshot: unexpected argument %s\n", arg.c_str());
-            return 2;
+            args.unknown();
         }
     }
+    if (args.stopped())
+        return args.status();
     if (!file.empty()) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
@@ -118,10 +97,8 @@ int main(int argc, char** argv)
         text = ss.str();
         haveText = true;
     }
-    if (fontPath.empty() || !haveText || out.empty()) {
-        usage(stderr);
-        return 2;
-    }
+    if (fontPath.empty() || !haveText || out.empty())
+        return args.usageError();
 
     // The font is read by the game's own reader from its folder.
     std::string dir = ".", name = fontPath;
@@ -172,8 +149,10 @@ int main(int argc, char** argv)
     for (int y = 0; y < h * zoom; ++y)
         for (int x = 0; x < w * zoom; ++x)
             image[std::size_t(y * w * zoom + x)] = uint32_t(pixels[(y / zoom) * w + x / zoom]);
-    if (!writePng(out, image, w * zoom, h * zoom)) {
-        std::fprintf(stderr, "textshot: cannot write %s\n", out.c_str());
+    std::string error;
+    if (!toolkit::writePng(
+            out, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(image.data()), w * zoom, h * zoom), error)) {
+        std::fprintf(stderr, "textshot: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -8,75 +8,91 @@
 namespace toolkit {
 
 namespace {
+
 struct FileCloser {
-    void operator()(std::FILE* f) const
-    {
-        if (f)
-            std::fclose(f);
-    }
+    void operator()(std::FILE* f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-} // namespace
 
-bool writePng(const std::string& path, const Image& image)
+// libpng reports a fault by a long jump out of the encoder; the rows are
+// prepared before it starts so nothing that owns memory is jumped over.
+bool encode(std::FILE* file, const Image& image, const std::vector<png_bytep>& rows, int colourType)
 {
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
-        return false;
-    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        std::fprintf(stderr, "cannot encode %s\n", path.c_str());
         return false;
     }
-    png_init_io(png, file.get());
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, PNG_COLOR_TYPE_RGBA,
-        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8, colourType, PNG_INTERLACE_NONE,
+        PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rgba.data() + size_t(y) * size_t(image.width) * 4);
+    for (png_bytep row : rows)
+        png_write_row(png, row);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
 }
 
-bool readPng(const std::string& path, Image& image)
+} // namespace
+
+bool writePng(const std::string& path, const Image& image, std::string& error, PngChannels channels)
 {
-    png_image reader {};
-    reader.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&reader, path.c_str())) {
-        std::fprintf(stderr, "cannot read %s: %s\n", path.c_str(), reader.message);
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != size_t(image.width) * size_t(image.height) * 4) {
+        error = path + ": no picture to write";
         return false;
     }
-    reader.format = PNG_FORMAT_RGBA;
-    image.width = int(reader.width);
-    image.height = int(reader.height);
-    image.rgba.assign(PNG_IMAGE_SIZE(reader), 0);
-    if (!png_image_finish_read(&reader, nullptr, image.rgba.data(), 0, nullptr)) {
-        std::fprintf(stderr, "cannot decode %s: %s\n", path.c_str(), reader.message);
-        png_image_free(&reader);
+    std::vector<uint8_t> rgb;
+    std::vector<png_bytep> rows(size_t(image.height));
+    if (channels == PngChannels::Rgb) {
+        rgb.resize(size_t(image.width) * size_t(image.height) * 3);
+        for (size_t i = 0, n = rgb.size() / 3; i < n; ++i)
+            for (size_t c = 0; c < 3; ++c)
+                rgb[i * 3 + c] = image.rgba[i * 4 + c];
+        for (size_t y = 0; y < rows.size(); ++y)
+            rows[y] = rgb.data() + y * size_t(image.width) * 3;
+    } else {
+        for (size_t y = 0; y < rows.size(); ++y)
+            rows[y] = const_cast<png_bytep>(image.rgba.data()) + y * size_t(image.width) * 4;
+    }
+    File file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        error = path + ": cannot be written";
+        return false;
+    }
+    int type = channels == PngChannels::Rgb ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+    if (!encode(file.get(), image, rows, type) || std::fflush(file.get()) != 0 || std::ferror(file.get())) {
+        error = path + ": cannot be encoded";
         return false;
     }
     return true;
 }
 
-Image imageFromFrame(const int32_t* pixels, int width, int height)
+bool readPng(const std::string& path, Image& image, std::string& error)
 {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgba.resize(size_t(width) * size_t(height) * 4);
-    for (int i = 0; i < width * height; ++i) {
-        uint32_t p = uint32_t(pixels[i]);
-        image.rgba[size_t(i) * 4 + 0] = uint8_t(p >> 16);
-        image.rgba[size_t(i) * 4 + 1] = uint8_t(p >> 8);
-        image.rgba[size_t(i) * 4 + 2] = uint8_t(p);
-        image.rgba[size_t(i) * 4 + 3] = 255;
+    image = Image();
+    png_image reader {};
+    reader.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&reader, path.c_str())) {
+        error = path + ": " + reader.message;
+        return false;
     }
-    return image;
+    if (size_t(reader.width) * size_t(reader.height) > kMaxPngPixels) {
+        png_image_free(&reader);
+        error = path + ": " + std::to_string(reader.width) + " x " + std::to_string(reader.height)
+            + " pixels is too large";
+        return false;
+    }
+    reader.format = PNG_FORMAT_RGBA;
+    Image decoded(int(reader.width), int(reader.height));
+    if (!png_image_finish_read(&reader, nullptr, decoded.rgba.data(), 0, nullptr)) {
+        error = path + ": " + reader.message;
+        png_image_free(&reader);
+        return false;
+    }
+    image = std::move(decoded);
+    return true;
 }
 
 } // namespace toolkit

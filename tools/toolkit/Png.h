@@ -1,26 +1,26 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "tools/toolkit/Image.h"
 
-// PNG files for the tools: 8-bit RGBA, straight alpha.
+#include <string>
+
+// PNG files for the tools and the host program, through libpng. The same
+// image always gives the same bytes (no time stamps, fixed settings).
 namespace toolkit {
 
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba; // width * height * 4 bytes, row after row
-};
+// What a written file holds: all four channels, or the colour alone (for
+// pictures known to be opaque, such as screen shots).
+enum class PngChannels { Rgba, Rgb };
 
-// False (with a one-line message on standard error) when the file cannot be
-// written.
-bool writePng(const std::string& path, const Image& image);
-// False (with a message) when the file is missing or not a PNG.
-bool readPng(const std::string& path, Image& image);
+// False with "<path>: <why>" in error when the file cannot be written.
+bool writePng(
+    const std::string& path, const Image& image, std::string& error, PngChannels channels = PngChannels::Rgba);
 
-// A game frame (0xDDRRGGBB words, the top byte a depth the screen ignores) as
-// an opaque image.
-Image imageFromFrame(const int32_t* pixels, int width, int height);
+// Any PNG (grey, palette, 16-bit, with or without alpha) as 8-bit RGBA. False
+// with "<path>: <why>" in error for a missing, damaged or over-large file
+// (more than kMaxPngPixels pixels); the image is then empty.
+bool readPng(const std::string& path, Image& image, std::string& error);
+
+constexpr size_t kMaxPngPixels = size_t(1) << 26;
 
 } // namespace toolkit

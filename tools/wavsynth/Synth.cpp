@@ -1,5 +1,7 @@
 #include "tools/wavsynth/Synth.h"
 
+#include "tools/toolkit/Wav.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -262,43 +264,18 @@ bool render(const std::string& recipe, Sound& out, std::string& error)
 
 std::vector<uint8_t> wavFile(const Sound& sound)
 {
-    const uint32_t bytesPerSample = sound.bits / 8;
-    const uint32_t dataBytes = static_cast<uint32_t>(sound.samples.size()) * bytesPerSample;
-    std::vector<uint8_t> out;
-    auto text = [&](const char* s) {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(uint8_t(s[i]));
-    };
-    auto u16 = [&](uint32_t v) {
-        out.push_back(uint8_t(v & 255));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    text("RIFF");
-    u32(36 + dataBytes);
-    text("WAVE");
-    text("fmt ");
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(kRate);
-    u32(kRate * bytesPerSample);
-    u16(bytesPerSample);
-    u16(uint32_t(sound.bits));
-    text("data");
-    u32(dataBytes);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(sound.samples.size() * size_t(sound.bits / 8));
     for (double s : sound.samples) {
         if (sound.bits == 8) {
-            out.push_back(uint8_t(std::clamp<long>(std::lround(128 + s * 127), 0, 255)));
+            bytes.push_back(uint8_t(std::clamp<long>(std::lround(128 + s * 127), 0, 255)));
         } else {
-            long v = std::clamp<long>(std::lround(s * 32767), -32768, 32767);
-            u16(uint32_t(v) & 0xFFFF);
+            uint32_t v = uint32_t(std::clamp<long>(std::lround(s * 32767), -32768, 32767)) & 0xFFFF;
+            bytes.push_back(uint8_t(v & 255));
+            bytes.push_back(uint8_t(v >> 8));
         }
     }
-    return out;
+    return toolkit::wavFile(kRate, sound.bits, bytes);
 }
 
 } // namespace wavsynth

@@ -1,21 +1,39 @@
 // wavsynth: renders a sound recipe into a plain PCM WAV file.
 //   wavsynth RECIPE OUT.wav
 
+#include "tools/toolkit/CommandLine.h"
+#include "tools/toolkit/Files.h"
+#include "tools/wavsynth/Synth.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "tools/wavsynth/Synth.h"
+namespace {
+
+const char kUsage[] = "usage: wavsynth RECIPE OUT.wav\n"
+                      "Renders the sound recipe RECIPE (the format is in tools/wavsynth/Synth.h) into a mono PCM WAV\n"
+                      "file of 8000 samples a second.\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: wavsynth RECIPE OUT.wav\n");
-        return 2;
+    toolkit::CommandLine args("wavsynth", kUsage, argc, argv);
+    std::vector<std::string> files;
+    while (args.next()) {
+        if (args.isValue())
+            files.push_back(args.word());
+        else
+            args.unknown();
     }
-    std::ifstream in(argv[1]);
+    if (args.stopped())
+        return args.status();
+    if (files.size() != 2)
+        return args.usageError();
+    std::ifstream in(files[0]);
     if (!in) {
-        std::fprintf(stderr, "wavsynth: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "wavsynth: cannot read %s\n", files[0].c_str());
         return 1;
     }
     std::stringstream text;
@@ -23,14 +41,11 @@ int main(int argc, char** argv)
     wavsynth::Sound sound;
     std::string error;
     if (!wavsynth::render(text.str(), sound, error)) {
-        std::fprintf(stderr, "wavsynth: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "wavsynth: %s: %s\n", files[0].c_str(), error.c_str());
         return 1;
     }
-    std::vector<uint8_t> bytes = wavsynth::wavFile(sound);
-    std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::fprintf(stderr, "wavsynth: cannot write %s\n", argv[2]);
+    if (!toolkit::writeFile(files[1], wavsynth::wavFile(sound), error)) {
+        std::fprintf(stderr, "wavsynth: %s\n", error.c_str());
         return 1;
     }
     return 0;

@@ -2,7 +2,7 @@
 #include "tools/piclib/LibraryWriter.h"
 #include "tools/piclib/Manifest.h"
 #include "tools/piclib/PictureEncoder.h"
-#include "tools/piclib/PngImage.h"
+#include "tools/toolkit/Png.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <sstream>
 
 using namespace piclib;
+using toolkit::readPng;
+using toolkit::writePng;
 
 namespace {
 
