@@ -2,6 +2,7 @@
 // flat ground) and prints its path and where it came to rest.
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/Vphob.h"
 #include "course/VpolyTerrain.h"
 #include "course/Vswf.h"
@@ -82,7 +83,7 @@ int main(int argc, char** argv)
         }
         terrain = create<VpolyTerrain>();
         Ref<Vswf> reader = create<Vswf>();
-        reader->load(terrain, String::copyOf(hole.c_str(), int32_t(hole.size())), 512, 512, 16900, 48, 0);
+        loadHoleShapes(*reader, terrain, String::copyOf(hole.c_str(), int32_t(hole.size())));
         applyGroundKinds(*terrain, course, Ref<Vilib>(), 0);
         terrain->makeHeightMap();
         ball->setTerrain(terrain);

@@ -35,17 +35,17 @@ uint32_t colourWord(Ground g, int h)
 void checkAgainstTable(const CourseSource& src)
 {
     auto fail = [&](const std::string& m) { throw std::runtime_error(src.path + ": " + m); };
-    if (src.files.size() != 6)
+    if (src.files.size() != size_t(kHoleFilesPerCourse))
         fail("a course has six hole files");
-    for (size_t f = 0; f < 6; ++f) {
+    for (size_t f = 0; f < size_t(kHoleFilesPerCourse); ++f) {
         const FileSource& file = src.files[f];
-        if (file.name != holes::kFileNames[f])
-            fail("file " + std::to_string(f + 1) + " must be " + holes::kFileNames[f]);
-        if (file.holes.size() != 3)
+        if (file.name != kHoleFileNames[f])
+            fail("file " + std::to_string(f + 1) + " must be " + kHoleFileNames[f]);
+        if (file.holes.size() != size_t(kHolesPerFile))
             fail(file.name + " must hold three holes");
-        for (size_t i = 0; i < 3; ++i) {
+        for (size_t i = 0; i < size_t(kHolesPerFile); ++i) {
             const HoleSource& h = file.holes[i];
-            int n = int(f * 3 + i);
+            int n = int(f * kHolesPerFile + i);
             const holes::HoleRow row = holes::row(src.course, n);
             std::string name = "hole " + std::to_string(n + 1);
             if (h.number != n + 1)
@@ -130,7 +130,7 @@ std::vector<uint8_t> emitShapes(
 CompiledFile compileFile(const CourseSource& src, const FileSource& file)
 {
     CompiledFile out;
-    out.name = "c" + std::to_string(src.course) + "_" + file.name;
+    out.name = kCourseFilePrefixes[src.course] + file.name;
     out.shapes = buildFileShapes(src, file);
     out.painted = std::make_unique<Composite>();
     Composite& comp = *out.painted;

@@ -1,9 +1,11 @@
 #pragma once
 
 // The course facts the sources and checks are held to: the game's hole table
-// (tee, cup and first aiming point in whole map pixels), the par of every
-// hole and the names of the files that hold three holes each.
+// (tee, cup and first aiming point in whole map pixels) and the par of every
+// hole. The names of the files that hold three holes each are the game's own
+// (course/HoleFile.h).
 
+#include "course/HoleFile.h"
 #include "course/HoleTable.h"
 
 namespace holes {
@@ -26,8 +28,5 @@ inline HoleRow row(int course, int hole)
 
 // Par of every hole index, the same on every course.
 constexpr int kPar[kHoles] = { 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5 };
-
-constexpr const char* kFileNames[6]
-    = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
 
 } // namespace holes

@@ -1,6 +1,7 @@
 #include "tools/holecheck/HoleMap.h"
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/Vswf.h"
 #include "runtime/Files.h"
 #include "runtime/String.h"
@@ -10,7 +11,7 @@
 
 std::string holeFileName(int course, int fileIndex)
 {
-    return "c" + std::to_string(course) + "_" + holes::kFileNames[fileIndex];
+    return std::string(kCourseFilePrefixes[course]) + kHoleFileNames[fileIndex];
 }
 
 HoleMap loadHoleMap(int course, int fileIndex, int colourCapacity)
@@ -24,7 +25,10 @@ HoleMap loadHoleMap(int course, int fileIndex, int colourCapacity)
         map.opened = true;
     }
     Ref<Vswf> reader = create<Vswf>();
-    reader->load(map.terrain, fileName, 512, 512, 16900, colourCapacity, 0);
+    if (colourCapacity == kHoleColorCapacity)
+        loadHoleShapes(*reader, map.terrain, fileName);
+    else
+        reader->load(map.terrain, fileName, kMapSize, kMapSize, kHoleEdgeCapacity, colourCapacity, 0);
     applyGroundKinds(*map.terrain, course, Ref<Vilib>(), 0);
     map.terrain->makeHeightMap();
     return map;
@@ -32,7 +36,7 @@ HoleMap loadHoleMap(int course, int fileIndex, int colourCapacity)
 
 int kindAt(VpolyTerrain& terrain, double x, double z)
 {
-    if (x < 0 || z < 0 || x >= 512 || z >= 512)
+    if (x < 0 || z < 0 || x >= kMapSize || z >= kMapSize)
         return 0;
     int32_t region = terrain.regionAt(int32_t(std::lround(x * 32768)), int32_t(std::lround(z * 32768)));
     return region >= 0 && region < terrain.m_pictureOf.length() ? terrain.m_pictureOf[region] : 0;

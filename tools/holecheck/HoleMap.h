@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/HoleFile.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
 #include "tools/coursec/HoleTable.h"
@@ -7,18 +8,17 @@
 #include <string>
 
 // A hole file loaded the way the game loads it: read by the game's shape
-// reader into a 512 x 512 terrain (edge capacity 16900, 48 colours), every
-// colour classified into ground kind, height and surface, the height grid
-// built and smoothed.
+// reader with the game's sizes (course/HoleFile.h), every colour classified
+// into ground kind, height and surface, the height grid built and smoothed.
 struct HoleMap {
     Ref<VpolyTerrain> terrain;
     bool opened = false;
 };
 
 // Loads "c<course>_<file>" from the program directory (set it first with
-// setProgramDirectory). `colourCapacity` is 48 as in the game; a larger one
-// counts colours the game would not have room for.
-HoleMap loadHoleMap(int course, int fileIndex, int colourCapacity = 48);
+// setProgramDirectory). `colourCapacity` is the game's kHoleColorCapacity by
+// default; a larger one counts colours the game would not have room for.
+HoleMap loadHoleMap(int course, int fileIndex, int colourCapacity = kHoleColorCapacity);
 
 // The file name of a course's file index 0..5, e.g. "c1_holes_4-6".
 std::string holeFileName(int course, int fileIndex);

@@ -7,6 +7,7 @@
 // contact sheet of all of them.
 //   holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]
 
+#include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "runtime/Files.h"
@@ -26,9 +27,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kColourCapacity = 48;
-constexpr int kEdgeCapacity = 16900;
 
 const char kUsage[] = "usage: holecheck --data DIR [--preview DIR [--view-tool HOLEVIEW]] [--course N]\n"
                       "  --data DIR        the program directory with the hole files, the arrow and golf*.bin\n"
@@ -72,9 +70,9 @@ int main(int argc, char** argv)
     for (int course = 0; course < holes::kCourses; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
-        for (int f = 0; f < 6; ++f) {
+        for (int f = 0; f < kHoleFilesPerCourse; ++f) {
             Problems fileProblems;
-            HoleMap map = loadHoleMap(course, f, kColourCapacity);
+            HoleMap map = loadHoleMap(course, f, kHoleColorCapacity);
             std::string name = holeFileName(course, f);
             if (!map.opened) {
                 std::printf("%s: missing\n", name.c_str());
@@ -84,16 +82,17 @@ int main(int argc, char** argv)
             int crossings = countCrossings(*map.terrain, fileProblems);
             HoleMap wide = loadHoleMap(course, f, 64);
             int colours = wide.terrain->m_colorCount;
-            if (colours > kColourCapacity)
-                fileProblems.error(std::to_string(colours) + " colours, more than " + std::to_string(kColourCapacity));
-            if (crossings > kEdgeCapacity)
+            if (colours > kHoleColorCapacity)
                 fileProblems.error(
-                    std::to_string(crossings) + " crossings, more than " + std::to_string(kEdgeCapacity));
+                    std::to_string(colours) + " colours, more than " + std::to_string(kHoleColorCapacity));
+            if (crossings > kHoleEdgeCapacity)
+                fileProblems.error(
+                    std::to_string(crossings) + " crossings, more than " + std::to_string(kHoleEdgeCapacity));
             std::printf(
                 "%s: %d colours, %d crossings%s\n", name.c_str(), colours, crossings, fileProblems.text.c_str());
             broken += fileProblems.errors;
-            for (int i = 0; i < 3; ++i) {
-                int hole = f * 3 + i;
+            for (int i = 0; i < kHolesPerFile; ++i) {
+                int hole = f * kHolesPerFile + i;
                 Problems p;
                 broken += checkHole(course, hole, *map.terrain, p) ? 1 : 0;
                 if (!previewDir.empty())

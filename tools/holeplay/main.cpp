@@ -5,6 +5,7 @@
 // putts finely. A hole that cannot be finished within par + 3 is broken.
 //   holeplay --data DIR [--course N] [--hole N] [--verbose]
 
+#include "course/HoleFile.h"
 #include "runtime/Files.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
@@ -193,10 +194,10 @@ int main(int argc, char** argv)
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
         int total = 0, par = 0;
-        for (int f = 0; f < 6; ++f) {
+        for (int f = 0; f < kHoleFilesPerCourse; ++f) {
             HoleMap map;
-            for (int i = 0; i < 3; ++i) {
-                int hole = f * 3 + i;
+            for (int i = 0; i < kHolesPerFile; ++i) {
+                int hole = f * kHolesPerFile + i;
                 if (onlyHole > 0 && hole + 1 != onlyHole)
                     continue;
                 if (!map.terrain)

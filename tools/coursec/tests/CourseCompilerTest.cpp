@@ -1,5 +1,6 @@
 #include "tools/coursec/CourseCompiler.h"
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "runtime/Files.h"
@@ -63,7 +64,7 @@ protected:
         ASSERT_TRUE(setProgramDirectory(dir.string().c_str()));
         map = create<Vpolyn>();
         Ref<Vswf> reader = create<Vswf>();
-        reader->load(map, String::copyOf(compiled.name.c_str(), int32_t(compiled.name.size())), 512, 512, 16900, 48, 0);
+        loadHoleShapes(*reader, map, String::copyOf(compiled.name.c_str(), int32_t(compiled.name.size())));
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
