@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,39 +25,6 @@ inline std::vector<uint8_t> readBytes(const std::string& path)
 
 inline uint32_t u16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
 inline uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
-
-struct ManifestLine {
-    int number;
-    char type;
-    std::string file, hotX, hotY;
-};
-
-inline std::vector<ManifestLine> readManifest()
-{
-    std::vector<ManifestLine> lines;
-    std::ifstream in(GAME_DATA_MANIFEST);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        ManifestLine m;
-        std::string type;
-        if (fields >> m.number >> type >> m.file >> m.hotX >> m.hotY) {
-            m.type = type.size() == 1 ? type[0] : '?';
-            lines.push_back(m);
-        }
-    }
-    return lines;
-}
-
-inline int hotValue(const std::string& field, int size)
-{
-    if (field == "mid")
-        return size / 2;
-    if (field == "max")
-        return size - 1;
-    return std::atoi(field.c_str());
-}
 
 const char* const kSounds[] = { "swing", "hit", "water", "incup", "bad", "music" };
 

@@ -2,7 +2,6 @@
 // every picture of the manifest is there with its type, size and hot spot,
 // decodes, and matches the picture it was made from.
 
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,38 +11,29 @@
 #include "assets/tests/DataFiles.h"
 #include "runtime/Files.h"
 #include "sprites/Vilib.h"
+#include "tools/piclib/Manifest.h"
+#include "tools/toolkit/Png.h"
 
 using namespace gamedata;
 
 namespace {
 
-// A source picture with straight-alpha channels.
-struct Source {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-};
-
-Source loadSource(const std::string& file)
+// The manifest as the library compiler reads it: a fault in it fails the test.
+std::vector<piclib::ManifestEntry> readManifest()
 {
-    Source s;
-    cairo_surface_t* surface = cairo_image_surface_create_from_png((pictureSourceDir() + "/" + file).c_str());
-    if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS) {
-        s.width = cairo_image_surface_get_width(surface);
-        s.height = cairo_image_surface_get_height(surface);
-        int stride = cairo_image_surface_get_stride(surface) / 4;
-        const uint32_t* px = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
-        for (int y = 0; y < s.height; ++y) {
-            for (int x = 0; x < s.width; ++x) {
-                uint32_t w = px[y * stride + x];
-                int a = int(w >> 24);
-                for (int shift : { 16, 8, 0 })
-                    s.rgba.push_back(a ? uint8_t(std::min(255, int((w >> shift) & 255) * 255 / a)) : 0);
-                s.rgba.push_back(uint8_t(a));
-            }
-        }
-    }
-    cairo_surface_destroy(surface);
-    return s;
+    std::vector<piclib::ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(piclib::readManifest(GAME_DATA_MANIFEST, entries, error)) << error;
+    return entries;
+}
+
+// A source picture with straight-alpha channels (empty when unreadable).
+toolkit::Image loadSource(const std::string& file)
+{
+    toolkit::Image image;
+    std::string error;
+    EXPECT_TRUE(toolkit::readPng(pictureSourceDir() + "/" + file, image, error)) << error;
+    return image;
 }
 
 class GameLibrary : public ::testing::Test {
@@ -67,30 +57,30 @@ TEST_F(GameLibrary, SpansSeveralPartFiles)
 
 TEST_F(GameLibrary, HoldsEveryPictureOfTheManifestAsDrawn)
 {
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<piclib::ManifestEntry> lines = readManifest();
     ASSERT_EQ(lines.size(), 78u);
-    for (const ManifestLine& m : lines) {
-        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.file);
+    for (const piclib::ManifestEntry& m : lines) {
+        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.image);
         Ref<Vpicture> p = m_library->getPicture(m.number);
         ASSERT_TRUE(p);
-        Source src = loadSource(m.file);
+        toolkit::Image src = loadSource(m.image);
         ASSERT_GT(src.width, 0);
         EXPECT_EQ(p->m_type, uint8_t(m.type));
         EXPECT_EQ(p->m_width, src.width);
         EXPECT_EQ(p->m_height, src.height);
-        EXPECT_EQ(p->m_hotX, hotValue(m.hotX, src.width));
-        EXPECT_EQ(p->m_hotY, hotValue(m.hotY, src.height));
+        EXPECT_EQ(p->m_hotX, m.hotX.resolve(src.width));
+        EXPECT_EQ(p->m_hotY, m.hotY.resolve(src.height));
     }
 }
 
 TEST_F(GameLibrary, EveryPictureDecodesToItsSource)
 {
-    for (const ManifestLine& m : readManifest()) {
-        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.file);
+    for (const piclib::ManifestEntry& m : readManifest()) {
+        SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.image);
         Ref<Vpicture> p = m_library->loadPicture(m.number);
         ASSERT_TRUE(p);
         ASSERT_FALSE(p->m_pixels.isNull());
-        Source src = loadSource(m.file);
+        toolkit::Image src = loadSource(m.image);
         ASSERT_EQ(p->m_pixels.length(), src.width * src.height);
         double colourError = 0;
         int opaque = 0, badLevels = 0, worst = 0;

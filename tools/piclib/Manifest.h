@@ -17,6 +17,7 @@ struct HotSpot {
     int pixels = 0;
     // The hot spot for a picture of this size (width or height).
     int resolve(int size) const { return kind == Middle ? size / 2 : kind == Last ? size - 1 : pixels; }
+    bool operator==(const HotSpot&) const = default;
 };
 
 struct ManifestEntry {

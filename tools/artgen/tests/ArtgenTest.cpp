@@ -2,9 +2,10 @@
 // the library manifest, and of the sizes, types and hot spots the game
 // relies on.
 
-#include <cairo.h>
+#include "tools/piclib/Manifest.h"
+#include "tools/toolkit/Png.h"
+
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,38 +20,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ManifestLine {
-    int number;
-    char type;
-    std::string file;
-    std::string hotX, hotY;
-};
+using piclib::HotSpot;
+using piclib::ManifestEntry;
+using toolkit::Image;
 
-std::vector<ManifestLine> readManifest()
+// The manifest as the library compiler reads it: a fault in it fails the test.
+std::vector<ManifestEntry> readManifest()
 {
-    std::vector<ManifestLine> lines;
-    std::ifstream in(ARTGEN_MANIFEST);
-    std::string line;
-    while (std::getline(in, line)) {
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        ManifestLine m;
-        std::string type;
-        if (fields >> m.number >> type >> m.file >> m.hotX >> m.hotY) {
-            m.type = type.size() == 1 ? type[0] : '?';
-            lines.push_back(m);
-        }
-    }
-    return lines;
-}
-
-int hotValue(const std::string& field, int size)
-{
-    if (field == "mid")
-        return size / 2;
-    if (field == "max")
-        return size - 1;
-    return std::atoi(field.c_str());
+    std::vector<ManifestEntry> entries;
+    std::string error;
+    EXPECT_TRUE(piclib::readManifest(ARTGEN_MANIFEST, entries, error)) << error;
+    return entries;
 }
 
 std::string readBytes(const fs::path& path)
@@ -61,30 +41,16 @@ std::string readBytes(const fs::path& path)
     return s.str();
 }
 
-// A decoded PNG with straight alpha per pixel.
-struct Image {
-    int width = 0, height = 0;
-    std::vector<uint32_t> argb; // premultiplied, as cairo gives it
-    int alpha(int x, int y) const { return int(argb[size_t(y * width + x)] >> 24); }
-    int channel(int x, int y, int shift) const { return int((argb[size_t(y * width + x)] >> shift) & 255); }
-};
-
+// A written picture with straight alpha (empty when unreadable).
 Image loadPng(const fs::path& path)
 {
     Image image;
-    cairo_surface_t* s = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
-        image.width = cairo_image_surface_get_width(s);
-        image.height = cairo_image_surface_get_height(s);
-        int stride = cairo_image_surface_get_stride(s) / 4;
-        const uint32_t* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x)
-                image.argb.push_back(data[y * stride + x]);
-    }
-    cairo_surface_destroy(s);
+    std::string error;
+    EXPECT_TRUE(toolkit::readPng(path.string(), image, error)) << error;
     return image;
 }
+
+int alpha(const Image& image, int x, int y) { return image.pixel(x, y)[3]; }
 
 // Runs artgen once into a fresh folder shared by the tests of this file.
 class ArtgenOutput : public ::testing::Test {
@@ -119,9 +85,9 @@ protected:
 fs::path* ArtgenOutput::s_dir = nullptr;
 bool ArtgenOutput::s_ok = false;
 
-const ManifestLine* find(const std::vector<ManifestLine>& lines, int number)
+const ManifestEntry* find(const std::vector<ManifestEntry>& lines, int number)
 {
-    for (const ManifestLine& m : lines)
+    for (const ManifestEntry& m : lines)
         if (m.number == number)
             return &m;
     return nullptr;
@@ -150,33 +116,33 @@ TEST_F(ArtgenOutput, TwoRunsGiveIdenticalFiles)
 TEST_F(ArtgenOutput, ManifestListsEveryPictureOnceWithTheTypesTheGameExpects)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<ManifestEntry> lines = readManifest();
     ASSERT_EQ(lines.size(), 78u);
     std::map<int, int> seen;
-    for (const ManifestLine& m : lines)
+    for (const ManifestEntry& m : lines)
         ++seen[m.number];
     for (int n = 0; n < 78; ++n)
         EXPECT_EQ(seen[n], 1) << "picture " << n;
     // JPEG with mask for the title, textures, scenery and golfers; run-coded
     // for the flat pictures (arrows, icons, buttons, flag, ball, shadow).
-    for (const ManifestLine& m : lines) {
+    for (const ManifestEntry& m : lines) {
         bool jpeg = m.number <= 11 || (m.number >= 26 && m.number <= 29) || m.number >= 32;
         EXPECT_EQ(m.type, jpeg ? 'j' : 'r') << "picture " << m.number;
-        EXPECT_TRUE(fs::exists(*s_dir / "pictures" / m.file)) << m.file;
+        EXPECT_TRUE(fs::exists(*s_dir / "pictures" / m.image)) << m.image;
     }
 }
 
 TEST_F(ArtgenOutput, SizesAndHotSpotsFitWhereTheGameDrawsThem)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<ManifestEntry> lines = readManifest();
     std::map<int, Image> images;
-    for (const ManifestLine& m : lines) {
-        images[m.number] = picture(m.file);
+    for (const ManifestEntry& m : lines) {
+        images[m.number] = picture(m.image);
         const Image& image = images[m.number];
-        ASSERT_GT(image.width, 0) << m.file;
-        int hx = hotValue(m.hotX, image.width), hy = hotValue(m.hotY, image.height);
-        EXPECT_TRUE(hx >= 0 && hx < image.width && hy >= 0 && hy < image.height) << "hot spot outside " << m.file;
+        ASSERT_GT(image.width, 0) << m.image;
+        int hx = m.hotX.resolve(image.width), hy = m.hotY.resolve(image.height);
+        EXPECT_TRUE(hx >= 0 && hx < image.width && hy >= 0 && hy < image.height) << "hot spot outside " << m.image;
     }
     for (int n = 1; n <= 11; ++n) {
         EXPECT_EQ(images[n].width, 64) << n;
@@ -194,8 +160,8 @@ TEST_F(ArtgenOutput, SizesAndHotSpotsFitWhereTheGameDrawsThem)
     for (int n = 12; n <= 22; ++n) {
         EXPECT_LE(images[n].width, 48) << n;
         EXPECT_LE(images[n].height, 48) << n;
-        EXPECT_EQ(find(lines, n)->hotX, "0") << n;
-        EXPECT_EQ(find(lines, n)->hotY, "0") << n;
+        EXPECT_EQ(find(lines, n)->hotX, (HotSpot { HotSpot::Pixels, 0 })) << n;
+        EXPECT_EQ(find(lines, n)->hotY, (HotSpot { HotSpot::Pixels, 0 })) << n;
     }
     // Buttons hold one text line; the narrow one serves menus up to 60 wide.
     EXPECT_GE(images[23].width, 60);
@@ -204,8 +170,8 @@ TEST_F(ArtgenOutput, SizesAndHotSpotsFitWhereTheGameDrawsThem)
     EXPECT_GE(images[23].height, 16);
     // Objects standing on the ground are anchored at their bottom row.
     for (int n : { 25, 26, 27, 28, 29, 30 }) {
-        EXPECT_EQ(find(lines, n)->hotX, "mid") << n;
-        EXPECT_EQ(find(lines, n)->hotY, "max") << n;
+        EXPECT_EQ(find(lines, n)->hotX.kind, HotSpot::Middle) << n;
+        EXPECT_EQ(find(lines, n)->hotY.kind, HotSpot::Last) << n;
     }
     // Every golfer frame has one size and one anchor, so frames swap in place.
     for (int n = 33; n < 78; ++n) {
@@ -219,19 +185,19 @@ TEST_F(ArtgenOutput, SizesAndHotSpotsFitWhereTheGameDrawsThem)
 TEST_F(ArtgenOutput, GroundTexturesAreOpaqueAndSeamless)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<ManifestEntry> lines = readManifest();
     for (int n = 1; n <= 11; ++n) {
-        Image t = picture(find(lines, n)->file);
+        Image t = picture(find(lines, n)->image);
         ASSERT_EQ(t.width, 64);
         double inner = 0, seam = 0;
         int innerCount = 0, seamCount = 0;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 64; ++x) {
-                ASSERT_EQ(t.alpha(x, y), 255) << "texture " << n << " at " << x << "," << y;
-                for (int shift : { 0, 8, 16 }) {
+                ASSERT_EQ(alpha(t, x, y), 255) << "texture " << n << " at " << x << "," << y;
+                for (int c = 0; c < 3; ++c) {
                     // Neighbours to the right and below, wrapping at the edges.
-                    double dx = std::abs(t.channel(x, y, shift) - t.channel((x + 1) % 64, y, shift));
-                    double dy = std::abs(t.channel(x, y, shift) - t.channel(x, (y + 1) % 64, shift));
+                    double dx = std::abs(t.pixel(x, y)[c] - t.pixel((x + 1) % 64, y)[c]);
+                    double dy = std::abs(t.pixel(x, y)[c] - t.pixel(x, (y + 1) % 64)[c]);
                     bool onSeamX = x == 63, onSeamY = y == 63;
                     (onSeamX ? seam : inner) += dx;
                     (onSeamX ? seamCount : innerCount) += 1;
@@ -248,56 +214,56 @@ TEST_F(ArtgenOutput, GroundTexturesAreOpaqueAndSeamless)
 TEST_F(ArtgenOutput, StandingPicturesAreWhollyInsideTheirFrame)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
-    for (const ManifestLine& m : lines) {
+    std::vector<ManifestEntry> lines = readManifest();
+    for (const ManifestEntry& m : lines) {
         if (m.number < 26 || m.number == 30 || m.number == 31)
             continue;
-        Image image = picture(m.file);
+        Image image = picture(m.image);
         int opaque = 0;
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {
-                if (image.alpha(x, y) == 0)
+                if (alpha(image, x, y) == 0)
                     continue;
                 ++opaque;
                 // Only the bottom row (the ground) may be touched; nothing is cut off
                 // at the sides or the top.
                 bool border = x == 0 || x == image.width - 1 || y == 0;
-                EXPECT_FALSE(border) << m.file << " is clipped at " << x << "," << y;
+                EXPECT_FALSE(border) << m.image << " is clipped at " << x << "," << y;
                 if (border)
                     break;
             }
         }
-        EXPECT_GT(opaque, image.width * image.height / 40) << m.file << " is nearly empty";
+        EXPECT_GT(opaque, image.width * image.height / 40) << m.image << " is nearly empty";
     }
 }
 
 TEST_F(ArtgenOutput, AtAddressTheClubRestsAtTheBallsPlace)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<ManifestEntry> lines = readManifest();
     // Stances of both golfers, with an iron and with the putter.
     for (int n : { 32, 49, 55, 72 }) {
-        const ManifestLine* m = find(lines, n);
-        Image image = picture(m->file);
-        int hx = hotValue(m->hotX, image.width), hy = hotValue(m->hotY, image.height);
+        const ManifestEntry* m = find(lines, n);
+        Image image = picture(m->image);
+        int hx = m->hotX.resolve(image.width), hy = m->hotY.resolve(image.height);
         int near = 0;
         for (int y = hy - 6; y <= hy; ++y)
             for (int x = hx - 6; x <= hx + 6; ++x)
-                if (x >= 0 && x < image.width && image.alpha(x, y) > 128)
+                if (x >= 0 && x < image.width && alpha(image, x, y) > 128)
                     ++near;
-        EXPECT_GT(near, 4) << "no club head at the hot spot of " << m->file;
+        EXPECT_GT(near, 4) << "no club head at the hot spot of " << m->image;
     }
 }
 
 TEST_F(ArtgenOutput, EverySwingFrameMovesTheFigure)
 {
     ASSERT_TRUE(s_ok);
-    std::vector<ManifestLine> lines = readManifest();
+    std::vector<ManifestEntry> lines = readManifest();
     auto differing = [&](int a, int b) {
-        Image p = picture(find(lines, a)->file), q = picture(find(lines, b)->file);
+        Image p = picture(find(lines, a)->image), q = picture(find(lines, b)->image);
         int count = 0;
-        for (size_t i = 0; i < p.argb.size(); ++i)
-            if (std::abs(int(p.argb[i] >> 24) - int(q.argb[i] >> 24)) > 64)
+        for (size_t i = 3; i < p.rgba.size() && i < q.rgba.size(); i += 4)
+            if (std::abs(int(p.rgba[i]) - int(q.rgba[i])) > 64)
                 ++count;
         return count;
     };
@@ -311,39 +277,18 @@ TEST_F(ArtgenOutput, EverySwingFrameMovesTheFigure)
     }
 }
 
-namespace {
-
-// The PNG's own straight-alpha bytes (cairo's loader would premultiply them
-// and lose the colour of transparent pixels).
-std::vector<uint8_t> rawRgba(const fs::path& path, int& width, int& height)
-{
-    png_image image {};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> out;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return out;
-    image.format = PNG_FORMAT_RGBA;
-    out.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr))
-        out.clear();
-    width = int(image.width);
-    height = int(image.height);
-    return out;
-}
-
-} // namespace
-
 TEST_F(ArtgenOutput, TransparentEdgesCarryTheColourOfTheirNeighbours)
 {
     // JPEG pictures are compressed across their mask edges: the hidden
     // pixels next to visible ones must not be black, or edges turn dark.
     ASSERT_TRUE(s_ok);
-    for (const ManifestLine& m : readManifest()) {
+    for (const ManifestEntry& m : readManifest()) {
         if (m.type != 'j')
             continue;
-        int w = 0, h = 0;
-        std::vector<uint8_t> rgba = rawRgba(*s_dir / "pictures" / m.file, w, h);
-        ASSERT_EQ(rgba.size(), size_t(w) * h * 4) << m.file;
+        Image image = picture(m.image);
+        const int w = image.width, h = image.height;
+        const std::vector<uint8_t>& rgba = image.rgba;
+        ASSERT_EQ(rgba.size(), size_t(w) * h * 4) << m.image;
         double error = 0;
         int count = 0;
         for (int y = 0; y < h; ++y) {
@@ -358,7 +303,7 @@ TEST_F(ArtgenOutput, TransparentEdgesCarryTheColourOfTheirNeighbours)
             }
         }
         if (count > 0) {
-            EXPECT_LT(error / count, 40.0) << m.file << ": hidden pixels differ from the visible edge";
+            EXPECT_LT(error / count, 40.0) << m.image << ": hidden pixels differ from the visible edge";
         }
     }
 }
