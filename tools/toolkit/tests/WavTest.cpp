@@ -6,39 +6,35 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-uint32_t u16(const std::vector<uint8_t>& b, size_t at) { return b.at(at) | (b.at(at + 1) << 8); }
-uint32_t u32(const std::vector<uint8_t>& b, size_t at) { return u16(b, at) | (u16(b, at + 2) << 16); }
-
-} // namespace
-
 TEST(Wav, HeaderDescribesMonoPcmWithTheDataAtByte44)
 {
+    // The whole header of each case, written out: RIFF size, format chunk
+    // (PCM, mono, rate, bytes a second, bytes a sample, bits), data size.
     struct Case {
         int rate, bits;
         size_t dataBytes;
+        std::vector<uint8_t> header;
     };
-    for (const Case c : { Case { 8000, 16, 6 }, Case { 8000, 8, 5 }, Case { 22050, 16, 0 } }) {
+    const Case cases[] = {
+        { 8000, 16, 6,
+            { 'R', 'I', 'F', 'F', 42, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40,
+                0x1F, 0, 0, 0x80, 0x3E, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 6, 0, 0, 0 } },
+        { 8000, 8, 5,
+            { 'R', 'I', 'F', 'F', 41, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x40,
+                0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a', 5, 0, 0, 0 } },
+        { 22050, 16, 0,
+            { 'R', 'I', 'F', 'F', 36, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x22,
+                0x56, 0, 0, 0x44, 0xAC, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a', 0, 0, 0, 0 } },
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.bits) + " bits");
         std::vector<uint8_t> data(c.dataBytes);
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = uint8_t(0xA0 + i);
         std::vector<uint8_t> wav = toolkit::wavFile(c.rate, c.bits, data);
         ASSERT_EQ(wav.size(), 44 + c.dataBytes);
-        EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
-        EXPECT_EQ(u32(wav, 4), wav.size() - 8);
-        EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-        EXPECT_EQ(u32(wav, 16), 16u);
-        EXPECT_EQ(u16(wav, 20), 1u); // PCM
-        EXPECT_EQ(u16(wav, 22), 1u); // mono
-        EXPECT_EQ(u32(wav, 24), uint32_t(c.rate));
-        EXPECT_EQ(u32(wav, 28), uint32_t(c.rate * c.bits / 8));
-        EXPECT_EQ(u16(wav, 32), uint32_t(c.bits / 8));
-        EXPECT_EQ(u16(wav, 34), uint32_t(c.bits));
-        EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
-        EXPECT_EQ(u32(wav, 40), c.dataBytes);
-        EXPECT_TRUE(std::equal(data.begin(), data.end(), wav.begin() + 44));
+        EXPECT_EQ(std::vector<uint8_t>(wav.begin(), wav.begin() + 44), c.header);
+        EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()), data);
     }
 }
 
