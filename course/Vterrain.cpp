@@ -605,8 +605,9 @@ void Vterrain::renderSprites(IntArray& pixels, int32_t stride, int32_t left, int
         int32_t l = child->m_left, t = child->m_top, r = child->m_right, b = child->m_bottom;
         int32_t h = 0;
         if (child->m_shadow) {
-            h = (b - t) / 2;
-            l += h;
+            // In 64 bits: a huge picture's bounds reach the ends of the range.
+            h = int32_t((int64_t(b) - t) / 2);
+            l = fx::clamp32(int64_t(l) + h);
         }
         int32_t cl = std::max(l, left), ct = std::max(t, top), cr = std::min(r, right), cb = std::min(b, bottom);
         if (cl < cr && ct < cb) {
@@ -623,7 +624,8 @@ void Vterrain::renderSprites(IntArray& pixels, int32_t stride, int32_t left, int
             continue;
         Ref<Vpicture> picture = library->loadPicture(child->m_pictureIndex);
         if (picture && !picture->m_pixels.isNull())
-            picture->drawShadow(pixels, stride, frameHeight, sl, st, sr, sb, child->m_absX - h * fx::kOne,
-                (b - h) * fx::kOne, child->m_absScale, (child->m_depth >> 15) + 1, 0x80);
+            picture->drawShadow(pixels, stride, frameHeight, sl, st, sr, sb,
+                fx::clamp32(int64_t(child->m_absX) - int64_t(h) * fx::kOne), fx::clamp32((int64_t(b) - h) * fx::kOne),
+                child->m_absScale, (child->m_depth >> 15) + 1, 0x80);
     }
 }

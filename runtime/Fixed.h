@@ -22,6 +22,9 @@ inline int32_t fdiv(int32_t a, int32_t b)
     return int32_t((int64_t(a) * 32768) / int64_t(b));
 }
 
+// v held to the 32-bit range: a size or position summed in 64 bits stays at
+// the nearest representable value instead of wrapping.
+inline int32_t clamp32(int64_t v) { return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v); }
 // Square root of a 64-bit fixed-point value (the absolute value of a negative
 // one), by Newton's iteration from (v + 1.0) / 2.
 int32_t fsqrt(int64_t v);

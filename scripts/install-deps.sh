@@ -4,15 +4,18 @@
 #   scripts/install-deps.sh          host build, tools and tests
 #   scripts/install-deps.sh --cross  also the ARM soft-float cross build and its libraries
 #   scripts/install-deps.sh --wine   also Wine for the setup launcher's end-to-end test
+#   scripts/install-deps.sh --fuzz   also clang with libFuzzer and the sanitizer runtimes
 set -euo pipefail
 
 want_cross=0
 want_wine=0
+want_fuzz=0
 for arg in "$@"; do
   case "$arg" in
     --cross) want_cross=1 ;;
     --wine) want_wine=1 ;;
-    --all) want_cross=1; want_wine=1 ;;
+    --fuzz) want_fuzz=1 ;;
+    --all) want_cross=1; want_wine=1; want_fuzz=1 ;;
     *) echo "install-deps: unknown option $arg" >&2; exit 2 ;;
   esac
 done
@@ -30,6 +33,9 @@ host_packages=(
 # build tree by scripts/arm-sysroot.sh, so no foreign architecture is installed.
 cross_packages=(gcc-arm-linux-gnueabi g++-arm-linux-gnueabi qemu-user googletest)
 wine_packages=(wine wine64)
+# The fuzz build (scripts/fuzz.sh): Debian's clang, its fuzzer and sanitizer
+# runtimes, and the symbolizer for readable reports.
+fuzz_packages=(clang libclang-rt-14-dev llvm)
 
 sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -49,6 +55,7 @@ if [ "$want_cross" = 1 ]; then
   packages+=("${cross_packages[@]}")
 fi
 if [ "$want_wine" = 1 ]; then packages+=("${wine_packages[@]}"); fi
+if [ "$want_fuzz" = 1 ]; then packages+=("${fuzz_packages[@]}"); fi
 
 todo=$(missing "${packages[@]}")
 if [ -n "$todo" ]; then

@@ -12,6 +12,8 @@ Ref<Vfont> s_defaultFont;
 
 // Character codes a text can hold (signed bytes) all lie below 256; a longer
 // glyph than this would be a box of more than 64 K pixels coded one per byte.
+// Widths, the space width and the line height fit the 16-bit width table,
+// so a pixel size stays within the 15 integer bits of a fixed-point pen.
 constexpr int32_t kMaxCharCode = 255;
 constexpr int32_t kMaxGlyphBytes = 0x10000;
 constexpr int32_t kMaxWidth = 0x7FFF;
@@ -125,22 +127,35 @@ bool Vfont::load(Ref<String> name)
     if (!m_stream)
         return false;
 
-    m_spaceWidth = std::max(0, readVarInt());
+    // A size out of range ends the file there, as if it had been cut short:
+    // the sizes before it stay, it and everything after it are missing.
+    bool cut = false;
+    auto size = [&](const char* what, int32_t limit) {
+        int32_t v = cut ? -1 : readVarInt();
+        if (v > limit) {
+            std::printf("Font %s: %s %d out of range, the rest ignored\n", name ? name->chars() : "", what, v);
+            cut = true;
+            v = -1;
+        }
+        return std::max(0, v);
+    };
+    m_spaceWidth = size("space width", kMaxWidth);
     m_tabWidth = 8 * m_spaceWidth;
-    m_lineHeight = std::max(0, readVarInt());
-    m_spare = readVarInt();
-    m_firstChar = readVarInt();
-    m_lastChar = readVarInt();
-    int32_t n = m_lastChar - m_firstChar + 1;
-    if (m_firstChar < 0 || m_lastChar > kMaxCharCode || n <= 0) {
+    m_lineHeight = size("line height", kMaxWidth);
+    m_spare = cut ? -1 : readVarInt();
+    m_firstChar = cut ? -1 : readVarInt();
+    m_lastChar = cut ? -1 : readVarInt();
+    // Both ends are checked before the count is formed, so it cannot overflow.
+    bool inRange = m_firstChar >= 0 && m_lastChar <= kMaxCharCode && m_lastChar >= m_firstChar;
+    int32_t n = inRange ? m_lastChar - m_firstChar + 1 : 0;
+    if (!inRange) {
         // An empty range (last = first - 1) or a file that ended is no
         // damage; anything else gets one line.
-        if (m_firstChar >= 0 && m_lastChar >= 0 && (n < 0 || m_lastChar > kMaxCharCode))
+        if (m_firstChar >= 0 && m_lastChar >= 0 && (m_lastChar < m_firstChar - 1 || m_lastChar > kMaxCharCode))
             std::printf(
                 "Font %s: character range %d..%d ignored\n", name ? name->chars() : "", m_firstChar, m_lastChar);
         m_firstChar = 1;
         m_lastChar = 0;
-        n = 0;
     }
 
     bool damaged = false;
@@ -166,7 +181,7 @@ bool Vfont::load(Ref<String> name)
     }
 
     // The data never needs to be longer than the glyphs it holds.
-    int32_t dataLength = damaged ? -1 : readVarInt();
+    int32_t dataLength = damaged || cut ? -1 : readVarInt();
     dataLength = std::min(dataLength, total);
     if (dataLength > 0) {
         m_glyphData = allocByte(dataLength);
@@ -220,7 +235,7 @@ int32_t Vfont::stringWidth(Ref<String> s)
     int32_t width = 0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t c = int8_t(chars[i]);
-        width += c == 9 ? tabAdvance(width) : charWidth(c);
+        width = fx::clamp32(int64_t(width) + (c == 9 ? tabAdvance(width) : charWidth(c)));
     }
     return width;
 }

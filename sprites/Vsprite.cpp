@@ -285,10 +285,12 @@ bool Vsprite::hitTest(int32_t x, int32_t y, int32_t margin)
         }
         return false;
     }
-    int32_t l = m_left;
+    // In 64 bits: the bounds of a huge sprite reach the ends of the range.
+    int64_t l = m_left;
     if (m_shadow)
-        l += (m_bottom - m_top) >> 1;
-    return l - margin <= x && x < m_right + margin && m_top - margin <= y && y < m_bottom + margin;
+        l += (int64_t(m_bottom) - m_top) >> 1;
+    return l - margin <= x && x < int64_t(m_right) + margin && int64_t(m_top) - margin <= y
+        && y < int64_t(m_bottom) + margin;
 }
 
 bool Vsprite::contains(int32_t x, int32_t y) { return hitTest(x, y, 0); }
@@ -387,14 +389,16 @@ void Vsprite::computeBounds(int32_t absX, int32_t absY, int32_t s)
         s = m_minScale;
     if (s > m_maxScale)
         s = m_maxScale;
-    m_absX = absX - m_anchorX * s;
-    m_absY = absY - m_anchorY * s;
-    m_left = (m_absX + 32767) >> 15;
-    m_right = (m_absX + 32767 + m_width * s) >> 15;
-    m_top = (m_absY + 32767) >> 15;
-    m_bottom = (m_absY + 32767 + m_height * s) >> 15;
+    // In 64 bits, held to the 32-bit range: a sprite 65,536 pixels or more
+    // wide or high at scale 1.0 (a long text) has no fixed-point size.
+    m_absX = fx::clamp32(int64_t(absX) - int64_t(m_anchorX) * s);
+    m_absY = fx::clamp32(int64_t(absY) - int64_t(m_anchorY) * s);
+    m_left = int32_t((int64_t(m_absX) + 32767) >> 15);
+    m_right = fx::clamp32((int64_t(m_absX) + 32767 + int64_t(m_width) * s) >> 15);
+    m_top = int32_t((int64_t(m_absY) + 32767) >> 15);
+    m_bottom = fx::clamp32((int64_t(m_absY) + 32767 + int64_t(m_height) * s) >> 15);
     if (m_shadow)
-        m_left -= (m_height * s) >> 16;
+        m_left = fx::clamp32(int64_t(m_left) - ((int64_t(m_height) * s) >> 16));
     m_absScale = s;
 }
 

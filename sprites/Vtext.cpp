@@ -42,52 +42,62 @@ void Vtext::draw(
     if (!font)
         return;
     int32_t lineHeight = font->getLineHeight();
-    int32_t penX = m_absX + fx::kOne;
-    int32_t penY = m_absY;
+    // The pen moves in 64 bits: a long text runs past the 65,536 pixels a
+    // fixed-point position can hold, and only what lies in the clip is drawn.
+    const int64_t startX = int64_t(m_absX) + fx::kOne;
+    int64_t penX = startX;
+    int64_t penY = m_absY;
+    auto drawAt = [&](int32_t c) {
+        if (penX >= INT32_MIN && penX <= INT32_MAX && penY >= INT32_MIN && penY <= INT32_MAX)
+            font->drawChar(c, pixels, stride, height, left, top, right, bottom, int32_t(penX), int32_t(penY),
+                m_textColor, m_opacity);
+    };
     if (m_text) {
         const char* chars = m_text->chars();
         int32_t n = m_text->length();
         for (int32_t i = 0; i < n; ++i) {
             int32_t c = int8_t(chars[i]);
             if (c == 10) {
-                penY += lineHeight << 15;
-                penX = m_absX + fx::kOne;
+                penY += int64_t(lineHeight) << 15;
+                penX = startX;
                 if (bottom < (penY >> 15))
                     break;
                 continue;
             }
             if (c == 9) {
-                penX += font->tabAdvance((penX - m_absX) >> 15) << 15;
+                penX += int64_t(font->tabAdvance(fx::clamp32((penX - m_absX) >> 15))) << 15;
                 continue;
             }
             int32_t w = font->charWidth(c);
             if (w == 0)
                 continue;
-            int32_t column = penX >> 15;
+            int64_t column = penX >> 15;
             if (c != 32 && column < right && column + w > left && (penY >> 15) > top - lineHeight)
-                font->drawChar(c, pixels, stride, height, left, top, right, bottom, penX, penY, m_textColor, m_opacity);
-            penX += w << 15;
+                drawAt(c);
+            penX += int64_t(w) << 15;
         }
     }
     for (int32_t i = m_digitCount - 1; i >= 0; --i) {
         int32_t c = int8_t(m_digits[i]);
         int32_t w = font->charWidth(c);
         if (c != 32 && w != 0)
-            font->drawChar(c, pixels, stride, height, left, top, right, bottom, penX, penY, m_textColor, m_opacity);
-        penX += w << 15;
+            drawAt(c);
+        penX += int64_t(w) << 15;
     }
 }
 
 Ref<String> Vtext::toString() { return m_text; }
 
-void Vtext::decrementNumber() { setNumber(getNumber() - 1); }
+void Vtext::decrementNumber() { setNumber(int32_t(uint32_t(getNumber()) - 1)); }
 
 int32_t Vtext::getNumber()
 {
-    int32_t n = 0;
+    // Wrapping: a field of more digits than an int holds (or of other
+    // characters) reads as some number rather than overflowing.
+    uint32_t n = 0;
     for (int32_t i = m_digitCount - 1; i >= 0; --i)
-        n = n * 10 + (m_digits[i] - 48);
-    return n;
+        n = n * 10 + uint32_t(m_digits[i] - 48);
+    return int32_t(n);
 }
 
 void Vtext::incrementNumber()
@@ -119,31 +129,33 @@ void Vtext::measure()
         return;
     Vfont* font = m_font.get();
     int32_t lineHeight = font->getLineHeight();
+    // Sizes are summed in 64 bits and held at the largest int32; the
+    // character sum only feeds the change key and wraps.
     int32_t w = 1;
     int32_t widest = 0;
     int32_t h = lineHeight;
     const char* chars = m_text->chars();
     int32_t n = m_text->length();
-    int32_t sum = 0;
+    uint32_t sum = 0;
     for (int32_t i = 0; i < n; ++i) {
         int32_t c = int8_t(chars[i]);
-        sum += c;
+        sum += uint32_t(c);
         if (c == 10) {
             widest = std::max(widest, w);
             w = 1;
-            h += lineHeight;
+            h = fx::clamp32(int64_t(h) + lineHeight);
         } else if (c == 9) {
-            w += font->tabAdvance(w);
+            w = fx::clamp32(int64_t(w) + font->tabAdvance(w));
         } else {
-            w += font->charWidth(c);
+            w = fx::clamp32(int64_t(w) + font->charWidth(c));
         }
     }
     for (int32_t i = m_digitCount - 1; i >= 0; --i) {
         int32_t c = int8_t(m_digits[i]);
-        sum += c;
-        w += font->charWidth(c);
+        sum += uint32_t(c);
+        w = fx::clamp32(int64_t(w) + font->charWidth(c));
     }
-    m_textSum = sum;
+    m_textSum = int32_t(sum);
     m_width = std::max(w, widest);
     m_height = h;
 }
@@ -179,7 +191,7 @@ void Vtext::setNumberWidth(int32_t n)
     // The characters in use can never exceed the new buffer.
     m_digitCount = std::min(m_digitCount, n);
     if (m_font)
-        m_width += n * m_font->charWidth('0');
+        m_width = fx::clamp32(int64_t(m_width) + int64_t(n) * m_font->charWidth('0'));
 }
 
 void Vtext::loadText(Ref<String> name)
@@ -230,7 +242,7 @@ void Vtext::wrapText(Ref<StringBuffer> sb)
                 afterSpace = 0;
                 continue;
             }
-            w += font->charWidth(c);
+            w = fx::clamp32(int64_t(w) + font->charWidth(c));
             if (c == 32) {
                 lastSpace = i;
                 afterSpace = w;

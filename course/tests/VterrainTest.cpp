@@ -426,6 +426,45 @@ TEST_F(VterrainTest, AShadowedChildIsDrawnRightOfItsShadowBand)
     v->removeTree(); // the view and its child hold each other
 }
 
+// A child so large on the screen (here a picture scaled 256 times, 40 map
+// pixels away: about 200,000 pixels high) that its position and bounds leave
+// the fixed-point range, and one whose shadow band (half of more than
+// 131,072 pixels) reaches into the view: the view draws what falls inside
+// the clip, and nothing overflows or wraps around.
+TEST_F(VterrainTest, AHugeShadowedChildDrawsWithoutOverflow)
+{
+    Ref<Vterrain> v = view(flatTerrain(0));
+    v->setWorld(256 * kOne, 4 * kOne, 400 * kOne);
+    Ref<Vsprite> giant = create<Vsprite>();
+    giant->setPicture(m_pictures, 5);
+    giant->setScale(256 * kOne);
+    giant->setAnchor(32, 64); // stands on its bottom centre
+    giant->m_shadow = 1;
+    giant->setWorld(256 * kOne, 0, 360 * kOne);
+    v->add(giant);
+    v->projectSprite(giant);
+    EXPECT_GT(int64_t(giant->m_bottom) - giant->m_top, 131072);
+    EXPECT_LE(giant->m_left, 0);
+    EXPECT_GE(giant->m_right, kWidth);
+    const int32_t farGrey = int32_t(0xFF808080); // ground at the farthest depth
+    auto changedPixels = [&] {
+        IntArray frame = allocInt(kWidth * kHeight);
+        for (int32_t i = 0; i < frame.length(); ++i)
+            frame[i] = farGrey;
+        v->renderSprites(frame, kWidth, 0, 0, kWidth, kHeight);
+        int32_t changed = 0;
+        for (int32_t i = 0; i < frame.length(); ++i)
+            changed += frame[i] != farGrey;
+        return changed;
+    };
+    EXPECT_GT(changedPixels(), 0);
+    // Bounds from above the top of the fixed-point range down into the view:
+    // the shadow's band starts at row 82.
+    giant->setBounds(giant->m_left, -65536, giant->m_right, 65700);
+    EXPECT_GT(changedPixels(), 0);
+    v->removeTree();
+}
+
 TEST_F(VterrainTest, AMovedChildRedrawsOnlyItsOwnArea)
 {
     Ref<Vterrain> v = view(flatTerrain(0));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -44,7 +45,8 @@ bool toInt(const std::string& s, int& out)
         return false;
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 0);
-    if (*end)
+    // A number beyond an int is refused, not cut to its low bits.
+    if (*end || v < INT_MIN || v > INT_MAX)
         return false;
     out = int(v);
     return true;

@@ -57,6 +57,11 @@ TEST(Script, BadLinesNameTheirLineAndReason)
         { "10 shot", "line 1: 'shot' needs text" },
         { "-5 close", "line 1: a time in milliseconds comes first, not '-5'" },
         { "10", "line 1: a command follows the time" },
+        // Numbers beyond an int are refused, not cut to their low 32 bits
+        // (which would be 100, 1 and 'A').
+        { "4294967396 close", "line 1: a time in milliseconds comes first, not '4294967396'" },
+        { "10 tap 4294967297 5", "line 1: 'tap' needs 2 numbers" },
+        { "10 char 4294967361", "line 1: 'char' needs one character or a code 0..255" },
     };
     for (const Case& c : cases) {
         std::vector<ScriptEvent> events;
@@ -73,7 +78,8 @@ TEST(Script, KeyNames)
         int code;
     } cases[] = { { "left", 37 }, { "Enter", 13 }, { "esc", 27 }, { "f1", 112 }, { "F9", 120 }, { "f24", 135 },
         { "a", 'A' }, { "Z", 'Z' }, { "7", '7' }, { "slash", 191 }, { "0x86", 134 }, { "191", 191 }, { "f25", -1 },
-        { "", -1 }, { "300", -1 } };
+        { "", -1 }, { "300", -1 },
+        { "4294967333", -1 } };
     for (const Case& c : cases)
         EXPECT_EQ(device::virtualKeyByName(c.name), c.code) << c.name;
 }

@@ -3,6 +3,7 @@
 // the latter), and whatever is intact must still read as before.
 
 #include "sprites/Vilib.h"
+#include "sprites/Vsprite.h"
 #include "sprites/tests/PictureTestFiles.h"
 
 #include "runtime/Fixed.h"
@@ -252,4 +253,23 @@ TEST(PictureDamage, HostileNumbers)
         EXPECT_LE(present, 2) << c.what;
         EXPECT_LE(lib->m_jpegBuffer.length(), 623 + int32_t(body.size())) << c.what;
     }
+}
+
+// Found by fuzzing: a hot spot of 36,479 is stored as -29,057 and made the
+// layout of a sprite showing the picture at scale 3.0 overflow. The sprite is
+// laid out far to the right of the screen instead, and draws nothing there.
+TEST(PictureDamage, AHotSpotBeyond16BitsLaysOutWithoutOverflow)
+{
+    Library library = buildLibrary({ { 'r', 2, 2, 36479, 0, { 0x7C, 0x00, 0x7C, 0x00 }, {} } }, {});
+    ScratchDirectory dir;
+    dir.writeParts("hs", library.bytes);
+    Ref<Vilib> lib = openLibrary("hs");
+    ASSERT_EQ(lib->m_count, 1);
+    Ref<Vsprite> sprite = create<Vsprite>();
+    sprite->setPicture(lib, 0);
+    EXPECT_EQ(sprite->m_anchorX, -29057);
+    sprite->setScale(3 * fx::kOne);
+    sprite->renderChangeDetect(0, 0, fx::kOne);
+    EXPECT_GE(sprite->m_left, 65535);
+    EXPECT_EQ(sprite->m_right - sprite->m_left, 6);
 }

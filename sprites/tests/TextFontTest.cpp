@@ -273,4 +273,60 @@ TEST(FontTest, DamagedHeadersDoNotFault)
     }
 }
 
+// Sizes beyond the reader's bounds (every size fits 16 bits signed, codes
+// 0..255) end the file where they stand, as a short file: what came before
+// stays, the rest is empty. Nothing measured from such a font overflows.
+TEST(FontTest, SizesOutOfRangeReadAsAShortFile)
+{
+    DataDir dir;
+    const std::vector<uint8_t> near2p31 = { 0x87, 0xFF, 0xFF, 0xFF, 0x7F }; // 2^31 - 1
+    auto bytes = [&](std::vector<uint8_t> head, bool big, std::vector<uint8_t> tail) {
+        if (big)
+            head.insert(head.end(), near2p31.begin(), near2p31.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<uint8_t> glyphA = { 65, 65, 1, 3, 1, 0x1F }; // 'A': one byte, 3 wide
+    struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int32_t spaceWidth, lineHeight, widthOfA;
+    } cases[] = {
+        { "space width 2^31 - 1", bytes({}, true, bytes({ 10, 0 }, false, glyphA)), 0, 0, 0 },
+        { "space width 32768", bytes({ 0x82, 0x80, 0x00, 10, 0 }, false, glyphA), 0, 0, 0 },
+        { "space width 32767 is kept", bytes({ 0x81, 0xFF, 0x7F, 10, 0 }, false, glyphA), 32767, 10, 3 },
+        { "line height 2^31 - 1", bytes({ 5 }, true, bytes({ 0 }, false, glyphA)), 5, 0, 0 },
+        { "line height 32767 is kept", bytes({ 5, 0x81, 0xFF, 0x7F, 0 }, false, glyphA), 5, 32767, 3 },
+        { "last character 2^31 - 1", bytes({ 5, 10, 0, 0 }, true, { 1, 3, 1, 0x1F }), 5, 10, 0 },
+        { "first and last 2^31 - 1", bytes(bytes({ 5, 10, 0 }, true, {}), true, { 1, 3, 1, 0x1F }), 5, 10, 0 },
+        { "ff 11: space width 16273, then the end", { 0xFF, 0x11 }, 16273, 0, 0 },
+    };
+    for (auto& c : cases) {
+        dir.write("sizes.bin", c.bytes);
+        Ref<Vfont> font = create<Vfont>();
+        ASSERT_TRUE(font->load(str("sizes.bin"))) << c.what;
+        EXPECT_EQ(font->charWidth(' '), c.spaceWidth) << c.what;
+        EXPECT_EQ(font->m_tabWidth, 8 * c.spaceWidth) << c.what;
+        EXPECT_EQ(font->getLineHeight(), c.lineHeight) << c.what;
+        EXPECT_EQ(font->charWidth('A'), c.widthOfA) << c.what;
+        EXPECT_GE(font->stringWidth(str("A\tA  \t\t")), 0) << c.what;
+        Canvas canvas(0);
+        drawAt(*font, canvas, 'A', 1, 1, -1);
+        EXPECT_EQ(canvas.at(1, 1) != 0, c.widthOfA != 0) << c.what;
+    }
+}
+
+// A width summed over a text longer than 2^31 / 32767 characters stays at
+// the largest int instead of wrapping to a negative width.
+TEST(FontTest, StringWidthHoldsAtTheLargestInt)
+{
+    DataDir dir;
+    Ref<Vfont> font = loadFont(dir, fontBytes(32767, 10, {}));
+    std::string spaces(70000, ' ');
+    EXPECT_EQ(font->stringWidth(String::copyOf(spaces.data(), int32_t(spaces.size()))), INT32_MAX);
+    std::string tabs(9000, '\t');
+    EXPECT_EQ(font->stringWidth(String::copyOf(tabs.data(), int32_t(tabs.size()))), INT32_MAX);
+    EXPECT_EQ(font->stringWidth(str("  \t")), 8 * 32767);
+}
+
 } // namespace

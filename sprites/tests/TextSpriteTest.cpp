@@ -298,4 +298,78 @@ TEST_F(TextTest, SpriteTextOperationsStack)
     EXPECT_EQ(about->m_height, 26);
 }
 
+// A damaged font can make a text sprite wider or higher than a fixed-point
+// size holds (65,536 pixels): the layout, the measure and the pen of draw
+// still work, and sizes beyond the int range hold at the largest int.
+TEST_F(TextTest, HugeTextsMeasureLayOutAndDrawWithoutOverflow)
+{
+    std::map<int, texttest::Glyph> glyphs { { 'A', { 1, { 0x2F } } } }; // 1 x 2 solid
+    m_dir.write("wide.bin", fontBytes(30000, 2, glyphs));
+    Ref<Vfont> wide = create<Vfont>();
+    ASSERT_TRUE(wide->load(str("wide.bin")));
+
+    // Three spaces take the pen past 65,536 pixels; the line feed brings it
+    // back and the second line's character lands where it belongs.
+    Ref<Vtext> t = create<Vtext>();
+    t->setFontAndText(wide, str("   \nA"));
+    EXPECT_EQ(t->m_width, 90001);
+    EXPECT_EQ(t->m_height, 4);
+    t->renderChangeDetect(0, 0, fx::kOne);
+    EXPECT_EQ(t->m_left, 0);
+    EXPECT_EQ(t->m_right, 90001);
+    EXPECT_EQ(t->m_bottom, 4);
+    IntArray frame = allocInt(8 * 8);
+    t->draw(frame, 8, 8, 0, 0, 8, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(frame[y * 8 + x] == -1, x == 1 && y >= 2) << x << "," << y;
+
+    // Characters after a pen beyond the int range are not drawn at a
+    // wrapped position: the number field after 75,000 spaces stays unseen.
+    glyphs['W'] = { 32767, { 0x1F } };
+    m_dir.write("widest.bin", fontBytes(32767, 32767, glyphs));
+    Ref<Vfont> widest = create<Vfont>();
+    ASSERT_TRUE(widest->load(str("widest.bin")));
+    std::string spaces(75000, ' ');
+    t->setFontAndText(widest, owned(spaces));
+    EXPECT_EQ(t->m_width, INT32_MAX);
+    t->setNumberWidth(3);
+    t->setNumberText(str("AAA"));
+    t->renderChangeDetect(0, 0, fx::kOne);
+    IntArray clean = allocInt(8 * 8);
+    t->draw(clean, 8, 8, 0, 0, 8, 8);
+    for (int i = 0; i < 64; ++i)
+        ASSERT_EQ(clean[i], 0) << i;
+    t->setNumberWidth(100000);
+    EXPECT_EQ(t->m_width, INT32_MAX);
+
+    std::string lines(70000, '\n');
+    t->setFontAndText(widest, owned(lines));
+    EXPECT_EQ(t->m_height, INT32_MAX);
+
+    // Wrapping turns blanks into line feeds; a word wider than the int
+    // range stays whole.
+    t->setSize(30000, 1);
+    t->wrapText(create<StringBuffer>(owned("A A A")));
+    EXPECT_STREQ(t->toString()->chars(), "A\nA\nA");
+    std::string word(70000, 'W');
+    t->wrapText(create<StringBuffer>(owned(word + " A")));
+    EXPECT_EQ(t->toString()->length(), 70002);
+    EXPECT_EQ(t->toString()->chars()[70000], '\n');
+    EXPECT_EQ(t->m_width, INT32_MAX);
+}
+
+// A field of more digits than an int holds, or of other characters, reads as
+// a wrapped number instead of overflowing.
+TEST_F(TextTest, LongNumberFieldsWrap)
+{
+    Ref<Vtext> t = create<Vtext>(str("x"));
+    t->setNumberWidth(12);
+    t->setNumberText(str("999999999999"));
+    EXPECT_EQ(t->getNumber(), int32_t(uint32_t(999999999999ull % (1ull << 32))));
+    t->setNumberText(str("\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F\x7F"));
+    t->decrementNumber(); // any wrapped value; must not overflow
+    EXPECT_GT(t->m_digitCount, 0);
+}
+
 } // namespace

@@ -250,6 +250,41 @@ TEST(VspriteTest, ScaleIsClampedAfterTheParentScaleApplies)
     }
 }
 
+// Sizes and positions whose fixed-point products leave the 32-bit range: a
+// text 65,536 pixels or more wide or high, a damaged picture's hot spot of
+// 36,479 (stored as -29,057) at scale 3.0, scales near the largest. The
+// position is held to the fixed-point range and the bounds follow from it,
+// held to the int range: no bound wraps to the other side.
+TEST(VspriteTest, BoundsBeyondTheFixedPointRangeDoNotWrap)
+{
+    struct Case {
+        const char* what;
+        int32_t width, height, anchorX, absX, scale;
+        uint8_t shadow;
+        int64_t left, top, right, bottom;
+    } cases[] = {
+        { "text 90001 wide", 90001, 13, 0, 0, kOne, 0, 0, 0, 90001, 13 },
+        { "text 70000 high with a shadow", 10, 70000, 0, 0, kOne, 1, -35000, 0, 10, 70000 },
+        { "hot spot -29057 at scale 3", 8, 8, -29057, 0, 3 * kOne, 0, 65536, 0, 65536 + 24, 24 },
+        { "hot spot 29057 at scale 3", 8, 8, 29057, 0, 3 * kOne, 0, -65536, 0, -65536 + 24, 24 },
+        { "largest scale", 40000, 2, 0, 0, 0x7FFFFFFF, 0, 0, 0, INT32_MAX, 131072 },
+    };
+    for (const Case& c : cases) {
+        Ref<Vsprite> s = create<Vsprite>();
+        s->setSize(c.width, c.height);
+        s->setAnchor(c.anchorX, 0);
+        s->m_shadow = c.shadow;
+        s->computeBounds(c.absX, 0, c.scale);
+        EXPECT_EQ(s->m_left, c.left) << c.what;
+        EXPECT_EQ(s->m_top, c.top) << c.what;
+        EXPECT_EQ(s->m_right, c.right) << c.what;
+        EXPECT_EQ(s->m_bottom, c.bottom) << c.what;
+        // Hit tests near the ends of the range stay exact.
+        EXPECT_EQ(s->hitTest(int32_t(c.right) - 1, 0, 0), c.right > c.left) << c.what;
+        EXPECT_EQ(s->hitTest(INT32_MAX, 0, 5), c.right + 5 > INT32_MAX) << c.what;
+    }
+}
+
 TEST(VspriteTest, SnapDropsTheFractionBeforeRounding)
 {
     for (uint8_t snap : { 0, 1 }) {
