@@ -8,7 +8,5 @@ fernhill_test(text_tests
 # Reads the game's font and help text from the data folder the build fills.
 fernhill_bench(text_bench
   SOURCES bench/TextBench.cpp
-  DEPS fernhill_sprites)
-if(TARGET text_bench)
-  target_compile_definitions(text_bench PRIVATE FERNHILL_DATA_DIR="${FERNHILL_DATA_DIR}/")
-endif()
+  DEPS fernhill_sprites
+  DEFINITIONS FERNHILL_DATA_DIR="${FERNHILL_DATA_DIR}/")

@@ -14,7 +14,5 @@ target_link_options(sprite_alloc_tests PRIVATE ${_fh_wrap_alloc})
 
 fernhill_bench(sprites_bench
   SOURCES bench/SpriteBench.cpp tests/AllocationCounter.cpp
-  DEPS fernhill_sprites)
-if(TARGET sprites_bench)
-  target_link_options(sprites_bench PRIVATE ${_fh_wrap_alloc})
-endif()
+  DEPS fernhill_sprites
+  LINK_OPTIONS ${_fh_wrap_alloc})
