@@ -1,4 +1,6 @@
 #include "platform/Device.h"
+#include "platform/Profiles.h"
+#include "platform/Screen.h"
 #include "platform/headless/HeadlessBackend.h"
 
 #include <cstring>
