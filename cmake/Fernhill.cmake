@@ -1,5 +1,7 @@
 # Helpers shared by every subsystem's CMakeLists.
 
+include(${CMAKE_CURRENT_LIST_DIR}/Folders.cmake)
+
 # The game's program directory in the build tree: the host program and every
 # data file it reads (pictures, fonts, holes, sounds, help text) land here.
 set(FERNHILL_DATA_DIR ${PROJECT_BINARY_DIR}/data)
@@ -79,19 +81,6 @@ endif()
 # floating point. FERNHILL_TEST_DATA points at the team's shared test files.
 function(fernhill_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
-  # Work-in-progress trees only: a test whose sources are not all there yet is
-  # left out instead of stopping the configuration. Never set in CI.
-  if(FERNHILL_SKIP_INCOMPLETE)
-    foreach(src IN LISTS A_SOURCES)
-      if(NOT IS_ABSOLUTE ${src})
-        set(src ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-      endif()
-      if(NOT EXISTS ${src})
-        message(WARNING "${name} left out: ${src} is missing")
-        return()
-      endif()
-    endforeach()
-  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${FERNHILL_WARNINGS})
@@ -101,16 +90,20 @@ function(fernhill_test name)
     ENVIRONMENT "${FERNHILL_TEST_ENVIRONMENT}")
 endfunction()
 
-# fernhill_bench(name SOURCES ... [DEPS ...])
-# A Google Benchmark executable, built by the 'bench' target (never timed in CI).
+# fernhill_bench(name SOURCES ... [DEPS ...] [DEFINITIONS ...] [LINK_OPTIONS ...])
+# A Google Benchmark executable, built by the 'bench' target (never timed in
+# CI). Configurations without benchmarks (FERNHILL_BENCH off, the portable
+# build) make none.
 function(fernhill_bench name)
   if(NOT FERNHILL_BENCH OR FERNHILL_GAME_ONLY)
     return()
   endif()
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;DEPS;DEFINITIONS;LINK_OPTIONS" ${ARGN})
   add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${A_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_compile_definitions(${name} PRIVATE ${A_DEFINITIONS})
+  target_link_options(${name} PRIVATE ${A_LINK_OPTIONS})
   add_dependencies(bench ${name})
 endfunction()
 
@@ -137,9 +130,11 @@ function(fernhill_check_no_float)
   # planted double.
   find_program(FERNHILL_PERL perl REQUIRED)
   set(scan ${PROJECT_SOURCE_DIR}/cmake/scan-no-float.pl)
+  # Every game folder this configuration builds is scanned.
+  get_property(built GLOBAL PROPERTY FERNHILL_BUILT_FOLDERS)
   set(dirs "")
-  foreach(dir runtime sprites course game shell)
-    if(EXISTS ${PROJECT_SOURCE_DIR}/${dir})
+  foreach(dir IN LISTS FERNHILL_GAME_FOLDERS)
+    if(dir IN_LIST built)
       list(APPEND dirs ${PROJECT_SOURCE_DIR}/${dir})
     endif()
   endforeach()

@@ -6,7 +6,7 @@ target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/VpolyTerrain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HoleFile.cpp)
 
-fernhill_test(shape_tests
+fernhill_test(course_shape_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VswfTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/VpolyTerrainTest.cpp
   DEPS fernhill_course)
@@ -15,11 +15,11 @@ fernhill_test(shape_tests
 if(NOT FERNHILL_GAME_ONLY)
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(SHAPES_CAIRO REQUIRED IMPORTED_TARGET cairo)
-  fernhill_test(shape_file_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/ShapeFileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RasterCairoTest.cpp
+  fernhill_test(course_shape_file_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VswfFileTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynCairoTest.cpp
     DEPS fernhill_course fernhill_swfwriter PkgConfig::SHAPES_CAIRO)
 endif()
 
-fernhill_bench(shape_bench
+fernhill_bench(course_shape_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/ShapeBench.cpp
   DEPS fernhill_course fernhill_swfwriter)

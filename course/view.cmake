@@ -11,11 +11,11 @@ add_library(fernhill_course_scenes STATIC ${CMAKE_CURRENT_LIST_DIR}/tests/TestSc
 target_include_directories(fernhill_course_scenes PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(fernhill_course_scenes PUBLIC fernhill_course)
 
-fernhill_test(view_tests
+fernhill_test(course_view_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp
   DEPS fernhill_course_scenes)
 
-fernhill_bench(view_bench
+fernhill_bench(course_view_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/ViewBench.cpp
   DEPS fernhill_course_scenes)
 

@@ -6,6 +6,9 @@
 
 #include "fuzz/FuzzFiles.h"
 #include "platform/Device.h"
+#include "platform/Profiles.h"
+#include "platform/WaveOut.h"
+#include "platform/WideText.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/Resources.h"
 #include "shell/Vplayer.h"

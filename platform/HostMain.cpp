@@ -3,6 +3,9 @@
 // command line and is entered through WinMain as on the device.
 
 #include "platform/Device.h"
+#include "platform/Profiles.h"
+#include "platform/Resources.h"
+#include "platform/WideText.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 

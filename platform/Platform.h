@@ -4,9 +4,10 @@
 // painting of device-independent bitmaps, the raw frame-buffer escape and the
 // display orientation, system information, threads, the millisecond clock,
 // wave-out audio, the module's own path, the wide-character file open and the
-// four calls of the shell library. This header is the whole list: a backend
-// (platform/sdl, platform/headless) supplies the behaviour behind it, and the
-// shell includes nothing else of the platform.
+// four calls of the shell library. This header is the whole list: the device
+// core (platform/) emulates it, with a backend (platform/Backend.h: window or
+// headless) for what differs between hosts, and the shell includes nothing
+// else of the platform.
 //
 // The records keep the device's field names and meaning; where a field holds
 // a pointer it has the host's pointer size.

@@ -1,4 +1,4 @@
-#include "platform/Device.h"
+#include "platform/Profiles.h"
 
 namespace device {
 

@@ -1,12 +1,15 @@
-#include "platform/Device.h"
+#include "platform/WaveOut.h"
+
+#include "platform/Backend.h"
+#include "platform/DeviceCore.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <deque>
 
-// The device's one wave-out stream: 8000 samples per second, mono, 16-bit.
-// Written buffers are played in order; a buffer played to its end is marked
-// done and reported to the program's callback with WOM_DONE.
+// The stream (HWAVEOUT points at the one there is): its callback and the
+// written buffers still to play, the oldest partly played.
 struct PlatformWaveOut {
     bool open = false;
     WAVEOUTPROC proc = nullptr;

@@ -4,10 +4,10 @@ find_package(JPEG REQUIRED)
 target_sources(fernhill_sprites PRIVATE Vpicture.cpp Vilib.cpp PictureCodes.cpp PictureJpeg.cpp)
 target_link_libraries(fernhill_sprites PUBLIC JPEG::JPEG)
 
-fernhill_test(picture_tests
-  SOURCES tests/PictureDrawTest.cpp tests/PictureLibraryTest.cpp tests/PictureDamageTest.cpp
+fernhill_test(sprites_picture_tests
+  SOURCES tests/VpictureTest.cpp tests/VilibTest.cpp tests/VilibDamageTest.cpp
   DEPS fernhill_sprites)
 
-fernhill_bench(picture_bench
+fernhill_bench(sprites_picture_bench
   SOURCES bench/PictureBench.cpp
   DEPS fernhill_sprites)

@@ -1,6 +1,11 @@
 #include "platform/headless/HeadlessBackend.h"
 
+#include "platform/DeviceCore.h"
+#include "platform/HostInput.h"
 #include "platform/MediaFiles.h"
+#include "platform/Profiles.h"
+#include "platform/Screen.h"
+#include "platform/WaveOut.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,10 +1,11 @@
 #pragma once
 
-#include "platform/Device.h"
+#include "platform/Backend.h"
 #include "platform/SingleInstance.h"
 #include "platform/headless/Scheduler.h"
 #include "platform/headless/Script.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 

@@ -1,8 +1,11 @@
 #include "platform/headless/Script.h"
 
-#include "platform/Device.h"
+#include "platform/DeviceCore.h"
+#include "platform/HostInput.h"
 #include "platform/MediaFiles.h"
 #include "platform/Platform.h"
+#include "platform/Profiles.h"
+#include "platform/Screen.h"
 
 #include <algorithm>
 #include <cctype>

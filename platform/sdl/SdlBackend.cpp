@@ -1,6 +1,13 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/DeviceCore.h"
+#include "platform/HostInput.h"
 #include "platform/MediaFiles.h"
+#include "platform/Profiles.h"
+#include "platform/Screen.h"
+#include "platform/WaveOut.h"
+#include "platform/WideText.h"
+#include "platform/Window.h"
 
 #include <cstdio>
 #include <thread>

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "platform/Device.h"
+#include "platform/Backend.h"
 #include "platform/SingleInstance.h"
 #include "platform/headless/Script.h"
 
 #include <SDL.h>
 #include <atomic>
+#include <memory>
 #include <string>
 
 namespace device {

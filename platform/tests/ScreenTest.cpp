@@ -1,219 +1,93 @@
-#include "platform/Device.h"
-#include "platform/headless/HeadlessBackend.h"
+#include "platform/Screen.h"
 
-#include <cstring>
+#include "platform/Profiles.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+// The screen on its own: it needs no started device, only a profile's
+// geometry, and its frame buffer memory is the visible screen turned as the
+// profile mounts it.
 
 namespace {
 
-uint32_t quantize(uint32_t rgb)
+// The 16-bit word at memory column c of memory row r.
+uint16_t memoryWord(int c, int r)
 {
-    uint32_t r = (rgb >> 19) & 31, g = (rgb >> 10) & 63, b = (rgb >> 3) & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+    uint16_t v;
+    std::memcpy(&v, device::frameBufferMemory() + 2 * (size_t(r) * size_t(device::frameBufferLayout().width) + c), 2);
+    return v;
 }
-
-struct Bitmap {
-    int width, height;
-    std::vector<uint32_t> pixels;
-    BITMAPINFO info {};
-    Bitmap(int w, int h, bool topDown)
-        : width(w)
-        , height(h)
-        , pixels(size_t(w * h))
-    {
-        for (int i = 0; i < w * h; ++i)
-            pixels[size_t(i)] = uint32_t(i * 2654435761u) & 0xFFFFFF;
-        info.bmiHeader.biSize = 40;
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = topDown ? -h : h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-    }
-    // Logical pixel (x, y), top row first, whatever the memory order.
-    uint32_t at(int x, int y) const
-    {
-        int row = info.bmiHeader.biHeight < 0 ? y : height - 1 - y;
-        return pixels[size_t(row * width + x)];
-    }
-};
-
-class ScreenTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_profile = *device::findProfile("pocketpc");
-        device::StartOptions o;
-        o.profile = &m_profile;
-        device::start(o, std::make_unique<device::HeadlessBackend>(device::HeadlessOptions {}));
-        device::clearScreen(0);
-    }
-    void TearDown() override { device::reset(); }
-    device::Profile m_profile;
-};
 
 } // namespace
 
-TEST_F(ScreenTest, SetDIBitsToDeviceMatchesAPixelModel)
+TEST(ScreenTest, EachMountingTurnsTheVisibleScreenInMemory)
 {
+    // Where the visible screen's top-left, top-right and bottom-left corners
+    // lie in memory, as (column, row).
     struct Case {
-        int xDest, yDest, width, height, xSrc, ySrc;
-        bool topDown;
-    } cases[] = { { 0, 0, 50, 40, 0, 0, true }, { 200, 300, 50, 40, 0, 0, true }, { -10, -5, 30, 30, 2, 3, true },
-        { 10, 10, 20, 20, 40, 30, false }, { 5, 5, 60, 60, 0, 0, false } };
+        const char* profile;
+        int memoryWidth, memoryHeight;
+        int topLeft[2], topRight[2], bottomLeft[2];
+    } cases[] = {
+        { "pocketpc", 240, 320, { 0, 0 }, { 239, 0 }, { 0, 319 } },
+        { "pocketpc-sideways", 320, 240, { 0, 239 }, { 0, 0 }, { 319, 239 } },
+        { "pocketpc-sideways270", 320, 240, { 319, 0 }, { 319, 239 }, { 0, 0 } },
+        { "smartphone", 176, 220, { 0, 0 }, { 175, 0 }, { 0, 219 } },
+        { "motoq", 320, 240, { 0, 0 }, { 319, 0 }, { 0, 239 } },
+    };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const device::Profile& p = *device::findProfile(c.profile);
+        device::initScreen(p);
+        EXPECT_EQ(device::screenWidth(), p.screenWidth);
+        EXPECT_EQ(device::screenHeight(), p.screenHeight);
+        EXPECT_EQ(device::frameBufferLayout().width, c.memoryWidth);
+        EXPECT_EQ(device::frameBufferLayout().height, c.memoryHeight);
+        EXPECT_EQ(device::frameBufferBytes(), size_t(c.memoryWidth) * size_t(c.memoryHeight) * 2);
+        EXPECT_EQ(device::screenPixel(0, 0), 0xFFFFFFu) << "a new screen is white";
+
         device::clearScreen(0);
-        Bitmap b(50, 40, c.topDown);
-        HDC dc = GetDC(nullptr);
-        SetDIBitsToDevice(dc, c.xDest, c.yDest, DWORD(c.width), DWORD(c.height), c.xSrc, c.ySrc, 0, 40, b.pixels.data(),
-            &b.info, DIB_RGB_COLORS);
-        ReleaseDC(nullptr, dc);
-        int wrong = 0;
-        for (int y = 0; y < 320; ++y)
-            for (int x = 0; x < 240; ++x) {
-                int sx = x - c.xDest + c.xSrc, sy = y - c.yDest + c.ySrc;
-                bool inside = x >= c.xDest && x < c.xDest + c.width && y >= c.yDest && y < c.yDest + c.height && sx >= 0
-                    && sx < b.width && sy >= 0 && sy < b.height;
-                uint32_t expected = inside ? quantize(b.at(sx, sy)) : 0;
-                wrong += device::screenPixel(x, y) != expected;
-            }
-        EXPECT_EQ(wrong, 0) << "case at " << c.xDest << "," << c.yDest;
+        device::putPixel(0, 0, 0xFF0000);
+        device::putPixel(p.screenWidth - 1, 0, 0x00FF00);
+        device::putPixel(0, p.screenHeight - 1, 0x0000FF);
+        EXPECT_EQ(memoryWord(c.topLeft[0], c.topLeft[1]), 0xF800);
+        EXPECT_EQ(memoryWord(c.topRight[0], c.topRight[1]), 0x07E0);
+        EXPECT_EQ(memoryWord(c.bottomLeft[0], c.bottomLeft[1]), 0x001F);
+        EXPECT_EQ(device::screenPixel(p.screenWidth - 1, 0), 0x00FF00u);
     }
 }
 
-TEST_F(ScreenTest, StretchDIBitsIsNearestNeighbour)
+TEST(ScreenTest, EveryVisiblePixelHasItsOwnWordInsideTheGuards)
 {
-    struct Case {
-        int dw, dh;
-    } cases[] = { { 100, 80 }, { 75, 60 }, { 240, 320 } };
-    for (const Case& c : cases) {
-        device::clearScreen(0);
-        Bitmap b(50, 40, true);
-        HDC dc = GetDC(nullptr);
-        EXPECT_EQ(
-            StretchDIBits(dc, 0, 0, c.dw, c.dh, 0, 0, 50, 40, b.pixels.data(), &b.info, DIB_RGB_COLORS, SRCCOPY), c.dh);
-        ReleaseDC(nullptr, dc);
-        int wrong = 0;
-        for (int y = 0; y < c.dh; ++y)
-            for (int x = 0; x < c.dw; ++x) {
-                // Centre of the destination pixel, mapped back: floor(x * 50 / dw).
-                int sx = int(double(x) * 50 / c.dw), sy = int(double(y) * 40 / c.dh);
-                wrong += device::screenPixel(x, y) != quantize(b.at(sx, sy));
-            }
-        EXPECT_EQ(wrong, 0) << c.dw << "x" << c.dh;
+    for (const char* name : { "pocketpc", "pocketpc-sideways", "pocketpc-sideways270", "smartphone" }) {
+        SCOPED_TRACE(name);
+        const device::Profile& p = *device::findProfile(name);
+        device::initScreen(p);
+        // As many visible pixels as memory words, and every word reached:
+        // the mapping is one to one and stays inside the buffer.
+        for (int y = 0; y < p.screenHeight; ++y)
+            for (int x = 0; x < p.screenWidth; ++x)
+                device::putPixel(x, y, 0);
+        size_t untouched = 0;
+        for (size_t i = 0; i < device::frameBufferBytes(); ++i)
+            untouched += device::frameBufferMemory()[i] != 0;
+        EXPECT_EQ(untouched, 0u);
+        EXPECT_TRUE(device::frameBufferGuardsIntact());
+        EXPECT_EQ(device::screenPixels().size(), size_t(p.screenWidth) * size_t(p.screenHeight));
     }
 }
 
-TEST_F(ScreenTest, OnlyPlainThirtyTwoBitBitmapsAreDrawn)
+TEST(ScreenTest, PixelsOffTheScreenReadAsBlackAndColoursKeepTheirHighBits)
 {
-    Bitmap b(4, 4, true);
-    HDC dc = GetDC(nullptr);
-    BITMAPINFO bad = b.info;
-    bad.bmiHeader.biBitCount = 24;
-    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 4, 4, 0, 0, 0, 4, b.pixels.data(), &bad, DIB_RGB_COLORS), 0);
-    bad = b.info;
-    bad.bmiHeader.biCompression = 3;
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 8, 8, 0, 0, 4, 4, b.pixels.data(), &bad, DIB_RGB_COLORS, SRCCOPY), 0);
-    EXPECT_EQ(StretchDIBits(dc, 0, 0, 8, 8, 0, 0, 4, 4, b.pixels.data(), &b.info, DIB_RGB_COLORS, 0x660046), 0);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(device::screenPixel(1, 1), 0u);
-}
-
-TEST_F(ScreenTest, TheEscapeDescribesTheFrameBufferAndTheOrientationIsReported)
-{
-    HDC dc = GetDC(nullptr);
-    RawFrameBufferInfo info {};
-    EXPECT_EQ(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, int(sizeof info), reinterpret_cast<char*>(&info)), 1);
-    EXPECT_EQ(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, 8, reinterpret_cast<char*>(&info)), -1);
-    EXPECT_EQ(ExtEscape(dc, 12345, 0, nullptr, int(sizeof info), reinterpret_cast<char*>(&info)), 0);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(info.wFormat, FORMAT_565);
-    EXPECT_EQ(info.wBPP, 16);
-    EXPECT_EQ(info.cxStride, 2);
-    EXPECT_EQ(info.cyStride, 480);
-    EXPECT_EQ(info.cxPixels, 240);
-    EXPECT_EQ(info.cyPixels, 320);
-    EXPECT_EQ(info.pFramePointer, device::frameBufferMemory());
-    uint16_t white = 0xFFFF;
-    std::memcpy(static_cast<uint8_t*>(info.pFramePointer) + 7 * 480 + 3 * 2, &white, 2);
-    EXPECT_EQ(device::screenPixel(3, 7), 0xFFFFFFu);
-
-    DEVMODEW mode {};
-    mode.dmFields = DM_DISPLAYORIENTATION;
-    mode.dmDisplayOrientation = 99;
-    EXPECT_EQ(ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_TEST, nullptr), DISP_CHANGE_SUCCESSFUL);
-    EXPECT_EQ(mode.dmDisplayOrientation, DMDO_0);
-}
-
-TEST_F(ScreenTest, SidewaysFrameBufferMemoryRunsAlongTheScreenColumns)
-{
-    device::reset();
-    m_profile = *device::findProfile("pocketpc-sideways");
-    device::StartOptions o;
-    o.profile = &m_profile;
-    device::start(o, std::make_unique<device::HeadlessBackend>(device::HeadlessOptions {}));
-    HDC dc = GetDC(nullptr);
-    RawFrameBufferInfo info {};
-    ASSERT_EQ(ExtEscape(dc, GETRAWFRAMEBUFFER, 0, nullptr, int(sizeof info), reinterpret_cast<char*>(&info)), 1);
-    ReleaseDC(nullptr, dc);
-    EXPECT_EQ(info.cxPixels, 320);
-    EXPECT_EQ(info.cyPixels, 240);
-    // Memory column c, row r shows at screen (239 - r, c).
-    uint16_t red = 0xF800;
-    std::memcpy(static_cast<uint8_t*>(info.pFramePointer) + 10 * info.cyStride + 30 * info.cxStride, &red, 2);
-    EXPECT_EQ(device::screenPixel(239 - 10, 30), 0xFF0000u);
-    DEVMODEW mode {};
-    mode.dmFields = DM_DISPLAYORIENTATION;
-    ChangeDisplaySettingsEx(nullptr, &mode, nullptr, CDS_TEST, nullptr);
-    EXPECT_EQ(mode.dmDisplayOrientation, DMDO_90);
-}
-
-TEST_F(ScreenTest, PaintMessagesComeWhenTheQueueIsEmptyAndBeginPaintValidates)
-{
-    WNDCLASSW wc {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.lpszClassName = u"TEST";
-    ASSERT_NE(RegisterClassW(&wc), 0);
-    EXPECT_EQ(RegisterClassW(&wc), 0) << "a class is registered once";
-    HWND w = CreateWindowExW(0, u"TEST", u"t", 0, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-        nullptr, nullptr, nullptr);
-    ASSERT_NE(w, nullptr);
-    ShowWindow(w, SW_SHOW);
-    PAINTSTRUCT ps;
-    BeginPaint(w, &ps); // the whole new window, erased white
-    EndPaint(w, &ps);
-    EXPECT_EQ(device::screenPixel(0, 0), 0xFFFFFFu);
-
-    RECT a { 10, 10, 20, 20 }, b { 30, 5, 40, 15 };
-    InvalidateRect(w, &a, FALSE);
-    InvalidateRect(w, &b, FALSE);
-    PostMessageW(w, WM_CHAR, 'x', 0);
-    MSG msg;
-    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
-    EXPECT_EQ(msg.message, WM_CHAR) << "posted messages first";
-    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
-    EXPECT_EQ(msg.message, WM_PAINT);
-    HDC dc = BeginPaint(w, &ps);
-    EXPECT_EQ(ps.rcPaint.left, 10);
-    EXPECT_EQ(ps.rcPaint.top, 5);
-    EXPECT_EQ(ps.rcPaint.right, 40);
-    EXPECT_EQ(ps.rcPaint.bottom, 20);
-    Bitmap big(240, 320, true);
-    SetDIBitsToDevice(dc, 0, 0, 240, 320, 0, 0, 0, 320, big.pixels.data(), &big.info, DIB_RGB_COLORS);
-    EndPaint(w, &ps);
-    EXPECT_EQ(device::screenPixel(10, 5), quantize(big.at(10, 5)));
-    EXPECT_EQ(device::screenPixel(39, 19), quantize(big.at(39, 19)));
-    EXPECT_EQ(device::screenPixel(40, 19), 0xFFFFFFu) << "outside the paint rectangle";
-    EXPECT_EQ(device::screenPixel(9, 5), 0xFFFFFFu);
-    BeginPaint(w, &ps);
-    EndPaint(w, &ps);
-    EXPECT_EQ(ps.rcPaint.right - ps.rcPaint.left, 0) << "validated";
-
-    // Closing: WM_CLOSE destroys through the default handling.
-    PostMessageW(w, WM_CLOSE, 0, 0);
-    ASSERT_TRUE(GetMessageW(&msg, nullptr, 0, 0));
-    DispatchMessageW(&msg);
-    EXPECT_EQ(FindWindowW(u"TEST", nullptr), nullptr);
-    PostQuitMessage(7);
-    EXPECT_FALSE(GetMessageW(&msg, nullptr, 0, 0));
-    EXPECT_EQ(msg.wParam, 7u);
+    device::initScreen(*device::findProfile("pocketpc"));
+    EXPECT_EQ(device::screenPixel(-1, 0), 0u);
+    EXPECT_EQ(device::screenPixel(240, 0), 0u);
+    EXPECT_EQ(device::screenPixel(0, 320), 0u);
+    device::putPixel(5, 6, 0x123456);
+    // 5-6-5 keeps the 5, 6 and 5 high bits of red, green and blue, and each
+    // channel is widened again by repeating its top bits below them.
+    EXPECT_EQ(device::screenPixel(5, 6), 0x103452u);
 }

@@ -2,6 +2,8 @@
 // GDI stretched by 2, and the raw 5-6-5 copy into a sideways frame buffer.
 
 #include "platform/Device.h"
+#include "platform/Profiles.h"
+#include "platform/Resources.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/GameFactory.h"
 #include "shell/Globals.h"

@@ -1,4 +1,5 @@
 #include "shell/Input.h"
+#include "platform/HostInput.h"
 #include "shell/tests/ShellFixture.h"
 
 #include <map>

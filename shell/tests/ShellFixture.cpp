@@ -1,5 +1,7 @@
 #include "shell/tests/ShellFixture.h"
 
+#include "platform/Resources.h"
+#include "platform/WideText.h"
 #include "shell/GameFactory.h"
 #include "shell/Resources.h"
 #include "shell/Vplayer.h"

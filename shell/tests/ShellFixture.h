@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Device.h"
+#include "platform/Profiles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/Globals.h"
 

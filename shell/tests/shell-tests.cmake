@@ -8,8 +8,8 @@ target_include_directories(fernhill-demo PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(fernhill-demo PRIVATE fernhill_shell_demo fernhill_shell fernhill_platform)
 
 fernhill_test(shell_tests
-  SOURCES tests/ShellFixture.cpp tests/InputTest.cpp tests/PaintTest.cpp tests/StartupTest.cpp
-          tests/SoundTest.cpp tests/EndToEndTest.cpp
+  SOURCES tests/ShellFixture.cpp tests/InputTest.cpp tests/PaintTest.cpp tests/WinMainTest.cpp
+          tests/VplayerTest.cpp tests/EndToEndTest.cpp
   DEPS fernhill_shell_demo fernhill_shell fernhill_platform)
 add_dependencies(shell_tests fernhill-demo)
 target_compile_definitions(shell_tests PRIVATE FERNHILL_DEMO_PROGRAM="$<TARGET_FILE:fernhill-demo>")

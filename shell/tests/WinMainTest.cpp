@@ -2,6 +2,10 @@
 #include "shell/WinMain.h"
 #include "shell/tests/ShellFixture.h"
 
+#include "platform/Resources.h"
+#include "platform/WideText.h"
+#include "platform/Window.h"
+
 #include "runtime/Clock.h"
 #include "runtime/Files.h"
 

@@ -3,6 +3,10 @@
 #include "shell/WinMain.h"
 #include "shell/tests/ShellFixture.h"
 
+#include "platform/Resources.h"
+#include "platform/WaveOut.h"
+#include "platform/WideText.h"
+
 #include <cstring>
 
 namespace {

@@ -1,0 +1,143 @@
+#!/usr/bin/perl
+# Checks every #include of the tree's C and C++ sources against the layer
+# graph below: a library's code may include only the folders its layer may
+# use, so that no include points the wrong way.
+#   scan-layers.pl ROOT                  every source below ROOT
+#   scan-layers.pl ROOT --as DIR FILE    FILE as if it lay in ROOT/DIR
+# Quoted includes are resolved beside the including file first, then from
+# ROOT; angle-bracket includes count when they name a file below ROOT.
+# Exit status 1 and one line per include that does not fit.
+use strict;
+use warnings;
+use File::Find;
+use File::Spec;
+
+# What the code of each top-level folder may include: path prefixes below the
+# root ('' is anything). The layers run runtime <- sprites <- course <- game;
+# the shell sits on top of them and is the one game folder that reaches the
+# device services, through platform/Platform.h alone.
+my @backends = ('platform/sdl/', 'platform/headless/');
+my %graph = (
+    runtime  => { may => [qw(runtime/)] },
+    sprites  => { may => [qw(runtime/ sprites/)] },
+    course   => { may => [qw(runtime/ sprites/ course/)] },
+    game     => { may => [qw(runtime/ sprites/ course/ game/)] },
+    shell    => { may => [qw(runtime/ sprites/ course/ game/ shell/ platform/Platform.h)],
+                  tests => [qw(platform/)] },
+    # The device stand-in, and the tools' image and sound file formats.
+    platform => { may => [qw(platform/ tools/toolkit/)] },
+    # The setup launcher shares no code with the game.
+    setup    => { may => [qw(setup/)] },
+    tools    => { may => [''], never => [@backends] },
+    # The data files' tests read them with the game's and the tools' readers.
+    assets   => { may => [''], never => [@backends] },
+    # Fuzz targets feed outside bytes through the game's own entry points,
+    # the headless device and the test systems included, like tests do.
+    fuzz     => { may => [''] },
+    # Build checks and their fixtures: not part of any program.
+    cmake    => { may => [], skip => 1 },
+);
+# Tests and benchmarks (any code below a tests/ or bench/ folder) may also
+# include the test helpers of the folders their folder may include, and the
+# tools' writers; their folder's 'tests' entry adds more.
+my @testWriters = qw(tools/swfwriter/ tools/toolkit/);
+my @sourceEndings = qw(h hpp c cc cpp inl);
+
+my $root = shift @ARGV // die "usage: scan-layers.pl ROOT [--as DIR FILE]\n";
+$root =~ s{/+$}{};
+my @files; # [path below the root as the graph sees it, file to read]
+if (@ARGV) {
+    my ($as, $dir, $file) = @ARGV;
+    die "usage: scan-layers.pl ROOT [--as DIR FILE]\n" unless $as eq '--as' && defined $file;
+    my ($folder) = split m{/}, $dir;
+    die "scan-layers: $folder has no row in the layer graph\n" unless $graph{$folder};
+    my (undef, undef, $name) = File::Spec->splitpath($file);
+    push @files, ["$dir/$name", $file];
+} else {
+    my $endings = join('|', @sourceEndings);
+    opendir(my $top, $root) or die "scan-layers: cannot read $root: $!\n";
+    for my $folder (sort grep { !/^\./ && -d "$root/$_" } readdir($top)) {
+        next if -e "$root/$folder/CMakeCache.txt"; # a build tree
+        my @found;
+        find({ no_chdir => 1, wanted => sub {
+            if (-d $_ && -e "$_/CMakeCache.txt") { $File::Find::prune = 1; return; }
+            push @found, $_ if -f $_ && /\.($endings)$/;
+        } }, "$root/$folder");
+        next unless @found;
+        die "scan-layers: $folder/ holds sources but has no row in the layer graph\n" unless $graph{$folder};
+        next if $graph{$folder}{skip};
+        push @files, map { [substr($_, length($root) + 1), $_] } sort @found;
+    }
+    closedir($top);
+}
+
+sub isTestCode { return $_[0] =~ m{(^|/)(tests|bench)/}; }
+sub startsWith { my ($path, $prefix) = @_; return substr($path, 0, length($prefix)) eq $prefix; }
+
+sub allowed {
+    my ($from, $target) = @_;
+    my ($folder) = split m{/}, $from;
+    my $row = $graph{$folder};
+    my $test = isTestCode($from);
+    for my $no (@{ $row->{never} // [] }) {
+        return 0 if startsWith($target, $no);
+    }
+    my @may = @{ $row->{may} };
+    if ($test) {
+        push @may, @testWriters, @{ $row->{tests} // [] };
+    } elsif (isTestCode($target) && !grep { $_ eq '' } @may) {
+        return 0; # test helpers are for tests
+    }
+    return scalar grep { startsWith($target, $_) } @may;
+}
+
+# The include as a path below the root, or undef for a file outside the tree.
+# A quoted path into a folder of the graph counts even before the file exists.
+sub resolve {
+    my ($from, $quoted, $name) = @_;
+    if ($quoted) {
+        my ($dir) = $from =~ m{^(.*)/};
+        my $beside = canonical(defined $dir ? "$dir/$name" : $name);
+        return $beside if -f "$root/$beside";
+    }
+    my $path = canonical($name);
+    return $path if -f "$root/$path";
+    my ($first) = split m{/}, $path;
+    return $path if $quoted && $path =~ m{/} && $graph{$first};
+    return undef;
+}
+
+sub canonical {
+    my @out;
+    for my $part (split m{/}, $_[0]) {
+        next if $part eq '.' || $part eq '';
+        if ($part eq '..') { pop @out; } else { push @out, $part; }
+    }
+    return join('/', @out);
+}
+
+my $bad = 0;
+for my $entry (@files) {
+    my ($from, $file) = @$entry;
+    open(my $in, '<', $file) or die "scan-layers: cannot read $file: $!\n";
+    my $n = 0;
+    while (my $line = <$in>) {
+        $n++;
+        next unless $line =~ /^\s*#\s*include\s*([<"])([^>"]+)[>"]/;
+        my ($quoted, $name) = ($1 eq '"', $2);
+        my $target = resolve($from, $quoted, $name);
+        next unless defined $target;
+        next if allowed($from, $target);
+        my ($folder) = split m{/}, $from;
+        my $kind = isTestCode($from) ? "$folder tests" : $folder;
+        print "$file:$n: $kind may not include $target\n";
+        $bad = 1;
+    }
+    close($in);
+}
+if ($bad) {
+    print "includes against the layer graph\n";
+    exit 1;
+}
+print "every include of ", scalar(@files), " source files fits the layer graph\n";
+exit 0;

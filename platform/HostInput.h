@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+// Input from the host, as a backend hands it to the device: posted to the
+// program's window as the device's own messages. Any thread; nothing happens
+// while the program has no window.
+namespace device {
+
+void postKey(int virtualKey, bool down);
+void postChar(int character);
+// The pen at a screen position: WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP.
+// A pen that goes down outside the window is not the program's.
+void postPen(UINT message, int screenX, int screenY);
+void postActivate(bool active);
+void postClose();
+// The window's size changed by the host (screen turned, host resize).
+void hostResized();
+
+} // namespace device
