@@ -1,0 +1,9 @@
+# The game's tests. game_tests run the Golf object in-process (recording
+# display, virtual clock, the built data files); they build for the ARM
+# soft-float target too and skip when the data files are missing there.
+fernhill_test(game_tests
+  SOURCES tests/GameFixture.cpp tests/TablesTest.cpp tests/SaveBlockTest.cpp tests/GameSetupTest.cpp
+  DEPS fernhill_game)
+if(NOT FERNHILL_GAME_ONLY)
+  add_dependencies(game_tests game_data)
+endif()
