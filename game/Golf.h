@@ -261,6 +261,8 @@ private:
     void moveAimMark();
     void startSwing();
 
+    // The main menu has been left for play since start-up.
+    uint8_t m_playedSinceStart;
     // The size in use as setSize on the window thread may read it.
     std::atomic<int32_t> m_widthInUse;
     std::atomic<int32_t> m_heightInUse;

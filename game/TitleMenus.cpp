@@ -70,9 +70,10 @@ void Golf::titleMenu()
             waitFrame(kLoadingPauseMs);
             flushKeys();
         }
-        bool noResume = firstEntry && m_holesPlayed == 0 && m_holeStrokes == 0;
         // Resume is offered after start-up only for a saved round in progress,
-        // and always when the menu is reached from play.
+        // and always when the menu is reached from play; help, the about
+        // panel and the course menu's Back do not change that.
+        bool noResume = !m_playedSinceStart && m_holesPlayed == 0 && m_holeStrokes == 0;
         if ((m_canResume != 0) == noResume) {
             m_canResume = m_canResume ? 0 : 1;
             m_mainMenu->removeTree();
@@ -135,6 +136,7 @@ void Golf::takeSavedRound()
 
 void Golf::leaveMainMenu()
 {
+    m_playedSinceStart = 1;
     m_mainMenu->removeFromParent();
     render();
     setColor(0);

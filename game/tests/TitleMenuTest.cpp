@@ -114,6 +114,21 @@ TEST_F(TitleMenuTest, ASavedRoundIsOfferedAndResumedWithItsStrokes)
     EXPECT_EQ(lineOf(*g.m_hudPar), "Par 5 - 1");
 }
 
+TEST_F(TitleMenuTest, HelpAndBackFromTheCourseMenuDoNotAddResume)
+{
+    Golf& g = startToMenu(240, 320, false);
+    testclock::at(testclock::now() + 500, [&] { press('B'); });
+    press('N');
+    pass();
+    pass();
+    EXPECT_EQ(menuKeys(*g.m_mainMenu), "NSHAE") << "not reached from play";
+    testclock::at(testclock::now() + 500, [&] { press(gamekey::kSelect); });
+    press('H');
+    pass();
+    pass();
+    EXPECT_EQ(menuKeys(*g.m_mainMenu), "NSHAE");
+}
+
 TEST_F(TitleMenuTest, ARoundSavedBeforeItsFirstHoleIsNotOffered)
 {
     writeSave(savedRound(0, 0, 2));
