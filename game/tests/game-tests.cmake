@@ -13,3 +13,13 @@ endif()
 
 # The window thread against the game thread, without data files.
 fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill_game)
+
+# Replays of the real program on the headless device (host build only: they
+# need the shell and the device stand-in).
+if(NOT FERNHILL_GAME_ONLY)
+  fernhill_test(game_replay_tests
+    SOURCES tests/GameReplay.cpp tests/ReplayTest.cpp tests/ReplayRoundTest.cpp ${PROJECT_SOURCE_DIR}/shell/CreateGolf.cpp
+    DEPS fernhill_shell fernhill_game fernhill_platform)
+  add_dependencies(game_replay_tests game_data fernhill)
+  target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
+endif()
