@@ -23,3 +23,8 @@ if(NOT FERNHILL_GAME_ONLY)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
 endif()
+
+fernhill_bench(game_bench SOURCES bench/GameBench.cpp DEPS fernhill_game)
+if(TARGET game_bench)
+  target_compile_definitions(game_bench PRIVATE FERNHILL_BENCH_DATA="${FERNHILL_DATA_DIR}")
+endif()
