@@ -5,6 +5,7 @@
 #include "game/tests/GameReplay.h"
 
 #include "platform/Device.h"
+#include "platform/MediaFiles.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>
@@ -267,6 +268,39 @@ TEST_F(ReplayRoundTest, TheSameScriptTwiceGivesTheSameBytes)
     EXPECT_TRUE(runs[0] == runs[1]) << "the two runs differ";
     EXPECT_NE(readAll(m_dir.path() + "/run0/aim.png"), readAll(m_dir.path() + "/run0/turned.png"))
         << "the turn shows";
+}
+
+// The program in a real window (SDL under a virtual X server): the window
+// shows the device screen scaled up, and the game reaches the aiming screen.
+TEST_F(ReplayRoundTest, TheGameRunsInAWindow)
+{
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the X and SDL libraries are not instrumented";
+#endif
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string out = m_dir.path() + "/window";
+    fs::create_directories(out);
+    std::ofstream(out + "/script.txt") << "2600 key enter\n3200 key enter\n5500 shot device\n";
+    std::string command = "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x1024x24' '"
+        + std::string(FERNHILL_GAME_PROGRAM) + "' --device pocketpc --scale 2 --program-dir '" + m_dir.path()
+        + "' --script '" + out + "/script.txt' --out '" + out + "' --screenshot '" + out
+        + "/window.png' --screenshot-at 6000 --quit-after 7000 --instance-lock '" + out + "/lock' >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    std::vector<uint32_t> device, window;
+    ASSERT_TRUE(device::readPng(out + "/device.png", dw, dh, device));
+    ASSERT_TRUE(device::readPng(out + "/window.png", ww, wh, window));
+    ASSERT_EQ(ww, 2 * dw);
+    ASSERT_EQ(wh, 2 * dh);
+    int same = 0;
+    for (int y = 0; y < dh; y += 7)
+        for (int x = 0; x < dw; x += 7)
+            same += window[size_t(2 * y) * size_t(ww) + size_t(2 * x)] == device[size_t(y) * size_t(dw) + size_t(x)];
+    EXPECT_GT(same, (dw / 7) * (dh / 7) * 9 / 10) << "the window shows the device screen, doubled";
+    std::vector<uint8_t> save = m_dir.file("fernhillgolf");
+    EXPECT_EQ(save.size(), 40u) << "a round was started in the window";
 }
 #endif
 
