@@ -1,10 +1,12 @@
 #pragma once
 
 // The course facts the sources and checks are held to: the game's hole table
-// (tee, cup and first aiming point in whole map pixels), the par of every
+// (tee, cup and first aiming point in whole map pixels), its par of every
 // hole and the names of the files that hold three holes each.
 
+#include "course/HoleFile.h"
 #include "course/HoleTable.h"
+#include "game/Courses.h"
 
 namespace holes {
 
@@ -24,10 +26,10 @@ inline HoleRow row(int course, int hole)
     return { p.teeX, p.teeZ, p.cupX, p.cupZ, p.aimX, p.aimZ };
 }
 
-// Par of every hole index, the same on every course.
-constexpr int kPar[kHoles] = { 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5 };
+// Par of every hole index, the same on every course: the game's own table.
+inline int par(int hole) { return courses::par(hole); }
 
-constexpr const char* kFileNames[6]
-    = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
+// The files that hold three holes each, as the game names them.
+constexpr const char* const* kFileNames = kHoleFileNames;
 
 } // namespace holes

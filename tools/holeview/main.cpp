@@ -2,6 +2,7 @@
 // shows it, with the game's own shape reader, terrain, view and pictures.
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/HoleTable.h"
 #include "course/Vswf.h"
 #include "course/Vterrain.h"
@@ -126,10 +127,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "holeview: course 0..2, hole index 0..17, size 16..2048\n");
         return 2;
     }
-    static const char* const kFiles[]
-        = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
     if (holeIndex >= 0 && hole.empty())
-        hole = "c" + std::to_string(course) + "_" + kFiles[holeIndex / 3];
+        hole = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[holeIndex / kHolesPerFile];
     if (hole.empty() || out.empty()) {
         usage();
         return 2;
