@@ -62,15 +62,6 @@ void virtualSleep(uint32_t ms)
     }
 }
 
-std::string dataDirectory()
-{
-    if (const char* d = std::getenv("FERNHILL_GAME_DATA"))
-        return d;
-    if (const char* b = std::getenv("FERNHILL_BUILD_DIR"))
-        return std::string(b) + "/data";
-    return "";
-}
-
 } // namespace
 
 namespace testclock {
@@ -81,17 +72,10 @@ void at(uint32_t ms, std::function<void()> action) { s_events.emplace(ms, std::m
 
 void GameTest::SetUp()
 {
-    std::string data = dataDirectory();
-    if (data.empty() || !fs::exists(data + "/golf0.bin") || !fs::exists(data + "/f13.bin"))
-        GTEST_SKIP() << "the game's data files are not built (" << data << ")";
-    char pattern[] = "/tmp/fernhill-game-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_dir = pattern;
-    for (const auto& entry : fs::directory_iterator(data)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != "fernhillgolf" && name.rfind("fernhill", 0) != 0)
-            fs::create_symlink(fs::absolute(entry.path()), m_dir + "/" + name);
-    }
+    m_program = std::make_unique<ProgramDirectory>();
+    if (!m_program->ready())
+        GTEST_SKIP() << "the game's data files are not built (" << gameDataDirectory() << ")";
+    m_dir = m_program->path();
     ASSERT_TRUE(setProgramDirectory(m_dir.c_str()));
     s_now = 1000;
     s_events.clear();
@@ -114,8 +98,7 @@ void GameTest::TearDown()
     setIconLibrary(nullptr);
     setPocketPc(false);
     setFileCalls(nullptr);
-    if (!m_dir.empty())
-        fs::remove_all(m_dir);
+    m_program = nullptr;
 }
 
 Golf& GameTest::bind(int32_t width, int32_t height, bool pocketPc)
@@ -204,58 +187,25 @@ void GameTest::unguard()
     m_game->m_suspended = 0;
 }
 
-std::vector<uint8_t> GameTest::savedBytes() const
-{
-    std::ifstream in(m_dir + "/fernhillgolf", std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+std::vector<uint8_t> GameTest::savedBytes() const { return m_program->file("fernhillgolf"); }
 
-void GameTest::writeSave(const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream out(m_dir + "/fernhillgolf", std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+void GameTest::writeSave(const std::vector<uint8_t>& bytes) const { m_program->write("fernhillgolf", bytes); }
 
 bool GameTest::saveExists() const { return fs::exists(m_dir + "/fernhillgolf"); }
 
 std::string textOf(Vtext& text) { return text.m_text ? text.m_text->chars() : ""; }
 
-std::string lineOf(Vtext& text)
-{
-    std::string s = textOf(text);
-    for (int32_t i = text.m_digitCount - 1; i >= 0; --i)
-        s += char(text.m_digits[i]);
-    return s;
-}
-
-namespace {
-Vtext* textOfItem(Vsprite* item)
-{
-    if (auto* t = dynamic_cast<Vtext*>(item))
-        return t;
-    for (Vsprite* c = item->m_firstChild.get(); c; c = c->m_next.get()) {
-        if (auto* t = dynamic_cast<Vtext*>(c))
-            return t;
-    }
-    return nullptr;
-}
-} // namespace
+std::string lineOf(Vtext& text) { return shownText(&text); }
 
 std::vector<std::string> menuTexts(Vmenu& menu)
 {
     std::vector<std::string> texts;
-    for (Vsprite* item = menu.m_firstChild.get(); item; item = item->m_next.get()) {
-        Vtext* t = textOfItem(item);
-        texts.push_back(t ? textOf(*t) : "");
-    }
+    for (Vsprite* item = menu.m_firstChild.get(); item; item = item->m_next.get())
+        texts.push_back(shownText(item));
     return texts;
 }
 
-std::string selectedText(Vmenu& menu)
-{
-    Vtext* t = menu.m_selected ? textOfItem(menu.m_selected.get()) : nullptr;
-    return t ? textOf(*t) : "";
-}
+std::string selectedText(Vmenu& menu) { return shownText(menu.m_selected.get()); }
 
 std::string menuKeys(Vmenu& menu)
 {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "game/Golf.h"
+#include "game/tests/TestData.h"
 
 #include "runtime/Vdisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,7 @@ protected:
     void writeSave(const std::vector<uint8_t>& bytes) const;
     bool saveExists() const;
 
+    std::unique_ptr<ProgramDirectory> m_program;
     std::string m_dir;
     Ref<Golf> m_game;
     Ref<RecordingDisplay> m_display;

@@ -59,15 +59,6 @@ void writeAll(int fd, const std::string& text)
     }
 }
 
-std::string dataDirectory()
-{
-    if (const char* d = std::getenv("FERNHILL_GAME_DATA"))
-        return d;
-    if (const char* b = std::getenv("FERNHILL_BUILD_DIR"))
-        return std::string(b) + "/data";
-    return "";
-}
-
 } // namespace
 
 void GameReplay::Report::add(const std::string& name, const std::string& value) { m_entries.emplace_back(name, value); }
@@ -173,50 +164,4 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
             result.report.add(unescaped(line.substr(0, tab)), unescaped(line.substr(tab + 1)));
     }
     return result;
-}
-
-ProgramDirectory::ProgramDirectory()
-{
-    std::string data = dataDirectory();
-    char pattern[] = "/tmp/fernhill-replay-XXXXXX";
-    if (!::mkdtemp(pattern))
-        return;
-    m_path = pattern;
-    if (data.empty() || !fs::exists(data + "/golf0.bin"))
-        return;
-    for (const auto& entry : fs::directory_iterator(data)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name != "fernhillgolf" && name.rfind("fernhill", 0) != 0)
-            fs::create_symlink(fs::absolute(entry.path()), m_path + "/" + name);
-    }
-    m_ready = true;
-}
-
-ProgramDirectory::~ProgramDirectory()
-{
-    if (!m_path.empty())
-        fs::remove_all(m_path);
-}
-
-std::vector<uint8_t> ProgramDirectory::file(const std::string& name) const
-{
-    std::ifstream in(m_path + "/" + name, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void ProgramDirectory::write(const std::string& name, const std::vector<uint8_t>& bytes) const
-{
-    std::ofstream out(m_path + "/" + name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string hexOf(const std::vector<uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string s;
-    for (uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 15];
-    }
-    return s;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/Golf.h"
+#include "game/tests/TestData.h"
 
 #include <cstdint>
 #include <functional>
@@ -57,26 +58,3 @@ private:
     std::multimap<uint64_t, Probe> m_probes;
     Player m_player;
 };
-
-// A program directory in a temporary folder holding the built data files
-// (links); removed with the object.
-class ProgramDirectory {
-public:
-    ProgramDirectory();
-    ~ProgramDirectory();
-    ProgramDirectory(const ProgramDirectory&) = delete;
-    ProgramDirectory& operator=(const ProgramDirectory&) = delete;
-
-    // False when the data files are not built.
-    bool ready() const { return m_ready; }
-    const std::string& path() const { return m_path; }
-    std::vector<uint8_t> file(const std::string& name) const;
-    void write(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
-private:
-    std::string m_path;
-    bool m_ready = false;
-};
-
-// Hex of a file's bytes, for reports.
-std::string hexOf(const std::vector<uint8_t>& bytes);

@@ -132,8 +132,9 @@ TEST_F(HoleSetupTest, SceneryByCourse)
         playHole(c.course, 0);
         EXPECT_EQ(childrenOfView(c.picture), c.count) << "course " << c.course;
         for (Vsprite* s = m_game->m_terrainView->m_firstChild.get(); s; s = s->m_next.get()) {
-            if (s->m_pictureIndex == c.other)
+            if (s->m_pictureIndex == c.other) {
                 EXPECT_FALSE(s->m_shadow) << "the palm casts no shadow";
+            }
         }
         m_game->removeTree();
         m_game = nullptr;

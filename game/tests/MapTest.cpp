@@ -63,10 +63,11 @@ TEST_F(MapTest, ZoomStopsAtEightAndAtAnEighth)
         int32_t before = scale();
         press('1');
         pass();
-        if (before >= 0x40000)
+        if (before >= 0x40000) {
             EXPECT_EQ(scale(), before) << "no zoom in from 8.0 and above";
-        else
+        } else {
             EXPECT_EQ(scale(), std::max(int32_t((int64_t(before) * 0xC000) >> 15), g.m_minMapScale.load()));
+        }
     }
     EXPECT_GE(scale(), 0x40000);
     // Zooming out stops at the smallest scale of the screen, and never goes
@@ -81,8 +82,9 @@ TEST_F(MapTest, ZoomStopsAtEightAndAtAnEighth)
         int32_t before = scale();
         press('-');
         pass();
-        if (before <= 0x1000)
+        if (before <= 0x1000) {
             EXPECT_EQ(scale(), before) << "no zoom out from 0.125 and below";
+        }
     }
     EXPECT_LE(scale(), 0x1000);
     EXPECT_GT(scale(), 0x1000 * 2 / 3 - 2);

@@ -19,35 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string textOf(Vsprite* s)
-{
-    if (auto* t = dynamic_cast<Vtext*>(s)) {
-        std::string text = t->m_text ? t->m_text->chars() : "";
-        for (int32_t i = t->m_digitCount - 1; i >= 0; --i)
-            text += char(t->m_digits[i]);
-        return text;
-    }
-    for (Vsprite* c = s ? s->m_firstChild.get() : nullptr; c; c = c->m_next.get())
-        if (dynamic_cast<Vtext*>(c))
-            return textOf(c);
-    return "";
-}
-
 // The item of a menu on the game whose text is the given one.
 Vsprite* itemNamed(Golf& g, const std::string& text)
 {
     for (Vsprite* m = g.m_firstChild.get(); m; m = m->m_next.get())
         if (dynamic_cast<Vmenu*>(m))
             for (Vsprite* item = m->m_firstChild.get(); item; item = item->m_next.get())
-                if (textOf(item) == text)
+                if (shownText(item) == text)
                     return item;
     return nullptr;
 }
@@ -59,16 +37,6 @@ void tapOn(Vsprite* s, int scale = 1)
     int x = (s->m_left + s->m_right) / 2 * scale, y = (s->m_top + s->m_bottom) / 2 * scale;
     device::postPen(WM_LBUTTONDOWN, x, y);
     device::postPen(WM_LBUTTONUP, x, y);
-}
-
-std::vector<uint8_t> savedRound(int holesPlayed, int strokes, int course, int flags)
-{
-    std::vector<uint8_t> b(40, 0);
-    b[0] = uint8_t(holesPlayed);
-    b[2] = uint8_t(strokes);
-    b[4] = uint8_t(flags);
-    b[10] = uint8_t(course);
-    return b;
 }
 
 bool silent(const std::string& wav)
@@ -97,13 +65,13 @@ TEST_F(ReplayRoundTest, ASavedRoundIsResumedWithItsStrokesAndSoundStaysOff)
         GameReplay replay(profile, m_dir.path());
         replay.script("3000 key enter\n4500 close");
         replay.probe(2900, [](Golf& g, GameReplay::Report& out) {
-            out.add("selected", textOf(g.m_mainMenu->m_selected.get()));
-            out.add("sound", textOf(g.m_soundItem.get()));
+            out.add("selected", shownText(g.m_mainMenu->m_selected.get()));
+            out.add("sound", shownText(g.m_soundItem.get()));
         });
         replay.probe(4000, [](Golf& g, GameReplay::Report& out) {
             out.add("state", g.m_state);
-            out.add("hole", textOf(g.m_hudHole.get()));
-            out.add("score", textOf(g.m_hudScore.get()));
+            out.add("hole", shownText(g.m_hudHole.get()));
+            out.add("score", shownText(g.m_hudScore.get()));
             out.add("file", g.m_holeFile->chars());
         });
         std::string out = m_dir.path() + "/" + profile;
@@ -152,7 +120,7 @@ TEST_F(ReplayRoundTest, ANewRoundOnEachCourse)
         replay.probe(looks[size_t(k)], [k](Golf& g, GameReplay::Report& out) {
             out.add("file" + std::to_string(k), g.m_holeFile ? g.m_holeFile->chars() : "");
             out.add("state" + std::to_string(k), g.m_state);
-            out.add("hud" + std::to_string(k), textOf(g.m_hudHole.get()) + "|" + textOf(g.m_hudPar.get()));
+            out.add("hud" + std::to_string(k), shownText(g.m_hudHole.get()) + "|" + shownText(g.m_hudPar.get()));
         });
     GameReplay::Result r = replay.run(m_dir.path() + "/out");
     EXPECT_EQ(r.exitCode, 0);

@@ -29,25 +29,11 @@ std::string join(const std::vector<std::string>& parts)
     return s;
 }
 
-std::string textOf(Vsprite* s)
-{
-    if (auto* t = dynamic_cast<Vtext*>(s)) {
-        std::string text = t->m_text ? t->m_text->chars() : "";
-        for (int32_t i = t->m_digitCount - 1; i >= 0; --i)
-            text += char(t->m_digits[i]);
-        return text;
-    }
-    for (Vsprite* c = s->m_firstChild.get(); c; c = c->m_next.get())
-        if (dynamic_cast<Vtext*>(c))
-            return textOf(c);
-    return "";
-}
-
 std::string itemsOf(Vmenu& menu)
 {
     std::vector<std::string> items;
     for (Vsprite* c = menu.m_firstChild.get(); c; c = c->m_next.get())
-        items.push_back(textOf(c));
+        items.push_back(shownText(c));
     return join(items);
 }
 
@@ -63,8 +49,8 @@ Vmenu* frontMenu(Golf& g)
 
 std::string saveFile(const std::string& dir)
 {
-    std::ifstream in(dir + "/fernhillgolf", std::ios::binary);
-    return hexOf(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    std::string bytes = readAll(dir + "/fernhillgolf");
+    return hexOf(std::vector<uint8_t>(bytes.begin(), bytes.end()));
 }
 
 // What the tests read of a running game, under a label.
@@ -74,13 +60,13 @@ GameReplay::Probe snapshot(const std::string& label, const std::string& dir)
         auto put = [&](const std::string& name, const std::string& v) { out.add(label + "." + name, v); };
         put("state", std::to_string(g.m_state));
         put("menu", g.m_mainMenu->hasParent() ? itemsOf(*g.m_mainMenu) : "");
-        put("menuSelected", g.m_mainMenu->hasParent() ? textOf(g.m_mainMenu->m_selected.get()) : "");
+        put("menuSelected", g.m_mainMenu->hasParent() ? shownText(g.m_mainMenu->m_selected.get()) : "");
         Vmenu* front = frontMenu(g);
         put("front", front ? itemsOf(*front) : "");
-        put("frontSelected", front && front->m_selected ? textOf(front->m_selected.get()) : "");
+        put("frontSelected", front && front->m_selected ? shownText(front->m_selected.get()) : "");
         put("hud",
-            join({ textOf(g.m_hudHole.get()), textOf(g.m_hudPar.get()), textOf(g.m_hudScore.get()),
-                textOf(g.m_hudDistance.get()), textOf(g.m_hudClub.get()) }));
+            join({ shownText(g.m_hudHole.get()), shownText(g.m_hudPar.get()), shownText(g.m_hudScore.get()),
+                shownText(g.m_hudDistance.get()), shownText(g.m_hudClub.get()) }));
         put("hudShown", g.m_hud->hasParent() ? "1" : "0");
         put("file", g.m_holeFile ? g.m_holeFile->chars() : "");
         put("course", std::to_string(g.m_course));
@@ -95,9 +81,9 @@ GameReplay::Probe snapshot(const std::string& label, const std::string& dir)
         put("aim", std::to_string(g.m_aimAngle));
         put("heading", g.m_terrainView ? std::to_string(g.m_terrainView->getHeading()) : "");
         put("cameraY", g.m_terrainView ? std::to_string(g.m_terrainView->m_worldY) : "");
-        put("clubMenu", g.m_clubMenu->hasParent() ? textOf(g.m_clubMenu->m_selected.get()) : "off");
+        put("clubMenu", g.m_clubMenu->hasParent() ? shownText(g.m_clubMenu->m_selected.get()) : "off");
         put("about", g.m_aboutPanel->hasParent() ? "1" : "0");
-        put("soundItem", textOf(g.m_soundItem.get()));
+        put("soundItem", shownText(g.m_soundItem.get()));
         put("golfer", std::to_string(g.m_golferBase));
         put("save", saveFile(dir));
         put("width", std::to_string(g.m_width));
@@ -336,8 +322,8 @@ TEST_P(ReplayTest, TheTourFromStartUpToExit)
 INSTANTIATE_TEST_SUITE_P(Profiles, ReplayTest,
     ::testing::Values(Profile { "pocketpc", 1, 0 }, Profile { "pocketpc-vga", 2, 0 }, Profile { "smartphone", 1, 26 },
         Profile { "motoq", 1, 0 }),
-    [](const ::testing::TestParamInfo<Profile>& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<Profile>& param) {
+        std::string n = param.param.name;
         for (char& c : n)
             if (c == '-')
                 c = '_';

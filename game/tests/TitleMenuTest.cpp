@@ -11,16 +11,6 @@ namespace {
 
 int word(const std::vector<uint8_t>& b, int offset) { return b[size_t(offset)] | (b[size_t(offset) + 1] << 8); }
 
-std::vector<uint8_t> savedRound(int holesPlayed, int strokes, int course, int flags = 0)
-{
-    std::vector<uint8_t> b(40, 0);
-    b[0] = uint8_t(holesPlayed);
-    b[2] = uint8_t(strokes);
-    b[4] = uint8_t(flags);
-    b[10] = uint8_t(course);
-    return b;
-}
-
 class TitleMenuTest : public GameTest {
 protected:
     // Start-up up to the main menu: set-up and the title screen's pass.

@@ -2,7 +2,7 @@
 # display, virtual clock, the built data files); they build for the ARM
 # soft-float target too and skip when the data files are missing there.
 fernhill_test(game_tests
-  SOURCES tests/GameFixture.cpp tests/TablesTest.cpp tests/SaveBlockTest.cpp tests/GameSetupTest.cpp
+  SOURCES tests/TestData.cpp tests/GameFixture.cpp tests/TablesTest.cpp tests/SaveBlockTest.cpp tests/GameSetupTest.cpp
           tests/TitleMenuTest.cpp tests/HoleSetupTest.cpp
           tests/PlayScreenTest.cpp tests/MapTest.cpp tests/KeyBarTest.cpp tests/AimingTest.cpp
           tests/GolferFramesTest.cpp tests/ResizeTest.cpp
@@ -18,7 +18,7 @@ fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill
 # need the shell and the device stand-in).
 if(NOT FERNHILL_GAME_ONLY)
   fernhill_test(game_replay_tests
-    SOURCES tests/GameReplay.cpp tests/ReplayTest.cpp tests/ReplayRoundTest.cpp ${PROJECT_SOURCE_DIR}/shell/CreateGolf.cpp
+    SOURCES tests/TestData.cpp tests/GameReplay.cpp tests/ReplayTest.cpp tests/ReplayRoundTest.cpp ${PROJECT_SOURCE_DIR}/shell/CreateGolf.cpp
     DEPS fernhill_shell fernhill_game fernhill_platform)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
