@@ -146,6 +146,8 @@ void Golf::loadHoleFile(Ref<String> name)
 void Golf::makeTerrainView()
 {
     if (m_terrainView) {
+        // Its sprites hold it as their parent: let them go with it.
+        m_terrainView->removeAll();
         m_terrainView->removeFromParent();
         m_terrainView->freeBuffer();
     }

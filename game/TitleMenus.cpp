@@ -132,6 +132,14 @@ void Golf::takeSavedRound()
     m_holesPlayed = getSavedWord(saveblock::kHolesPlayed);
     m_roundStrokes = getSavedWord(saveblock::kRoundStrokes);
     m_course = getSavedWord(saveblock::kCourse);
+    // A damaged file may name a hole or a course the game does not have:
+    // then there is no round to resume.
+    if (m_holesPlayed >= kHolesPerCourse || m_course >= kCourseCount) {
+        debugPrint(str("Save file: the round in it is damaged and was not resumed"));
+        m_holesPlayed = 0;
+        m_roundStrokes = 0;
+        m_course = 0;
+    }
 }
 
 void Golf::leaveMainMenu()

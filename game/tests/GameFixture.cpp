@@ -39,6 +39,7 @@ std::multimap<uint32_t, std::function<void()>> s_events;
 // The game whose state loop runFor stops at the deadline.
 Golf* s_running;
 uint32_t s_deadline;
+bool s_guardStopped;
 
 void runDue()
 {
@@ -47,8 +48,10 @@ void runDue()
         s_events.erase(s_events.begin());
         action();
     }
-    if (s_running && s_now >= s_deadline)
+    if (s_running && s_now >= s_deadline && !s_running->m_suspended) {
         s_running->m_suspended = 1;
+        s_guardStopped = true;
+    }
 }
 
 uint32_t virtualTick() { return s_now; }
@@ -80,12 +83,14 @@ void GameTest::SetUp()
     s_now = 1000;
     s_events.clear();
     s_running = nullptr;
+    s_guardStopped = false;
     setClock(virtualTick, virtualSleep);
     fx::resetRandom();
 }
 
 void GameTest::TearDown()
 {
+    EXPECT_FALSE(s_guardStopped) << "a loop of the game waited for a key it never got";
     if (m_game) {
         m_game->removeTree();
         m_game = nullptr;
@@ -179,6 +184,13 @@ void GameTest::guard(uint32_t end)
     // test sees an inactive game) instead of running for ever.
     s_running = m_game.get();
     s_deadline = end + kGuardMs;
+}
+
+bool GameTest::stoppedByGuard()
+{
+    bool stopped = s_guardStopped;
+    s_guardStopped = false;
+    return stopped;
 }
 
 void GameTest::unguard()

@@ -68,6 +68,8 @@ protected:
     // Stops a state loop that runs more than kGuardMs past end.
     void guard(uint32_t end);
     void unguard();
+    // True when the guard stopped a loop since the last call.
+    bool stoppedByGuard();
     static constexpr uint32_t kGuardMs = 60000;
 
     // The save file of the program directory: its bytes, or writes them.

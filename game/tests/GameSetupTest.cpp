@@ -4,6 +4,7 @@
 #include "game/tests/GameFixture.h"
 
 #include "game/Pictures.h"
+#include "sprites/GameKeys.h"
 #include "sprites/Vfont.h"
 #include "sprites/Vmenu.h"
 
@@ -128,6 +129,40 @@ TEST_F(SetUpTest, PanelsHoldTheirWidestLines)
     }
     EXPECT_EQ(boxes, 4);
     EXPECT_EQ(g.m_clubMenu->m_firstChild ? menuTexts(*g.m_clubMenu).size() : 0u, 11u);
+}
+
+TEST_F(SetUpTest, MissingDataFilesLeaveThingsEmptyButThePlayGoesOn)
+{
+    for (const char* name : { "golf0.bin", "f10.bin", "f13.bin", "f16.bin", "arrow", "help.txt", "c0_holes_1-3",
+             "music.wav" })
+        std::remove((m_dir + "/" + name).c_str());
+    Golf& g = start(240, 320, true);
+    EXPECT_EQ(g.m_pictures->m_count, 0);
+    pass(); // the title and the first hole
+    EXPECT_EQ(g.m_state, Golf::kStateTitle);
+    press('H'); // help without its text, left at once
+    press(gamekey::kSelect);
+    pass();
+    press('N'); // the course menu, and the first course
+    press('1');
+    pass();
+    EXPECT_EQ(g.m_state, Golf::kStateStartHole);
+    pass();
+    // The map, zoom and back; the club menu and the putter; a turn; free
+    // look and back; a swing.
+    const std::vector<std::vector<int32_t>> steps
+        = { { '7' }, { '1' }, { '9' }, { '1', '*' }, { '4' }, { '3' }, { gamekey::kBack }, { gamekey::kSelect },
+              { gamekey::kSelect } };
+    for (const auto& keys : steps) {
+        for (int32_t key : keys)
+            press(key);
+        pass();
+        pass();
+        ASSERT_FALSE(stoppedByGuard()) << "no screen waited for a key it never got";
+    }
+    EXPECT_EQ(g.m_club, 10);
+    EXPECT_EQ(g.m_course, 0);
+    EXPECT_EQ(g.m_terrain->pictureAt(100 << 15, 100 << 15), 9) << "flat default ground";
 }
 
 TEST_F(SetUpTest, TheWindArrowOfASmallScreenSitsTwoPixelsHigher)

@@ -119,6 +119,22 @@ TEST_F(TitleMenuTest, HelpAndBackFromTheCourseMenuDoNotAddResume)
     EXPECT_EQ(menuKeys(*g.m_mainMenu), "NSHAE");
 }
 
+TEST_F(TitleMenuTest, ADamagedRoundIsNotResumed)
+{
+    for (auto [hole, course] : { std::pair { 300, 1 }, std::pair { 18, 0 }, std::pair { 4, 3 } }) {
+        writeSave(savedRound(hole, 50, course, 1));
+        Golf& g = startToMenu(240, 320, false);
+        EXPECT_EQ(menuKeys(*g.m_mainMenu), "NSHAE") << hole << " " << course;
+        EXPECT_EQ(g.m_holesPlayed, 0);
+        EXPECT_EQ(g.m_course, 0);
+        EXPECT_EQ(g.m_roundStrokes, 0);
+        EXPECT_STREQ(g.m_holeFile->chars(), "c0_holes_1-3");
+        EXPECT_EQ(g.m_soundOff, 1) << "the settings of the block still count";
+        m_game->removeTree();
+        m_game = nullptr;
+    }
+}
+
 TEST_F(TitleMenuTest, ARoundSavedBeforeItsFirstHoleIsNotOffered)
 {
     writeSave(savedRound(0, 0, 2));
