@@ -25,9 +25,9 @@ Golf::~Golf()
     // A sprite and its children hold each other; take every tree the game
     // owns apart so that dropping the members (in reverse order, by the
     // compiler) really releases them.
-    Ref<Vsprite> trees[] = { m_loadingText, m_terrainView, m_soundItem, m_resultPanel, m_courseView, m_message,
-        m_mapKeys, m_mainMenu, m_clubMenu, m_playKeys, m_golfer, m_powerMeter, m_flag, m_aboutPanel, m_aimMark,
-        m_mapShadow, m_mapBall, m_ballShadow, m_ballSprite };
+    Ref<Vsprite> trees[] = { m_loadingText, m_terrainView, m_soundItem, m_resultPanel, m_hud, m_courseView,
+        m_message, m_mapKeys, m_mainMenu, m_clubMenu, m_playKeys, m_golfer, m_powerMeter, m_flag, m_aboutPanel,
+        m_aimMark, m_mapShadow, m_mapBall, m_ballShadow, m_ballSprite };
     for (Ref<Vsprite>& tree : trees) {
         if (tree)
             tree->removeTree();
