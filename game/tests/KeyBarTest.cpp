@@ -129,4 +129,43 @@ TEST_F(KeyBarTest, TheMapBarCollapsesOnItsFirstUse)
     EXPECT_EQ(g.m_mapKeys->m_parent.get(), &g);
 }
 
+TEST_F(KeyBarTest, TapsOnTheHudAndOnTheCornerIconOfTheMap)
+{
+    Golf& g = aiming(240, 320, true);
+    press('7');
+    pass();
+    ASSERT_EQ(g.m_state, Golf::kStateMap);
+    g.render();
+    Vsprite& hud = *g.m_hud;
+    tap(hud.m_left + 5, hud.m_top + 5);
+    pass();
+    EXPECT_EQ(g.m_keyBarShown, 1) << "a tap on the HUD puts the key help away";
+    EXPECT_EQ(g.m_mapKeys->m_width, 48);
+    EXPECT_EQ(g.m_state, Golf::kStateMap);
+    g.render();
+    Vmenu& bar = *g.m_mapKeys;
+    tap(bar.m_left + 20, bar.m_top + 20);
+    pass();
+    EXPECT_EQ(g.m_keyBarShown, 0) << "the corner icon brings it back";
+    EXPECT_EQ(bar.m_width, 0);
+    EXPECT_EQ(g.m_hud->m_parent.get(), &g);
+    EXPECT_EQ(g.m_state, Golf::kStateMap);
+}
+
+TEST_F(KeyBarTest, ATapWhereTheHudWasBringsTheKeyHelpBack)
+{
+    Golf& g = aiming(176, 220, false);
+    g.render(); // the HUD has its place on the screen
+    Vsprite& hud = *g.m_hud;
+    int32_t x = hud.m_left + 5, y = hud.m_top + 5;
+    press('0');
+    pass();
+    ASSERT_FALSE(hud.hasParent());
+    tap(x, y);
+    pass();
+    EXPECT_EQ(g.m_keyBarShown, 0);
+    EXPECT_EQ(g.m_playKeys->m_parent.get(), &g);
+    EXPECT_EQ(g.m_hud->m_parent.get(), &g);
+}
+
 } // namespace
