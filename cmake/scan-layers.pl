@@ -21,7 +21,9 @@ my %graph = (
     runtime  => { may => [qw(runtime/)] },
     sprites  => { may => [qw(runtime/ sprites/)] },
     course   => { may => [qw(runtime/ sprites/ course/)] },
-    game     => { may => [qw(runtime/ sprites/ course/ game/)] },
+    # The game's replay tests run the whole program: shell, game and the
+    # headless device.
+    game     => { may => [qw(runtime/ sprites/ course/ game/)], tests => [qw(shell/ platform/)] },
     shell    => { may => [qw(runtime/ sprites/ course/ game/ shell/ platform/Platform.h)],
                   tests => [qw(platform/)] },
     # The device stand-in, and the tools' image and sound file formats.

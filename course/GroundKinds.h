@@ -17,6 +17,7 @@ struct GroundClass {
     int32_t surface; // fixed point
 };
 
+constexpr int32_t kFairwayKind = 2;
 constexpr int32_t kWaterKind = 3;
 constexpr int32_t kGreenKind = 4;
 

@@ -1,9 +1,11 @@
 #include "runtime/Files.h"
 
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 char16_t s_programDirectory[kPathCapacity];
+const FileCalls* s_fileCalls; // null: the system's calls
 }
 
 void findProgramDirectory(const char16_t* modulePath)
@@ -116,16 +118,47 @@ bool readFile(Ref<String> name, ByteArray a)
     return total == a.length();
 }
 
+const FileCalls& systemFileCalls()
+{
+    static const FileCalls calls = {
+        [](const char* path, const char* mode) { return std::fopen(path, mode); },
+        [](const void* data, std::size_t size, std::size_t count, std::FILE* file) {
+            return std::fwrite(data, size, count, file);
+        },
+        [](std::FILE* file) { return std::fflush(file) == 0 ? ::fsync(::fileno(file)) : -1; },
+        [](std::FILE* file) { return std::fclose(file); },
+        [](const char* from, const char* to) { return std::rename(from, to); },
+        [](const char* path) { return std::remove(path); },
+    };
+    return calls;
+}
+
+void setFileCalls(const FileCalls* calls) { s_fileCalls = calls; }
+
 bool writeFile(Ref<String> name, const ByteArray& a)
 {
+    static const char kTemporarySuffix[] = ".new";
     char path[kPathCapacity];
+    char temporary[kPathCapacity + sizeof kTemporarySuffix];
     if (!name || !buildPath(name->chars(), path))
         return false;
-    std::FILE* file = std::fopen(path, "wb");
+    std::size_t n = std::strlen(path);
+    if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))
+        return false; // the temporary file's path must fit as well
+    std::memcpy(temporary, path, n);
+    std::memcpy(temporary + n, kTemporarySuffix, sizeof kTemporarySuffix);
+
+    const FileCalls& calls = s_fileCalls ? *s_fileCalls : systemFileCalls();
+    std::FILE* file = calls.open(temporary, "wb");
     if (!file)
         return false;
-    if (a.length() > 0)
-        std::fwrite(a.data(), 1, std::size_t(a.length()), file);
-    std::fclose(file);
+    std::size_t length = std::size_t(a.length());
+    bool written = length == 0 || calls.write(a.data(), 1, length, file) == length;
+    written = calls.sync(file) == 0 && written;
+    written = calls.close(file) == 0 && written;
+    if (!written || calls.rename(temporary, path) != 0) {
+        calls.remove(temporary);
+        return false;
+    }
     return true;
 }

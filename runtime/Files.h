@@ -5,6 +5,7 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -48,8 +49,29 @@ private:
 };
 
 // Fills a from the start of the named file; true only when exactly a's
-// length bytes were read (the bytes that were read stay in a).
+// length bytes were read (the bytes that were read stay in a). Never reads
+// more than a's length.
 bool readFile(Ref<String> name, ByteArray a);
-// Creates or truncates the named file and writes all of a; true when the file
-// could be created (a short write is not detected).
+// Replaces the named file by all of a: the bytes go to a temporary file
+// beside it (the name + ".new"), which is flushed to the disk and then
+// renamed over the old file. True only when every step succeeded; on any
+// failure the temporary file is removed and the old file stays as it was, so
+// a save cut short (a failed write, a full disk, a kill) never leaves a
+// partial file behind.
 bool writeFile(Ref<String> name, const ByteArray& a);
+
+// The system calls writeFile goes through. Tests replace them to make a step
+// fail or to stop the process between two steps.
+struct FileCalls {
+    std::FILE* (*open)(const char* path, const char* mode);
+    std::size_t (*write)(const void* data, std::size_t size, std::size_t count, std::FILE* file);
+    // Flushes the stream and the file's data to the disk; 0 on success.
+    int (*sync)(std::FILE* file);
+    int (*close)(std::FILE* file);
+    int (*rename)(const char* from, const char* to);
+    int (*remove)(const char* path);
+};
+// The C run-time's calls.
+const FileCalls& systemFileCalls();
+// Null restores the system's calls. Not thread-safe: tests only.
+void setFileCalls(const FileCalls* calls);

@@ -22,4 +22,9 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # The build includes check_no_float: it fails on any soft-float helper call.
 cmake --build "$build" -j "$jobs"
+# The game's tests read the data files a host build makes (this build makes
+# none); without them they skip.
+if [ -z "${FERNHILL_GAME_DATA:-}" ] && [ -f "$root/build/data/golf0.bin" ]; then
+  export FERNHILL_GAME_DATA="$root/build/data"
+fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs, builds everything and starts the game on
-# the host in a desktop window. Arguments are passed on to the program.
+# the host in a desktop window (a Pocket PC by default). Arguments are passed
+# on to the program, for example --device smartphone --scale 3.
 #   scripts/run-game.sh [ARGS...]
-# Until the game object exists there is no game program: the script then runs
-# the device shell's demonstration program if one is built, or says so.
+# Without a display to open the window on, it says so and ends with status 1:
+# the game then runs headless only (see docs/host-program.md).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,17 +20,13 @@ cmake --build "$build" -j "$jobs"
 
 # The game program and its data files live together in the program directory.
 game="$build/data/fernhill"
-if [ -x "$game" ]; then
-  cd "$build/data"
-  exec "$game" "$@"
+if [ ! -x "$game" ]; then
+  echo "run-game: the build did not make $game" >&2
+  exit 1
 fi
-
-demo=$(find "$build/data" "$build/shell" -maxdepth 2 -type f -perm -u+x -name '*demo*' 2>/dev/null | sort | head -n 1 || true)
-if [ -n "$demo" ]; then
-  echo "run-game: the game object is not built yet; running the shell's demonstration program $demo"
-  cd "$root"
-  exec "$demo" "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "run-game: no display to open the game's window on (neither DISPLAY nor WAYLAND_DISPLAY is set); run it headless instead: $game --headless --script FILE --out DIR" >&2
+  exit 1
 fi
-echo "run-game: the game object is not built yet, and there is no shell demonstration program either:"
-echo "run-game: everything that exists was built; nothing to run."
-exit 1
+cd "$build/data"
+exec "$game" "$@"

@@ -13,6 +13,30 @@ void endPaint(HWND window, const PAINTSTRUCT& ps)
     g_paintPending.store(0, std::memory_order_release);
 }
 
+// The game's pixel buffer for the length of one paint: the game thread does
+// not replace it (a size change) until the paint is done with it.
+class PaintRead {
+public:
+    explicit PaintRead(Viewport& game)
+        : m_game(game)
+        , m_pixels(game.beginPaintRead(m_width, m_height))
+    {
+    }
+    ~PaintRead() { m_game.endPaintRead(); }
+    PaintRead(const PaintRead&) = delete;
+    PaintRead& operator=(const PaintRead&) = delete;
+
+    const int32_t* pixels() const { return m_pixels; }
+    int32_t width() const { return m_width; }
+    int32_t height() const { return m_height; }
+
+private:
+    Viewport& m_game;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    const int32_t* m_pixels;
+};
+
 } // namespace
 
 void queryRawFrameBuffer()
@@ -33,11 +57,11 @@ void queryRawFrameBuffer()
 
 void copyToFrameBuffer(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t windowTop)
 {
-    Viewport& game = *g_game;
+    PaintRead frame(*g_game);
     const RawFrameBufferInfo& fb = g_frameBuffer;
-    const int32_t w = game.m_width, h = game.m_height;
+    const int32_t w = frame.width(), h = frame.height();
     const int32_t sw = fb.cxPixels, sh = fb.cyPixels;
-    if (game.m_pixels.isNull() || sw <= 0 || sh <= 0)
+    if (!frame.pixels() || sw <= 0 || sh <= 0)
         return;
     // Where the game lies on the screen as mounted its rows are frame-buffer
     // rows; on a sideways screen they are frame-buffer columns.
@@ -60,7 +84,7 @@ void copyToFrameBuffer(int32_t left, int32_t top, int32_t right, int32_t bottom,
         return;
     assert(x1 <= w && y1 <= h && y0 + windowTop >= 0 && y1 + windowTop <= rowLimit && x1 <= columnLimit);
     auto* base = static_cast<uint8_t*>(fb.pFramePointer);
-    const int32_t* pixels = game.m_pixels.data();
+    const int32_t* pixels = frame.pixels();
     for (int32_t y = y0; y < y1; ++y) {
         const int32_t row = y + windowTop;
         uint8_t* out;
@@ -95,7 +119,6 @@ LRESULT onPaint(HWND window)
         endPaint(window, ps);
         return 0;
     }
-    Viewport& game = *g_game;
     if (g_useRawFrameBuffer && g_active && g_paintCountdown == 0) {
         RECT r {};
         GetWindowRect(window, &r);
@@ -105,21 +128,25 @@ LRESULT onPaint(HWND window)
     }
     if (g_paintCountdown > 0)
         --g_paintCountdown;
-    if (!game.m_pixels.isNull()) {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader.biSize = 40;
-        bmi.bmiHeader.biWidth = game.m_width;
-        bmi.bmiHeader.biHeight = -game.m_height; // top row first
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        const void* bits = game.m_pixels.data();
-        if (g_doubleSize)
-            StretchDIBits(ps.hdc, 0, 0, g_clientWidth, g_clientHeight, 0, 0, game.m_width, game.m_height, bits, &bmi,
-                DIB_RGB_COLORS, SRCCOPY);
-        else
-            SetDIBitsToDevice(ps.hdc, 0, 0, DWORD(game.m_width), DWORD(game.m_height), 0, 0, 0, UINT(game.m_height),
-                bits, &bmi, DIB_RGB_COLORS);
+    {
+        PaintRead frame(*g_game);
+        if (frame.pixels()) {
+            const int32_t w = frame.width(), h = frame.height();
+            BITMAPINFO bmi {};
+            bmi.bmiHeader.biSize = 40;
+            bmi.bmiHeader.biWidth = w;
+            bmi.bmiHeader.biHeight = -h; // top row first
+            bmi.bmiHeader.biPlanes = 1;
+            bmi.bmiHeader.biBitCount = 32;
+            bmi.bmiHeader.biCompression = BI_RGB;
+            const void* bits = frame.pixels();
+            if (g_doubleSize)
+                StretchDIBits(
+                    ps.hdc, 0, 0, g_clientWidth, g_clientHeight, 0, 0, w, h, bits, &bmi, DIB_RGB_COLORS, SRCCOPY);
+            else
+                SetDIBitsToDevice(
+                    ps.hdc, 0, 0, DWORD(w), DWORD(h), 0, 0, 0, UINT(h), bits, &bmi, DIB_RGB_COLORS);
+        }
     }
     endPaint(window, ps);
     return 0;

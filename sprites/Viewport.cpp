@@ -105,12 +105,48 @@ void Viewport::setSize(int32_t width, int32_t height)
     m_pixels = allocInt(width * height);
     m_width = width;
     m_height = height;
+    publishBuffer();
     setBounds(0, 0, width, height);
     m_updateCount = 0;
     update(0, 0, width, height);
 }
 
-void Viewport::freeBuffer() { m_pixels = IntArray(); }
+void Viewport::freeBuffer()
+{
+    withdrawBuffer();
+    m_pixels = IntArray();
+}
+
+// The hand-shake with a paint on the window thread. All four operations are
+// sequentially consistent: either the paint counts itself in before the
+// buffer is withdrawn (and withdrawBuffer waits for it), or it finds the
+// buffer already withdrawn.
+void Viewport::publishBuffer()
+{
+    m_shownWidth = m_width;
+    m_shownHeight = m_height;
+    m_shownPixels.store(m_pixels.data());
+}
+
+void Viewport::withdrawBuffer()
+{
+    if (!m_shownPixels.load())
+        return;
+    m_shownPixels.store(nullptr);
+    while (m_paintReaders.load() != 0)
+        sleepMs(1);
+}
+
+const int32_t* Viewport::beginPaintRead(int32_t& width, int32_t& height)
+{
+    m_paintReaders.fetch_add(1);
+    const int32_t* pixels = m_shownPixels.load();
+    width = pixels ? m_shownWidth : 0;
+    height = pixels ? m_shownHeight : 0;
+    return pixels;
+}
+
+void Viewport::endPaintRead() { m_paintReaders.fetch_sub(1); }
 
 void Viewport::setDisplay(Ref<Vdisplay> display)
 {

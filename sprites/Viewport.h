@@ -61,6 +61,14 @@ public:
     // Redraws and presents one rectangle, then waits 10 ms.
     void renderRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 
+    // The pixel buffer as a paint on the window thread may read it, with its
+    // size; null while there is none. Every read of the buffer by the window
+    // thread lies between beginPaintRead and endPaintRead: setSize and
+    // freeBuffer withdraw the buffer and wait for a paint still reading it
+    // before they release it, so a paint never reads a freed buffer.
+    const int32_t* beginPaintRead(int32_t& width, int32_t& height);
+    void endPaintRead();
+
     // Recorded redraw rectangles, for tests and the shell.
     int32_t updateCount() const { return m_updateCount; }
     const IntArray& updateRects() const { return m_updateRects; }
@@ -84,4 +92,13 @@ public:
 
 private:
     void present(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void publishBuffer();
+    void withdrawBuffer();
+
+    // The buffer a paint may read (published after its size), and the paints
+    // reading it now.
+    std::atomic<const int32_t*> m_shownPixels;
+    int32_t m_shownWidth;
+    int32_t m_shownHeight;
+    std::atomic<int32_t> m_paintReaders;
 };

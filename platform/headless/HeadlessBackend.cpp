@@ -7,6 +7,7 @@
 #include "platform/Screen.h"
 #include "platform/WaveOut.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,16 +48,19 @@ void HeadlessBackend::waitForMessage(const std::function<bool()>& ready)
 
 uint64_t HeadlessBackend::nextEventTime()
 {
+    uint64_t next = m_options.endTime + kLateExitMs;
     if (m_nextEvent < m_options.script.size())
-        return m_options.script[m_nextEvent].time;
-    if (!m_closeSent)
-        return m_options.endTime;
-    return m_options.endTime + kLateExitMs;
+        next = m_options.script[m_nextEvent].time;
+    else if (!m_closeSent)
+        next = m_options.endTime;
+    return std::min(next, m_nextProbe);
 }
 
 void HeadlessBackend::runDueEvents()
 {
     uint64_t now = m_scheduler.now();
+    if (m_options.probe)
+        m_nextProbe = m_options.probe(now);
     while (m_nextEvent < m_options.script.size() && m_options.script[m_nextEvent].time <= now)
         runEvent(m_options.script[m_nextEvent++]);
     if (m_nextEvent == m_options.script.size() && !m_closeSent && now >= m_options.endTime) {

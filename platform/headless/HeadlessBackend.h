@@ -5,6 +5,7 @@
 #include "platform/headless/Scheduler.h"
 #include "platform/headless/Script.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,12 @@ struct HeadlessOptions {
     uint64_t endTime = 0; // the window is closed then (0: after the script)
     bool otherInstance = false; // act as if another instance ran
     std::string instanceLock; // a real single-instance lock file
+    // Called whenever every program thread is stopped (the scheduler is
+    // choosing which runs next), with the virtual time: a test may read the
+    // program's state and post input then. It returns the next time it wants
+    // to be called; Scheduler::kNever asks only for the next stop. It must
+    // not block.
+    std::function<uint64_t(uint64_t now)> probe;
 };
 
 // No display, no sound card, no real clock: a virtual clock, scripted input,
@@ -64,6 +71,7 @@ private:
     HeadlessOptions m_options;
     Scheduler m_scheduler;
     size_t m_nextEvent = 0;
+    uint64_t m_nextProbe = Scheduler::kNever;
     bool m_closeSent = false;
     bool m_broughtForward = false;
     // Audio: the oldest queued buffer started playing at m_headStart.

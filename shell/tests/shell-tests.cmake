@@ -9,7 +9,7 @@ target_link_libraries(fernhill-demo PRIVATE fernhill_shell_demo fernhill_shell f
 
 fernhill_test(shell_tests
   SOURCES tests/ShellFixture.cpp tests/InputTest.cpp tests/PaintTest.cpp tests/WinMainTest.cpp
-          tests/VplayerTest.cpp tests/EndToEndTest.cpp
+          tests/VplayerTest.cpp tests/EndToEndTest.cpp tests/ResizeRaceTest.cpp
   DEPS fernhill_shell_demo fernhill_shell fernhill_platform)
 add_dependencies(shell_tests fernhill-demo)
 target_compile_definitions(shell_tests PRIVATE FERNHILL_DEMO_PROGRAM="$<TARGET_FILE:fernhill-demo>")

@@ -55,8 +55,8 @@ void checkAgainstTable(const CourseSource& src)
             if (h.tee.x != row.teeX || h.tee.y != row.teeZ || h.cup.x != row.cupX || h.cup.y != row.cupZ
                 || h.aim.x != row.aimX || h.aim.y != row.aimZ)
                 fail(name + ": tee, aim or cup differ from the game's hole table");
-            if (h.par != holes::kPar[n])
-                fail(name + ": par must be " + std::to_string(holes::kPar[n]));
+            if (h.par != holes::par(n))
+                fail(name + ": par must be " + std::to_string(holes::par(n)));
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include "course/HoleFile.h"
 #include "course/HoleTable.h"
+#include "game/Courses.h"
 
 namespace holes {
 
@@ -26,7 +27,7 @@ inline HoleRow row(int course, int hole)
     return { p.teeX, p.teeZ, p.cupX, p.cupZ, p.aimX, p.aimZ };
 }
 
-// Par of every hole index, the same on every course.
-constexpr int kPar[kHoles] = { 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5, 4, 3, 5 };
+// Par of every hole index, the same on every course: the game's own table.
+inline int par(int hole) { return courses::par(hole); }
 
 } // namespace holes

@@ -131,7 +131,7 @@ int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
                 + std::to_string(other + 1) + "'s tee");
     }
     std::printf("c%d hole %2d  par %d  %3.0f yd  tee %-7s cup %-7s water %2d%%  tee height %3d  cup height %3d%s\n",
-        course, hole + 1, holes::kPar[hole], playLength(row), kindName(teeKind), kindName(cupKind), waterPct,
+        course, hole + 1, holes::par(hole), playLength(row), kindName(teeKind), kindName(cupKind), waterPct,
         t.heightAt(row.teeX << 15, row.teeZ << 15) >> 12, t.heightAt(row.cupX << 15, row.cupZ << 15) >> 12,
         p.text.c_str());
     return p.errors;

@@ -133,7 +133,7 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vil
     char label[96];
     static const char* courses[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
     std::snprintf(
-        label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, holes::kPar[hole], playLength(row));
+        label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, holes::par(hole), playLength(row));
     out.label = label;
     if (!viewTool.empty()) {
         std::snprintf(name, sizeof name, "c%d_hole%02d_tee.png", course, hole + 1);

@@ -6,12 +6,6 @@
 
 using fx::fmul;
 
-const int32_t ShotSimulator::kCarry[kClubs]
-    = { 8191500, 7536180, 6553200, 6061710, 5570220, 5078730, 4587240, 4095750, 3604260, 1965960, 1092200 };
-const int32_t ShotSimulator::kLaunch[kClubs] = { 1092, 1365, 1456, 1820, 2184, 2548, 2912, 3276, 3640, 5461, 0 };
-const char* const ShotSimulator::kClubName[kClubs]
-    = { "1W", "3W", "3i", "4i", "5i", "6i", "7i", "8i", "9i", "PW", "PT" };
-
 namespace {
 
 // Squared distance from P to the segment A-B in the plane, or 0x7FFFFFFF when
@@ -55,7 +49,7 @@ ShotSimulator::Result ShotSimulator::play(int32_t x, int32_t z, int club, int po
 {
     Result r;
     // The launch.
-    int32_t carry = kCarry[club], angle = kLaunch[club];
+    int32_t carry = ShotSimulator::carry(club), angle = launch(club);
     int32_t p = int32_t((int64_t(carry) * power) / 200);
     int32_t h = 0, vertical = 0;
     if (angle == 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/Vphob.h"
+#include "game/Clubs.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
 
@@ -21,12 +22,12 @@ public:
         int frames = 0;
     };
 
-    // The club table: carry (fixed point, 32766 per yard) and launch angle.
-    static constexpr int kClubs = 11;
-    static constexpr int kPutter = 10;
-    static const int32_t kCarry[kClubs];
-    static const int32_t kLaunch[kClubs];
-    static const char* const kClubName[kClubs];
+    // The game's club table (game/Clubs.h): carry (fixed point, 32766 per
+    // yard) and launch angle.
+    static constexpr int kClubs = clubs::kCount;
+    static constexpr int kPutter = clubs::kPutter;
+    static int32_t carry(int club) { return clubs::row(club).carry; }
+    static int32_t launch(int club) { return clubs::row(club).launch; }
 
     ShotSimulator(Ref<VpolyTerrain> terrain, int cupX, int cupZ);
 

@@ -140,7 +140,10 @@ HoleResult playHole(Ref<VpolyTerrain> terrain, int course, int hole, int limit, 
             break;
         }
         char buf[160];
-        std::snprintf(buf, sizeof buf, " %s@%d %s(%.0f,%.0f k%d)", ShotSimulator::kClubName[best.club], best.power,
+        // The club as the HUD names it, without its carry: "1W", "PT".
+        std::string club = clubs::label(best.club)->skipKeyPrefix()->chars();
+        club = club.substr(0, club.find('-'));
+        std::snprintf(buf, sizeof buf, " %s@%d %s(%.0f,%.0f k%d)", club.c_str(), best.power,
             what, best.result.x / 32768.0, best.result.z / 32768.0, sim.kindAt(best.result.x, best.result.z));
         if (verbose)
             out.log += buf;
@@ -207,16 +210,16 @@ int main(int argc, char** argv)
                     ++broken;
                     continue;
                 }
-                int limit = holes::kPar[hole] + 3;
+                int limit = holes::par(hole) + 3;
                 HoleResult r = playHole(map.terrain, course, hole, limit, verbose);
                 total += r.strokes;
-                par += holes::kPar[hole];
+                par += holes::par(hole);
                 // A par 3 whose green no tee shot can hold is broken too.
-                bool reach = holes::kPar[hole] != 3 || r.greenFromTee;
+                bool reach = holes::par(hole) != 3 || r.greenFromTee;
                 bool ok = r.holed && r.strokes <= limit && reach;
-                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s%s\n", course, hole + 1, holes::kPar[hole],
+                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s%s\n", course, hole + 1, holes::par(hole),
                     playLength(holes::row(course, hole)), r.holed ? "holed" : "NOT HOLED", r.strokes,
-                    holes::kPar[hole] == 3 ? (reach ? "  green reached from the tee" : "  green NOT reachable") : "",
+                    holes::par(hole) == 3 ? (reach ? "  green reached from the tee" : "  green NOT reachable") : "",
                     ok ? "" : "  BROKEN");
                 if (verbose)
                     std::printf("   %s\n", r.log.c_str());

@@ -95,8 +95,8 @@ double modelCarry(int club, int power)
 {
     const double g = 359834.0 / 32768;
     auto sine = [](int32_t angle) { return fx::fsin(angle) / 32768.0; };
-    int32_t a = ShotSimulator::kLaunch[club];
-    double carry = ShotSimulator::kCarry[club] / 32768.0 * power / 200;
+    int32_t a = ShotSimulator::launch(club);
+    double carry = ShotSimulator::carry(club) / 32768.0 * power / 200;
     double v = std::sqrt(0.9 * carry * g / sine(2 * a));
     double vx = sine(a + 8192) * v, vy = sine(a) * v, x = 0, y = 0;
     const double h = 512.0 / 32768;

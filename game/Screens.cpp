@@ -1,0 +1,132 @@
+#include "game/Golf.h"
+
+#include "game/Pictures.h"
+
+#include "runtime/Fixed.h"
+#include "sprites/GameKeys.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int32_t kNarrowMenuWidth = 60;
+constexpr int32_t kButtonGap = 2;
+constexpr int32_t kMaxMenuScale = 0xC000; // 1.5
+constexpr int32_t kTitleBarAllowance = 27;
+constexpr int32_t kIconBarHeightExtra = 16;
+
+// The items of a menu, taken out of it in order.
+RefArray<Vsprite> takeItems(Vmenu& menu)
+{
+    int32_t n = 0;
+    for (Vsprite* item = menu.m_firstChild.get(); item; item = item->m_next.get())
+        ++n;
+    RefArray<Vsprite> items = allocRefs<Vsprite>(n);
+    for (int32_t i = 0; i < n; ++i) {
+        items[i] = menu.m_firstChild;
+        menu.remove(items[i]);
+    }
+    return items;
+}
+} // namespace
+
+void Golf::flushKeys()
+{
+    while (hasKeys())
+        nextKey();
+    m_penX = 0;
+    m_penY = 0;
+    m_penDX = 0;
+    m_penDY = 0;
+}
+
+bool Golf::isActionKey()
+{
+    int32_t k = nextKey();
+    return !(k == gamekey::kNone || gamekey::isDirection(k));
+}
+
+void Golf::setTextCentred(Ref<Vtext> text, Ref<String> s)
+{
+    text->setText(s);
+    if (text->m_parent)
+        text->setPositionFixed(((text->m_parent->m_width - text->m_width) / 2) << 15, text->m_y);
+}
+
+void Golf::layoutMenu(Ref<Vmenu> menu)
+{
+    // Buttons only on a touch screen that is wider and taller than 176; icon
+    // bars have no text items to turn into buttons.
+    if (!isPocketPc() || m_width <= 176 || m_height <= 176 || menu->m_iconSize != 0)
+        return;
+    int32_t buttonPicture = menu->m_width > kNarrowMenuWidth ? pictures::kButtonWide : pictures::kButtonNarrow;
+    bool smallScreen = m_width < 320 || m_height < 320;
+    Ref<Vsprite> selected = menu->m_selected;
+    RefArray<Vsprite> items = takeItems(*menu);
+    menu->setColor(0);
+    menu->setSize(0, 0);
+    for (int32_t i = 0; i < items.length(); ++i) {
+        Ref<Vsprite> item = items[i];
+        bool ownPicture = item->m_pictureIndex >= 0;
+        Ref<Vsprite> button = create<Vsprite>();
+        button->setPicture(m_pictures, ownPicture ? item->m_pictureIndex : buttonPicture);
+        button->setTag(item->m_tag);
+        button->addCentered(item);
+        if (!ownPicture && smallScreen)
+            item->moveBy(0, fx::kOne);
+        if (i > 0)
+            menu->m_height += kButtonGap;
+        menu->addBelow(button);
+        // The item is now the button's visual: it still shows the selection.
+        if (item == selected)
+            menu->m_selected = button;
+    }
+    int32_t available = m_height;
+    if (m_height > m_width)
+        available = std::min(available, m_width - kTitleBarAllowance);
+    int32_t scale = menu->m_height > 0 ? fx::fdiv(available, menu->m_height) : fx::kOne;
+    menu->setScale(std::min(scale, kMaxMenuScale));
+}
+
+int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key)
+{
+    int32_t x = m_penX.load(), y = m_penY.load();
+    int32_t answer = menu->handleKey(key, x, y);
+    if (x != 0 || y != 0) {
+        m_penX = 0;
+        m_penY = 0;
+        render();
+    }
+    return answer;
+}
+
+void Golf::closeScreen(Ref<Vmenu> menu)
+{
+    menu->removeFromParent();
+    m_hud->removeFromParent();
+}
+
+void Golf::openScreen(Ref<Vmenu> menu)
+{
+    // A text menu, or an icon bar collapsed to its corner icon, is taken off
+    // first and laid out again below.
+    if (menu->m_width != 0)
+        menu->removeFromParent();
+    if (!menu->hasParent()) {
+        if (menu->m_iconSize != 0)
+            menu->layoutIcons(m_width, m_height - ((m_hud->m_y >> 15) + m_hud->m_height) + kIconBarHeightExtra);
+        addTail(menu);
+    }
+    int32_t x = menu->m_iconSize != 0 ? 0 : m_width - scaledSize(menu->m_width, menu->m_scale);
+    menu->setPosition(x, m_height - scaledSize(menu->m_height, menu->m_scale));
+    m_hud->removeFromParent();
+    addTail(m_hud);
+}
+
+int32_t Golf::scaledSize(int32_t pixels, int32_t scale) { return fx::fmul(pixels, scale); }
+
+void Golf::addCentredOnScreen(Ref<Vsprite> sprite)
+{
+    addTail(sprite);
+    sprite->setPosition((m_width - scaledSize(sprite->m_width, sprite->m_scale)) >> 1,
+        (m_height - scaledSize(sprite->m_height, sprite->m_scale)) >> 1);
+}

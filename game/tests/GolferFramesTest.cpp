@@ -1,0 +1,88 @@
+// The golfer's animation pictures: loaded ahead of a swing, thinned out once
+// when the picture library is short of memory.
+
+#include "game/tests/GameFixture.h"
+
+#include "game/Pictures.h"
+
+namespace {
+
+// A library that has to evict pictures as soon as more than a few golfer
+// pictures are decoded (the hand moves, as an eviction does).
+class ScarceLibrary : public Vilib {
+public:
+    ScarceLibrary(Ref<Vdisplay> display)
+        : Vilib(display, str("golf"))
+    {
+    }
+    Ref<Vpicture> loadPicture(int32_t n) override
+    {
+        Ref<Vpicture> p = Vilib::loadPicture(n);
+        if (n >= pictures::kMaleGolfer && ++m_golferLoads > 6)
+            m_evictHand = (m_evictHand + 1) % m_count;
+        return p;
+    }
+    int m_golferLoads = 0;
+};
+
+class GolferFramesTest : public GameTest { };
+
+TEST_F(GolferFramesTest, EnoughMemoryLoadsTheFramesAndKeepsThemAll)
+{
+    Golf& g = start(240, 320, true);
+    g.prepareGolferFrames(33, 48);
+    EXPECT_EQ(g.m_golferLoaded, 0);
+    for (int32_t n = 33; n <= 48; ++n) {
+        ASSERT_TRUE(g.m_pictures->getPicture(n)) << n;
+        EXPECT_FALSE(g.m_pictures->getPicture(n)->m_pixels.isNull()) << n << " is decoded";
+    }
+}
+
+TEST_F(GolferFramesTest, ShortOfMemoryEverySecondSwingAndPuttPictureGoesOnce)
+{
+    Golf& g = bind(240, 320, true);
+    g.m_pictures = create<ScarceLibrary>(m_display);
+    g.init();
+    g.prepareGolferFrames(33, 48);
+    EXPECT_EQ(g.m_golferLoaded, 1);
+    for (int32_t n = 32; n <= pictures::kLastGolferPicture; ++n) {
+        bool released = (n >= 33 && n <= 48 && n % 2 == 1) || (n >= 50 && n <= 54 && n % 2 == 0)
+            || (n >= 56 && n <= 71 && n % 2 == 0) || (n >= 73 && n <= 77 && n % 2 == 1);
+        EXPECT_EQ(g.m_pictures->getPicture(n) == nullptr, released) << "picture " << n;
+    }
+    // The stances stay.
+    EXPECT_TRUE(g.m_pictures->getPicture(32));
+    EXPECT_TRUE(g.m_pictures->getPicture(49));
+    EXPECT_TRUE(g.m_pictures->getPicture(55));
+    EXPECT_TRUE(g.m_pictures->getPicture(72));
+    int loads = static_cast<ScarceLibrary*>(g.m_pictures.get())->m_golferLoads;
+    g.prepareGolferFrames(50, 54);
+    EXPECT_EQ(static_cast<ScarceLibrary*>(g.m_pictures.get())->m_golferLoads, loads) << "once thinned, never again";
+}
+
+TEST_F(GolferFramesTest, AReleasedFrameLeavesThePreviousOneOnScreenForItsTime)
+{
+    Golf& g = bind(240, 320, true);
+    g.m_pictures = create<ScarceLibrary>(m_display);
+    g.init();
+    playHole(0, 0);
+    g.prepareGolferFrames(33, 48);
+    ASSERT_EQ(g.m_golferLoaded, 1);
+    g.m_state = Golf::kStateSwing;
+    std::vector<int32_t> shown;
+    for (int32_t n = 33; n <= 48; ++n) {
+        uint32_t before = testclock::now();
+        g.playGolferFrame(n);
+        EXPECT_GE(testclock::now() - before, 96u) << "each frame lasts about 96 ms";
+        shown.push_back(g.m_golfer->m_pictureIndex);
+    }
+    std::vector<int32_t> expected;
+    for (int32_t n = 33; n <= 48; ++n)
+        expected.push_back(n % 2 ? (n == 33 ? g.m_golferBase : n - 1) : n);
+    EXPECT_EQ(shown, expected) << "b + 2, b + 4, ... of the swing";
+    g.m_state = Golf::kStateAiming;
+    g.playGolferFrame(34);
+    EXPECT_EQ(g.m_golfer->m_pictureIndex, 48) << "frames play only in the swing, putt and flight states";
+}
+
+} // namespace
