@@ -1,8 +1,11 @@
 // Renders the perspective landscape a fixed number of times, for counting
 // executed instructions (callgrind on the host, qemu's instruction trace on
 // the ARM build): over a varied test terrain, or over a real hole file seen
-// from its tee with the game's picture library. Prints the pixels rendered
-// and a checksum of the last frame.
+// from its tee with the game's picture library. With "map" first it draws the
+// varied terrain's maps instead: the region map through the rasteriser's own
+// row fill (edges blended by area) and the textured course map magnified
+// four times (bilinear filtered). Prints the pixels rendered and a checksum
+// of the last frame.
 
 #include "course/GroundKinds.h"
 #include "course/HoleTable.h"
@@ -16,14 +19,63 @@
 #include <filesystem>
 #include <string>
 
+namespace {
+
+constexpr int32_t kOne = 32768;
+
+// FNV-1a over the pixel words, continuing from sum.
+uint32_t checksum(const IntArray& pixels, int32_t count, uint32_t sum = 2166136261u)
+{
+    for (int32_t i = 0; i < count; ++i)
+        sum = (sum ^ uint32_t(pixels[i])) * 16777619u;
+    return sum;
+}
+
+// The maps of the varied terrain, drawn frames times after a first drawing
+// that decodes the ground pictures; the checksum covers both last drawings.
+int drawMaps(int32_t width, int32_t height, int32_t frames)
+{
+    std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
+    std::filesystem::create_directories(dir);
+    Ref<Vilib> pictures = writeFlatLibrary(dir, "count");
+    Ref<VpolyTerrain> terrain = makeVariedTerrain(pictures, 7, nullptr);
+    IntArray regions = allocInt(width * height);
+    IntArray textured = allocInt(width * height);
+    auto place = [&](int32_t scale) {
+        // The map's middle under the screen's middle.
+        terrain->setScale(scale);
+        terrain->renderChangeDetect(width / 2 - int32_t((int64_t(256) * scale) >> 15),
+            height / 2 - int32_t((int64_t(256) * scale) >> 15), kOne);
+    };
+    auto drawBoth = [&] {
+        place(kOne);
+        terrain->Vpolyn::draw(regions, width, height, 0, 0, width, height);
+        place(4 * kOne);
+        terrain->draw(textured, width, height, 0, 0, width, height);
+    };
+    drawBoth();
+    for (int32_t f = 0; f < frames; ++f)
+        drawBoth();
+    uint32_t sum = checksum(textured, width * height, checksum(regions, width * height));
+    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames), unsigned(sum));
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    constexpr int32_t kOne = 32768;
+    if (argc == 5 && std::string(argv[1]) == "map") {
+        int32_t width = std::atoi(argv[2]), height = std::atoi(argv[3]), frames = std::atoi(argv[4]);
+        if (width >= 16 && height >= 16 && width <= 1024 && height <= 1024 && frames >= 1)
+            return drawMaps(width, height, frames);
+    }
     int32_t width = argc > 1 ? std::atoi(argv[1]) : 240;
     int32_t height = argc > 2 ? std::atoi(argv[2]) : 320;
     int32_t frames = argc > 3 ? std::atoi(argv[3]) : 1;
     if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1 || argc == 5 || argc > 6) {
-        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n");
+        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
+                             "       render_count map WIDTH HEIGHT FRAMES\n");
         return 2;
     }
     Ref<Vilib> pictures;
@@ -77,9 +129,7 @@ int main(int argc, char** argv)
     }
     // A checksum of the last frame, so that a change to the renderer can be
     // shown to leave every pixel as it was.
-    uint32_t sum = 2166136261u;
-    for (int32_t i = 0; i < width * height; ++i)
-        sum = (sum ^ uint32_t(view->m_pixels[i])) * 16777619u;
-    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames), unsigned(sum));
+    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames),
+        unsigned(checksum(view->m_pixels, width * height)));
     return 0;
 }
