@@ -2,6 +2,7 @@
 
 #include "runtime/Assert.h"
 #include "runtime/Fixed.h"
+#include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
 
@@ -19,17 +20,6 @@ constexpr int32_t kMaxMultiplier = 32;
 constexpr int32_t kRegions = 64;
 // Points with x or z (unsigned) below this lie in the interpolated grid cells.
 constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize - 1) << 16;
-
-// Per channel a + (b - a) * f / 32768 (f in 0..32767); the result is opaque.
-inline int32_t blend(int32_t a, int32_t b, int32_t f)
-{
-    int32_t ar = (a >> 16) & 0xFF, ag = (a >> 8) & 0xFF, ab = a & 0xFF;
-    int32_t br = (b >> 16) & 0xFF, bg = (b >> 8) & 0xFF, bb = b & 0xFF;
-    int32_t r = ar + (((br - ar) * f) >> 15);
-    int32_t g = ag + (((bg - ag) * f) >> 15);
-    int32_t bl = ab + (((bb - ab) * f) >> 15);
-    return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
-}
 
 // The ground picture of a region, as the ray caster uses it.
 struct GroundTexture {
@@ -152,7 +142,8 @@ public:
             if (d != 0)
                 texel = VpolyTerrain::shadeColor(texel, d);
         }
-        return int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
+        // The depth byte: the distance in base steps / 32, 0..255.
+        return int32_t(pixel::rgbOf(uint32_t(texel)) | ((uint32_t(distance) << 19) & pixel::kTopByte));
     }
 
     const int32_t outside;
@@ -450,7 +441,7 @@ void Vterrain::makeSky(int32_t topColor, int32_t bottomColor)
         else if (topColor == bottomColor)
             m_sky[row] = topColor;
         else
-            m_sky[row] = blend(topColor, bottomColor, row * step);
+            m_sky[row] = int32_t(pixel::kOpaque | pixel::lerp(uint32_t(topColor), uint32_t(bottomColor), row * step));
     }
     m_topRow = allocShort(m_width);
 }
