@@ -1,5 +1,6 @@
 #include "course/Vterrain.h"
 
+#include "course/GroundKinds.h"
 #include "runtime/Assert.h"
 #include "runtime/Fixed.h"
 #include "sprites/PixelWord.h"
@@ -95,7 +96,7 @@ GroundTexture groundTexture(
     t.height = holder->m_height;
     if (t.width != 64 || t.height != 64) {
         t.mode = GroundTexture::kOtherSize;
-    } else if (kind == 2 || kind == 4) {
+    } else if (kind == kFairwayKind || kind == kGreenKind) {
         t.mode = GroundTexture::kCrisp;
     } else {
         t.mode = GroundTexture::kFiltered;

@@ -50,9 +50,9 @@ int32_t testKindColor(int k)
 Ref<Vilib> writeFlatLibrary(const std::string& dir, const char* name)
 {
     std::vector<uint8_t> lib;
-    putVarInt(lib, 12);
+    putVarInt(lib, kLastGroundKind + 1);
     putVarInt(lib, 623);
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k <= kLastGroundKind; ++k) {
         int32_t c = testKindColor(k);
         uint32_t v = uint32_t(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31));
         std::vector<uint8_t> codes = { uint8_t(v >> 8), uint8_t(v & 255) };
