@@ -8,6 +8,7 @@
 // of the last frame.
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/HoleTable.h"
 #include "course/Vswf.h"
 #include "course/Vterrain.h"
@@ -85,12 +86,10 @@ int main(int argc, char** argv)
     if (argc == 6 && std::sscanf(argv[5], "%d:%d", &course, &hole) == 2 && course >= 0 && course < 3 && hole >= 0
         && hole < 18 && setProgramDirectory(argv[4])) {
         // A real hole: its file, the game's pictures, the camera behind the tee.
-        static const char* const kFiles[]
-            = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
-        std::string name = "c" + std::to_string(course) + "_" + kFiles[hole / 3];
+        std::string name = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[hole / kHolesPerFile];
         pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
         terrain = create<VpolyTerrain>();
-        create<Vswf>()->load(terrain, String::copyOf(name.c_str(), int32_t(name.size())), 512, 512, 16900, 48, 0);
+        loadHoleShapes(*create<Vswf>(), terrain, String::copyOf(name.c_str(), int32_t(name.size())));
         water = applyGroundKinds(*terrain, course, pictures, 0);
         terrain->makeHeightMap();
     } else if (argc == 6) {

@@ -1,6 +1,7 @@
 #include "course/tests/TestScenes.h"
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "runtime/Files.h"
 
 #include <fstream>
@@ -76,7 +77,7 @@ Ref<Vilib> writeFlatLibrary(const std::string& dir, const char* name)
 Ref<VpolyTerrain> makeVariedTerrain(Ref<Vilib> pictures, uint32_t seed, int32_t* waterIndex)
 {
     Ref<VpolyTerrain> t = create<VpolyTerrain>();
-    t->init(512, 512, 16900, 48);
+    t->init(kMapSize, kMapSize, kHoleEdgeCapacity, kHoleColorCapacity);
     uint32_t state = seed * 2654435761u + 1;
     auto next = [&](uint32_t n) {
         state = state * 1664525u + 1013904223u;
