@@ -226,10 +226,13 @@ TEST_F(VterrainTest, ProjectionVisibilityAndScale)
         bool visible;
         int32_t scale;
     } cases[] = {
+        { -kOne, false, 0 }, // behind the camera
         { 8 * kOne, false, 0 },
         { 8 * kOne + 1, true, -1 },
         { 256 * kOne, true, 2 * kOne },
         { 512 * kOne, true, kOne },
+        { 8192 * kOne - 1, true, -1 }, // the far limit
+        { 8192 * kOne, false, 0 },
     };
     for (const Case& c : cases) {
         s->setWorld(256 * kOne, 0, 400 * kOne - c.ahead);
