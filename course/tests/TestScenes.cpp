@@ -109,8 +109,13 @@ Ref<VpolyTerrain> makeVariedTerrain(Ref<Vilib> pictures, uint32_t seed, int32_t*
             color = h << 16; // rough hill
         }
         int32_t fill = t->addColor(color);
-        addBlob(*t, 40 + int32_t(next(432)), 40 + int32_t(next(432)), 10 + int32_t(next(60)), 10 + int32_t(next(60)),
-            fill, rough);
+        // One draw after another: the order in which a call's arguments are
+        // worked out differs between compilers, and so would the terrain.
+        int32_t ry = 10 + int32_t(next(60));
+        int32_t rx = 10 + int32_t(next(60));
+        int32_t cy = 40 + int32_t(next(432));
+        int32_t cx = 40 + int32_t(next(432));
+        addBlob(*t, cx, cy, rx, ry, fill, rough);
     }
     t->endEdges();
     int32_t water = applyGroundKinds(*t, 0, pictures, 0);
