@@ -59,7 +59,10 @@ struct DecodeSink {
     bool full() const { return pos >= count; }
     // A level-0 pixel (only damaged codes make one) stays a plain transparent
     // pixel: its colour must not be taken for a transparent run length.
-    void put(uint32_t colour, uint32_t level) { pixels[pos++] = level == 0 ? 0 : int32_t(pixel::withLevel(colour, level)); }
+    void put(uint32_t colour, uint32_t level)
+    {
+        pixels[pos++] = level == 0 ? 0 : int32_t(pixel::withLevel(colour, level));
+    }
     void skip(int32_t k) { pos += k; }
 };
 

@@ -75,8 +75,9 @@ int main(int argc, char** argv)
     int32_t height = argc > 2 ? std::atoi(argv[2]) : 320;
     int32_t frames = argc > 3 ? std::atoi(argv[3]) : 1;
     if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1 || argc == 5 || argc > 6) {
-        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
-                             "       render_count map WIDTH HEIGHT FRAMES\n");
+        std::fprintf(stderr,
+            "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
+            "       render_count map WIDTH HEIGHT FRAMES\n");
         return 2;
     }
     Ref<Vilib> pictures;
