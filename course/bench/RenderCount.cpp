@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -32,14 +34,34 @@ uint32_t checksum(const IntArray& pixels, int32_t count, uint32_t sum = 21661362
     return sum;
 }
 
+// The flat test library, in a folder of this process's own (removed at the
+// end): counts run side by side must not read each other's half-written file.
+class TestLibrary {
+public:
+    TestLibrary()
+        : m_dir(std::filesystem::temp_directory_path() / ("fernhill-render-count-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_dir);
+        m_pictures = writeFlatLibrary(m_dir.string(), "count");
+    }
+    ~TestLibrary()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    Ref<Vilib> pictures() const { return m_pictures; }
+
+private:
+    std::filesystem::path m_dir;
+    Ref<Vilib> m_pictures;
+};
+
 // The maps of the varied terrain, drawn frames times after a first drawing
 // that decodes the ground pictures; the checksum covers both last drawings.
 int drawMaps(int32_t width, int32_t height, int32_t frames)
 {
-    std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
-    std::filesystem::create_directories(dir);
-    Ref<Vilib> pictures = writeFlatLibrary(dir, "count");
-    Ref<VpolyTerrain> terrain = makeVariedTerrain(pictures, 7, nullptr);
+    TestLibrary library;
+    Ref<VpolyTerrain> terrain = makeVariedTerrain(library.pictures(), 7, nullptr);
     IntArray regions = allocInt(width * height);
     IntArray textured = allocInt(width * height);
     auto place = [&](int32_t scale) {
@@ -80,6 +102,7 @@ int main(int argc, char** argv)
             "       render_count map WIDTH HEIGHT FRAMES\n");
         return 2;
     }
+    std::unique_ptr<TestLibrary> library; // outlives the pictures and the view
     Ref<Vilib> pictures;
     Ref<VpolyTerrain> terrain;
     int32_t water = 0;
@@ -97,9 +120,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "render_count: give a data directory and COURSE:HOLE (0..2:0..17)\n");
         return 2;
     } else {
-        std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
-        std::filesystem::create_directories(dir);
-        pictures = writeFlatLibrary(dir, "count");
+        library = std::make_unique<TestLibrary>();
+        pictures = library->pictures();
         terrain = makeVariedTerrain(pictures, 7, &water);
     }
     Ref<Vterrain> view = create<Vterrain>(width, height);
