@@ -206,11 +206,10 @@ void VpolyTerrain::draw(
             int32_t texel = texture.at(column, row);
             if (filtered) {
                 int32_t fx = x & 0x7FFF;
-                uint32_t top0
-                    = pixel::kOpaque | pixel::lerp(uint32_t(texel), uint32_t(texture.at(column + 1, row)), fx);
-                uint32_t top1 = pixel::kOpaque
-                    | pixel::lerp(uint32_t(texture.at(column, row + 1)), uint32_t(texture.at(column + 1, row + 1)), fx);
-                texel = int32_t(pixel::kOpaque | pixel::lerp(top0, top1, z & 0x7FFF));
+                int32_t top0 = pixel::opaque(pixel::lerp(texel, texture.at(column + 1, row), fx));
+                int32_t top1
+                    = pixel::opaque(pixel::lerp(texture.at(column, row + 1), texture.at(column + 1, row + 1), fx));
+                texel = pixel::opaque(pixel::lerp(top0, top1, z & 0x7FFF));
             }
             out[col] = slopeShade(x, z, texel);
         }

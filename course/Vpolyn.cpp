@@ -336,7 +336,7 @@ void Vpolyn::drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx,
             int32_t l = run != 0 ? run : out[i];
             int32_t r = next != 0 ? next : out[i];
             // t is the left colour's share: opaque r + (l - r) * t.
-            out[i] = l != r ? int32_t(pixel::kOpaque | pixel::lerp(uint32_t(r), uint32_t(l), t)) : r;
+            out[i] = l != r ? pixel::opaque(pixel::lerp(r, l, t)) : r;
         }
         run = next;
     }

@@ -462,7 +462,7 @@ void Vterrain::makeSky(int32_t topColor, int32_t bottomColor)
         else if (topColor == bottomColor)
             m_sky[row] = topColor;
         else
-            m_sky[row] = int32_t(pixel::kOpaque | pixel::lerp(uint32_t(topColor), uint32_t(bottomColor), row * step));
+            m_sky[row] = pixel::opaque(pixel::lerp(topColor, bottomColor, row * step));
     }
     m_topRow = allocShort(m_width);
 }

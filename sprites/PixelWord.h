@@ -50,18 +50,21 @@ constexpr uint32_t scaled(uint32_t word, uint32_t a)
 }
 
 // Per channel a + ((b - a) * f >> Shift), kept to the channel's 8 bits: f
-// from 0 (a) to 1 << Shift (b). The top byte becomes 0.
-template<int Shift> constexpr uint32_t mix(uint32_t a, uint32_t b, int32_t f)
+// from 0 (a) to 1 << Shift (b). The top byte becomes 0. On the signed words
+// of the pixel arrays, as the drawing loops hold them.
+template<int Shift> constexpr int32_t mix(int32_t a, int32_t b, int32_t f)
 {
-    uint32_t out = 0;
+    int32_t out = 0;
     for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t from = int32_t((a >> shift) & 0xFF);
-        int32_t to = int32_t((b >> shift) & 0xFF);
-        out |= uint32_t((from + (((to - from) * f) >> Shift)) & 0xFF) << shift;
+        int32_t from = (a >> shift) & 0xFF;
+        int32_t to = (b >> shift) & 0xFF;
+        out |= ((from + (((to - from) * f) >> Shift)) & 0xFF) << shift;
     }
     return out;
 }
 // The blend of fixed-point fractions f (1.0 = 32768).
-constexpr uint32_t lerp(uint32_t a, uint32_t b, int32_t f) { return mix<15>(a, b, f); }
+constexpr int32_t lerp(int32_t a, int32_t b, int32_t f) { return mix<15>(a, b, f); }
+// The colour with the top byte 255: an opaque fill colour.
+constexpr int32_t opaque(int32_t rgb) { return int32_t(kOpaque | uint32_t(rgb)); }
 
 } // namespace pixel

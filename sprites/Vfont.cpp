@@ -87,7 +87,7 @@ void Vfont::drawChar(int32_t c, IntArray& pixels, int32_t stride, int32_t height
                 else if (a == 7 || a == 8)
                     p = int32_t(pixel::half(uint32_t(p)) + halfColor);
                 else
-                    p = int32_t(pixel::mix<4>(uint32_t(p), uint32_t(color), a));
+                    p = pixel::mix<4>(p, color, a);
                 if (!scaled && px < right - 1 && py < bottom - 1) {
                     int32_t& q = buffer[(py + 1) * stride + px + 1];
                     uint32_t under = uint32_t(q);

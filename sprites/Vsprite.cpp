@@ -173,12 +173,10 @@ void Vsprite::drawFill(
         return;
     }
     int32_t step = m_height > 0 ? 32768 / m_height : 0;
-    uint32_t c1 = uint32_t(m_color);
-    uint32_t c2 = uint32_t(m_color2);
     for (int32_t y = top; y < bottom; ++y) {
         int32_t rowColor = m_color;
         if (m_color != m_color2)
-            rowColor = int32_t(pixel::kOpaque | pixel::lerp(c1, c2, (y - m_top) * step));
+            rowColor = pixel::opaque(pixel::lerp(m_color, m_color2, (y - m_top) * step));
         fillRect(pixels, stride, height, left, y, right, y + 1, rowColor);
     }
 }

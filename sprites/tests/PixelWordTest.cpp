@@ -47,14 +47,16 @@ TEST(PixelWord, MixMovesEachChannelTheFractionOfTheWayRoundedDown)
         // Fixed-point fractions, the ends included.
         for (int32_t f : { 0, 1, 0x2666, 0x4000, 0x7FFF, 0x8000, int32_t(random() % 0x8001) }) {
             uint32_t want = perChannel(a, b, [f](double x, double y) { return x + (y - x) * f / 32768; });
-            ASSERT_EQ(pixel::lerp(a, b, f), want) << std::hex << a << " " << b << " " << f;
+            ASSERT_EQ(uint32_t(pixel::lerp(int32_t(a), int32_t(b), f)), want) << std::hex << a << " " << b << " " << f;
         }
         // Sixteenths, as glyph edges blend.
         int32_t s = int32_t(random() % 17);
-        ASSERT_EQ(pixel::mix<4>(a, b, s), perChannel(a, b, [s](double x, double y) { return x + (y - x) * s / 16; }))
+        ASSERT_EQ(uint32_t(pixel::mix<4>(int32_t(a), int32_t(b), s)),
+            perChannel(a, b, [s](double x, double y) { return x + (y - x) * s / 16; }))
             << std::hex << a << " " << b << " " << s;
     }
-    EXPECT_EQ(pixel::lerp(0xFF102030u, 0x00FFFFFFu, 0), 0x102030u) << "the top byte becomes 0";
+    EXPECT_EQ(pixel::lerp(int32_t(0xFF102030u), 0x00FFFFFF, 0), 0x102030) << "the top byte becomes 0";
+    EXPECT_EQ(uint32_t(pixel::opaque(0x102030)), 0xFF102030u);
 }
 
 } // namespace
