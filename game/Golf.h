@@ -270,6 +270,17 @@ private:
     void returnBallToLastLie();
     // The built-in tee, cup and aiming point of the hole being played.
     const HolePositions& holeRow();
+    // The stroke's states: flight in the view (0) and on the map (8), the
+    // ball lost in water (5), the hole's result (10; true when the next pass
+    // follows at once), the swing (12) and the putt (13).
+    void flightState();
+    void flightMapState();
+    void waterState();
+    bool holeResultState();
+    void swingState();
+    void puttState();
+    // Scoring: appends label and n with its sign ("+0", "-2") to m_scratch.
+    void appendSigned(Ref<String> label, int32_t n);
 
     // The main menu has been left for play since start-up.
     uint8_t m_playedSinceStart;
