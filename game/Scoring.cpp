@@ -74,7 +74,3 @@ void Golf::appendSigned(Ref<String> label, int32_t n)
         m_scratch->append(n);
     }
 }
-
-void Golf::insertTopScore() { } // arrives with the top scores
-
-void Golf::showTopScores() { } // arrives with the top scores

@@ -132,6 +132,9 @@ TEST_F(ScoringTest, TheLastHoleClearsTheRoundInTheSaveAndEntersItsTotal)
     EXPECT_EQ(word(saved, saveblock::kHolesPlayed), 0);
     EXPECT_EQ(word(saved, saveblock::kRoundStrokes), 0);
     EXPECT_EQ(word(saved, saveblock::kCourse), 2) << "a restart begins a new round on the same course";
+    EXPECT_EQ(word(saved, saveblock::kTopScores), 86) << "the round's total is the best one";
+    EXPECT_EQ(word(saved, saveblock::kTopScores + 2), 2);
+    EXPECT_EQ(word(saved, saveblock::kTopScores + 4), 0);
 }
 
 } // namespace
