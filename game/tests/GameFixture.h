@@ -66,6 +66,15 @@ protected:
     // with the terrain view made first.
     void playHole(int32_t course, int32_t hole);
 
+    // The aiming screen of a hole on a 240 x 320 Pocket PC, its key bar put
+    // away and the screen drawn.
+    Golf& onHole(int32_t course, int32_t hole);
+    // The ball, body and sprite, still on the ground at a course point.
+    void placeBall(int32_t x, int32_t z);
+    // A point of the loaded map of a ground kind, scanning from the top in
+    // steps of 4 pixels; false when there is none.
+    bool findGround(int32_t kind, int32_t& x, int32_t& z);
+
     // Input as the window thread gives it.
     void press(int32_t key);
     void tap(int32_t x, int32_t y);

@@ -68,6 +68,19 @@ struct Steps {
     uint64_t since = 0;
 };
 
+// Once the result panel has been drawn: its picture and texts, then select
+// and the next step.
+void takeResult(Golf& g, Steps& s, const char* shot, GameReplay::Report& out, const std::string& dir)
+{
+    if (++s.count < 30)
+        return;
+    GameReplay::shot(shot);
+    reportResult(g, out, dir);
+    pressKey(VK_RETURN);
+    s.count = 0;
+    ++s.step;
+}
+
 class ReplayStrokeTest : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override
@@ -163,13 +176,8 @@ TEST_P(ReplayStrokeTest, ADriveThePuttTheResultAndTheNextHole)
                 s->since = now;
             }
             break;
-        case 9: // the result panel, once it has been drawn
-            if (++s->count == 30) {
-                GameReplay::shot("result");
-                reportResult(g, out, dir);
-                pressKey(VK_RETURN);
-                s->step = 10;
-            }
+        case 9:
+            takeResult(g, *s, "result", out, dir);
             break;
         case 10:
             if (g.m_state == Golf::kStateAiming) {
@@ -236,13 +244,7 @@ TEST_P(ReplayStrokeTest, TheLastHoleEntersTheRoundAmongTheBestAndTheNextRoundIsO
             }
             break;
         case 4:
-            if (++s->count == 30) {
-                GameReplay::shot("result-last");
-                reportResult(g, out, dir);
-                pressKey(VK_RETURN);
-                s->step = 5;
-                s->count = 0;
-            }
+            takeResult(g, *s, "result-last", out, dir);
             break;
         case 5: // the top scores: their lines, then select
             for (Vsprite* c = g.m_firstChild.get(); c; c = c->m_next.get())

@@ -21,12 +21,6 @@ Vsprite* lastChild(Vsprite& parent)
 
 class ScoringTest : public GameTest {
 protected:
-    Golf& onHole(int32_t course, int32_t hole)
-    {
-        Golf& g = start(240, 320, true);
-        playHole(course, hole);
-        return g;
-    }
     // Closes the hole being played in the given strokes.
     void finish(int32_t strokes)
     {
