@@ -123,6 +123,9 @@ void GameTest::TearDown()
 
 Golf& GameTest::bind(int32_t width, int32_t height, bool pocketPc)
 {
+    // A game made before in the same test is taken apart, so it goes.
+    if (m_game)
+        m_game->removeTree();
     m_display = create<RecordingDisplay>(pocketPc);
     m_game = makeGame();
     m_game->setDisplay(m_display);

@@ -58,7 +58,8 @@ protected:
 
     // The game of a screen, set up as the game thread's first pass does it.
     Golf& start(int32_t width, int32_t height, bool pocketPc);
-    // The game before set-up: bound and sized, nothing else.
+    // The game before set-up: bound and sized, nothing else. A game made
+    // before in the same test is taken apart.
     Golf& bind(int32_t width, int32_t height, bool pocketPc);
     // The game object bind() makes; a test may make one that records.
     virtual Ref<Golf> makeGame() { return create<Golf>(); }

@@ -87,7 +87,6 @@ TEST_F(ScoringTest, TheRoundLineCarriesItsSign)
         EXPECT_EQ(lineOf(*g.m_resultScore), c.score);
         EXPECT_EQ(g.m_roundStrokes, std::accumulate(std::begin(c.strokes), std::end(c.strokes), 0));
         EXPECT_EQ(g.m_holesPlayed, 3);
-        g.removeTree();
     }
 }
 
