@@ -239,6 +239,8 @@ TEST_F(FlightTest, OutOfBoundsCostsAStrokeAndShowsTheMapWithItsMessageUntilTheMa
     EXPECT_EQ(g.m_message->m_parent.get(), &g);
     EXPECT_EQ(g.m_ballSprite->m_worldX, lieX);
     EXPECT_EQ(g.m_ballSprite->m_worldZ, lieZ);
+    EXPECT_EQ(g.m_ballShadow->m_worldX, lieX) << "its shadow with it";
+    EXPECT_EQ(g.m_mapShadow->m_x >> 15, -1000) << "no shadow marker is left where it went out";
     EXPECT_EQ(lineOf(*g.m_hudPar), "Par 4 - 3") << "the next stroke is the third";
     // Zooming and scrolling keep it; leaving the map takes it away.
     press('1');
