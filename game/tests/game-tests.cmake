@@ -5,7 +5,8 @@ fernhill_test(game_tests
   SOURCES tests/TestData.cpp tests/GameFixture.cpp tests/TablesTest.cpp tests/SaveBlockTest.cpp tests/GameSetupTest.cpp
           tests/TitleMenuTest.cpp tests/HoleSetupTest.cpp
           tests/PlayScreenTest.cpp tests/MapTest.cpp tests/KeyBarTest.cpp tests/AimingTest.cpp
-          tests/GolferFramesTest.cpp tests/ResizeTest.cpp
+          tests/GolferFramesTest.cpp tests/ResizeTest.cpp tests/StrokeTest.cpp tests/FlightTest.cpp
+          tests/StrokeStatesTest.cpp tests/ScoringTest.cpp tests/TopScoresTest.cpp
   DEPS fernhill_game)
 if(NOT FERNHILL_GAME_ONLY)
   add_dependencies(game_tests game_data)
@@ -19,6 +20,7 @@ fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill
 if(NOT FERNHILL_GAME_ONLY)
   fernhill_test(game_replay_tests
     SOURCES tests/TestData.cpp tests/GameReplay.cpp tests/ReplayTest.cpp tests/ReplayRoundTest.cpp
+            tests/ReplayStrokeTest.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
