@@ -58,6 +58,11 @@ bool useUserFolder(const std::string& dataFolder, const Environment& env, Progra
             + " characters with a file name, at most " + std::to_string(kDevicePathLimit - 1) + ")";
         return false;
     }
+    // Links in place of the data files themselves would lose them.
+    if (absolute(user) == data) {
+        error = "the user's data folder " + user + " is the game's data folder itself";
+        return false;
+    }
     if (!prepareUserProgramFolder(user, data, manifest, error))
         return false;
     out.programDir = user;

@@ -108,6 +108,17 @@ TEST_F(ProgramFoldersTest, WithoutOptionsTheProgramsPlaceDecides)
     EXPECT_EQ(m_folders.dataDir, "");
 }
 
+TEST_F(ProgramFoldersTest, TheDataFolderIsNeverMadeTheUsersFolderOfLinks)
+{
+    device::HostOptions o;
+    o.dataDir = m_root / "share/fernhill";
+    makeData("share/fernhill");
+    m_env["XDG_DATA_HOME"] = m_root / "share";
+    EXPECT_FALSE(find(o, "/usr/bin/fernhill"));
+    EXPECT_EQ(m_error, "the user's data folder " + m_root / "share/fernhill" + " is the game's data folder itself");
+    EXPECT_EQ(readFileBytes(m_root / "share/fernhill/help.txt"), "data of help.txt") << "the data file is still there";
+}
+
 TEST_F(ProgramFoldersTest, AUserFolderTooLongForTheDevicesPathsIsRefused)
 {
     device::HostOptions o;
