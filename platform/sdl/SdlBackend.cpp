@@ -238,10 +238,10 @@ void SdlBackend::perform(const HostCommand& command)
         setFullscreen(!isFullscreen());
         break;
     case HostCommand::CaptureScreen:
-        captureScreen();
+        capture(false);
         break;
     case HostCommand::CaptureWindow:
-        captureWindow();
+        capture(true);
         break;
     }
 }
@@ -307,36 +307,27 @@ void SdlBackend::setMuted(bool muted)
         m_sink.note(muted ? "mute 1" : "mute 0");
 }
 
-void SdlBackend::captureScreen()
+void SdlBackend::capture(bool window)
 {
-    const Profile& p = profile();
-    std::string error;
     std::string folder = picturesFolder(hostEnvironment(), askXdgUserDirPictures);
-    std::string path = writeCapture(folder, "", p.screenWidth, p.screenHeight, screenPixels(), error);
-    if (path.empty()) {
-        std::fprintf(stderr, "fernhill: no capture: %s\n", error.c_str());
-        return;
-    }
-    std::printf("fernhill: capture written to %s\n", path.c_str());
-    std::fflush(stdout);
-    m_sink.note("capture " + path);
-}
-
-void SdlBackend::captureWindow()
-{
-    int w, h;
-    std::vector<uint32_t> pixels;
     std::string error, path;
-    if (!readBack(w, h, pixels))
-        error = std::string("cannot read the window back: ") + SDL_GetError();
-    else
-        path = writeCapture(picturesFolder(hostEnvironment(), askXdgUserDirPictures), "-window", w, h, pixels, error);
-    SDL_RenderPresent(m_renderer);
+    if (window) {
+        int w, h;
+        std::vector<uint32_t> pixels;
+        if (!readBack(w, h, pixels))
+            error = std::string("cannot read the window back: ") + SDL_GetError();
+        else
+            path = writeCapture(folder, "-window", w, h, pixels, error);
+        SDL_RenderPresent(m_renderer);
+    } else {
+        const Profile& p = profile();
+        path = writeCapture(folder, "", p.screenWidth, p.screenHeight, screenPixels(), error);
+    }
     if (path.empty()) {
         std::fprintf(stderr, "fernhill: no capture: %s\n", error.c_str());
         return;
     }
-    std::printf("fernhill: capture of the window written to %s\n", path.c_str());
+    std::printf("fernhill: capture%s written to %s\n", window ? " of the window" : "", path.c_str());
     std::fflush(stdout);
     m_sink.note("capture " + path);
 }

@@ -70,8 +70,9 @@ private:
     void setFullscreen(bool on);
     bool isFullscreen();
     void setMuted(bool muted);
-    void captureScreen();
-    void captureWindow();
+    // Writes the device screen (or the window as shown) into the pictures
+    // folder and says where.
+    void capture(bool window);
     // Draws the device screen into the host window (not yet shown).
     void draw();
     void present();

@@ -181,6 +181,15 @@ TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
         EXPECT_EQ(t.find(key), std::string::npos) << key << " in\n" << t;
 }
 
+TEST_F(WindowHostTest, StartedInFullscreenItLeavesForTheScaledWindow)
+{
+    std::string w = start({ "--fullscreen", "--scale", "2" });
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->size(w), "1280x1024");
+    keys(w, "F11");
+    EXPECT_TRUE(sizeBecomes(w, "480x640"));
+}
+
 TEST_F(WindowHostTest, ThePenIsLiftedWhenTheMouseLeavesAndTheWheelScrolls)
 {
     std::string w = start({ "--scale", "2" });
