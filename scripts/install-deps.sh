@@ -26,7 +26,8 @@ host_packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
   fonts-dejavu-core
   python3-yaswfp
-  xvfb xauth
+  xvfb xauth xdotool x11-utils openbox
+  desktop-file-utils appstream
   g++-mingw-w64-x86-64
 )
 # The ARM build's own libraries (libjpeg for armel) are unpacked into the
