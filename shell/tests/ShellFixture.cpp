@@ -9,6 +9,7 @@
 #include "shell/WindowProc.h"
 
 #include "runtime/Clock.h"
+#include "sprites/GameKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -105,7 +106,7 @@ std::vector<int32_t> ShellTest::drainKeys()
     std::vector<int32_t> keys;
     if (!g_game)
         return keys;
-    for (int32_t k = g_game->nextKey(); k != 0; k = g_game->nextKey())
+    for (int32_t k = g_game->nextKey(); k != gamekey::kNone; k = g_game->nextKey())
         keys.push_back(k);
     return keys;
 }
