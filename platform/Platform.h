@@ -11,6 +11,14 @@
 //
 // The records keep the device's field names and meaning; where a field holds
 // a pointer it has the host's pointer size.
+//
+// Built for Windows, the shell compiles against the system's own headers
+// instead, with desktop stand-ins for the calls only the handheld has
+// (platform/win32/HandheldStandIns.h).
+
+#ifdef _WIN32
+#include "platform/win32/HandheldStandIns.h"
+#else
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +64,12 @@ using HANDLE = void*;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 using WAVEOUTPROC = void (*)(HWAVEOUT, UINT message, uintptr_t instance, uintptr_t param1, uintptr_t param2);
+
+// The calling conventions of callbacks and entry points: the host's own.
+#define WINAPI
+#define CALLBACK
+// A wide-character text literal.
+#define TEXT(text) u##text
 
 inline WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
 inline WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
@@ -209,6 +223,8 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+
+constexpr WPARAM SIZE_MINIMIZED = 1;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -389,3 +405,5 @@ struct ProgramResources {
 
 // The program's entry point, called by the host program on its main thread.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showMode);
+
+#endif

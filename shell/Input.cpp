@@ -56,8 +56,8 @@ template<std::size_t N> int8_t lookUp(const KeyEntry (&table)[N], WPARAM virtual
     return gamekey::kNone;
 }
 
-inline int penX(LPARAM lParam) { return int(LOWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
-inline int penY(LPARAM lParam) { return int(HIWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
+inline int penX(LPARAM lParam) { return int(LOWORD(uintptr_t(lParam))) / g_zoom; }
+inline int penY(LPARAM lParam) { return int(HIWORD(uintptr_t(lParam))) / g_zoom; }
 
 } // namespace
 

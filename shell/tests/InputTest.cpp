@@ -174,6 +174,22 @@ TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
     EXPECT_EQ(g_game->m_penY.load(), 201);
 }
 
+TEST_F(InputTest, AZoomedWindowDividesPenCoordinatesByTheZoom)
+{
+    device::Profile p = *device::findProfile("pocketpc");
+    p.screenWidth = 720;
+    p.screenHeight = 960;
+    p.windowRect = RECT { 0, 0, 720, 960 };
+    startShell(p);
+    ASSERT_EQ(g_zoom, 3);
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 401));
+    EXPECT_EQ(g_game->m_penX.load(), 100);
+    EXPECT_EQ(g_game->m_penY.load(), 133);
+    send(WM_MOUSEMOVE, 1, MAKELPARAM(311, 395));
+    EXPECT_EQ(g_game->m_penDX.load(), 3);
+    EXPECT_EQ(g_game->m_penDY.load(), -2);
+}
+
 // Runs the program's message loop over exactly the messages posted so far.
 static void pumpPosted(int count, HACCEL accelerators)
 {

@@ -103,6 +103,26 @@ TEST_F(PaintTest, StretchedPathDoublesTheHalfSizeGame)
     expectScreenShowsGame(2);
 }
 
+TEST_F(PaintTest, AZoomedWindowShowsEachGamePixelAsABlockAndRepaintsZoomedRectangles)
+{
+    device::Profile p = *device::findProfile("pocketpc");
+    p.screenWidth = 720;
+    p.screenHeight = 960;
+    p.windowRect = RECT { 0, 0, 720, 960 };
+    startShell(p);
+    ASSERT_EQ(g_zoom, 3);
+    EXPECT_FALSE(g_useRawFrameBuffer);
+    fillGame();
+    paintAll();
+    expectScreenShowsGame(3);
+    g_display->repaint(10, 20, 30, 40);
+    ASSERT_TRUE(g_window->hasUpdate);
+    EXPECT_EQ(g_window->update.left, 30);
+    EXPECT_EQ(g_window->update.top, 60);
+    EXPECT_EQ(g_window->update.right, 90);
+    EXPECT_EQ(g_window->update.bottom, 120);
+}
+
 TEST_F(PaintTest, RepaintInDoubleSizeInvalidatesWindowPixelsAndGivesUpAfter500Polls)
 {
     startShell("pocketpc-vga");

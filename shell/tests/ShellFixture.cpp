@@ -28,6 +28,7 @@ void resetShellGlobals()
     g_window = nullptr;
     g_clientWidth = g_clientHeight = 0;
     g_isPocketPC = g_isMotoQ = g_doubleSize = g_useRawFrameBuffer = g_active = 0;
+    g_zoom = 1;
     g_activateInfo = SHACTIVATEINFO {};
     g_paintPending = 0;
     g_paintCountdown = 0;
