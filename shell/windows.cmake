@@ -40,7 +40,12 @@ set(FERNHILL_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 add_custom_target(windows_package ALL
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fernhill> -DHOST_BUILD=${FERNHILL_HOST_BUILD}
           -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt -DOUT=${FERNHILL_PACKAGE_DIR}
+          -DSTRIP=${CMAKE_STRIP}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/Package.cmake
   DEPENDS fernhill
   COMMENT "Packing FernhillGolf-windows.zip"
   VERBATIM)
+
+# The end-to-end test's probe of the foreground window (scripts/wine-game-test.sh).
+add_executable(ForegroundProbe tests/windows/ForegroundProbe.cpp)
+target_link_libraries(ForegroundProbe PRIVATE user32)

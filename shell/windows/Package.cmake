@@ -1,5 +1,5 @@
 # Lays out the Windows package and zips it (cmake -P, run by the build):
-#   -DPROGRAM=fernhill.exe -DHOST_BUILD=<host build> -DREADME=README.txt -DOUT=<dir>
+#   -DPROGRAM=fernhill.exe -DHOST_BUILD=<host build> -DREADME=README.txt -DOUT=<dir> [-DSTRIP=<strip>]
 # OUT/FernhillGolf holds fernhill.exe, the data files, FernhillSetup.exe and
 # README.txt; OUT/FernhillGolf-windows.zip holds that folder.
 
@@ -23,6 +23,14 @@ if(NOT EXISTS ${setup})
 endif()
 
 file(COPY ${PROGRAM} ${data} ${setup} DESTINATION ${folder})
+# The packaged program without its debugging sections.
+if(STRIP)
+  get_filename_component(program_name ${PROGRAM} NAME)
+  execute_process(COMMAND ${STRIP} --strip-debug ${folder}/${program_name} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "stripping ${program_name} failed")
+  endif()
+endif()
 # The read-me with Windows line ends.
 file(READ ${README} text)
 string(REPLACE "\n" "\r\n" text "${text}")
