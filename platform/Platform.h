@@ -225,6 +225,7 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 
 constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM MK_LBUTTON = 0x0001;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -335,6 +336,10 @@ int ExtEscape(HDC dc, int escape, int inSize, const char* in, int outSize, char*
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// The pen's messages go to this window until the capture is released; the
+// previous capturing window, or null.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
     UINT lines, const void* bits, const BITMAPINFO* info, UINT colorUse);
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,

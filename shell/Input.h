@@ -16,7 +16,8 @@ LRESULT onKeyDown(WPARAM wParam);
 LRESULT onKeyUp(WPARAM wParam);
 LRESULT onChar(WPARAM wParam);
 // Pen messages carry window pixels; they are divided by the zoom (halved in
-// double-size mode).
+// double-size mode). A move counts only with the button down, and the pen
+// holds the capture from touch to release.
 LRESULT onPenDown(LPARAM lParam);
-LRESULT onPenMove(LPARAM lParam);
+LRESULT onPenMove(WPARAM wParam, LPARAM lParam);
 LRESULT onPenUp(LPARAM lParam);

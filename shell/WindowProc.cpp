@@ -59,7 +59,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDOWN:
         return onPenDown(lParam);
     case WM_MOUSEMOVE:
-        return onPenMove(lParam);
+        return onPenMove(wParam, lParam);
     case WM_LBUTTONUP:
         return onPenUp(lParam);
     default:

@@ -190,6 +190,23 @@ TEST_F(InputTest, AZoomedWindowDividesPenCoordinatesByTheZoom)
     EXPECT_EQ(g_game->m_penDY.load(), -2);
 }
 
+// A desktop mouse moves with no button down, and once it holds the capture
+// it may be released outside the window.
+TEST_F(InputTest, AMouseMovingWithoutItsButtonIsNoDragAndOutsidePositionsKeepToTheWindow)
+{
+    startShell("pocketpc");
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(50, 60));
+    EXPECT_EQ(g_game->m_penDX.load(), 0);
+    EXPECT_EQ(g_game->m_penDY.load(), 0);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 300));
+    send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-30, 400));
+    EXPECT_EQ(g_game->m_penDX.load(), -10);
+    EXPECT_EQ(g_game->m_penDY.load(), 19);
+    send(WM_LBUTTONUP, 0, MAKELPARAM(500, -2));
+    EXPECT_EQ(g_game->m_penX.load(), 239);
+    EXPECT_EQ(g_game->m_penY.load(), 0);
+}
+
 // Runs the program's message loop over exactly the messages posted so far.
 static void pumpPosted(int count, HACCEL accelerators)
 {
