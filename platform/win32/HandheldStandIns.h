@@ -3,8 +3,9 @@
 // The device services on desktop Windows: the system's own headers, plus
 // stand-ins for what exists only on the handheld: the shell library's four
 // calls, the raw frame-buffer escape, the display orientation query, the
-// platform-type and OEM queries, and the device's way of asking for a
-// window's last active pop-up. Each stand-in keeps the device call's name
+// platform-type and OEM queries, the device's way of asking for a window's
+// last active pop-up, and the wave-out callback, which the device's audio
+// service lets call wave-out functions and desktop Windows does not. Each stand-in keeps the device call's name
 // (a macro points the shell's call at it) and does what a desktop user
 // expects (HandheldStandIns.cpp).
 
@@ -86,6 +87,18 @@ BOOL desktopGetWindowRect(HWND window, RECT* rect);
 #define ChangeDisplaySettingsEx desktopChangeDisplaySettingsEx
 #define SetForegroundWindow desktopSetForegroundWindow
 #define GetWindowRect desktopGetWindowRect
+
+// Wave-out with a callback function: desktop Windows may deadlock when its
+// callback calls wave-out functions, as the shell's refill does. The stand-in
+// opens the device with an event instead and calls the program's callback
+// from a thread of its own, one WOM_DONE per finished buffer.
+MMRESULT desktopWaveOutOpen(
+    HWAVEOUT* device, UINT deviceId, const WAVEFORMATEX* format, DWORD_PTR callback, DWORD_PTR instance, DWORD flags);
+MMRESULT desktopWaveOutWrite(HWAVEOUT device, WAVEHDR* header, UINT size);
+MMRESULT desktopWaveOutClose(HWAVEOUT device);
+#define waveOutOpen desktopWaveOutOpen
+#define waveOutWrite desktopWaveOutWrite
+#define waveOutClose desktopWaveOutClose
 
 // The zoom of the desktop window: the largest whole factor by which the
 // 240 by 320 screen fits the work area, 2 at least.
