@@ -142,18 +142,6 @@ struct BITMAPINFO {
     RGBQUAD bmiColors[1];
 };
 
-// Answer of the raw frame-buffer escape: where the screen's pixels are and
-// how to step through them. Strides are in bytes and may be negative.
-struct RawFrameBufferInfo {
-    WORD wFormat;
-    WORD wBPP;
-    void* pFramePointer;
-    int32_t cxStride;
-    int32_t cyStride;
-    int32_t cxPixels;
-    int32_t cyPixels;
-};
-
 // The display settings record, reduced to the fields the shell reads.
 struct DEVMODEW {
     WORD dmSize;
@@ -196,14 +184,6 @@ struct ACCEL {
     WORD key;
     WORD cmd;
 };
-
-// The shell library's activation record: 12 bytes, size field first.
-struct SHACTIVATEINFO {
-    DWORD cbSize;
-    DWORD hwndLastFocus;
-    DWORD flags;
-};
-static_assert(sizeof(SHACTIVATEINFO) == 12);
 
 // ---- Messages and constants ------------------------------------------------
 
@@ -259,14 +239,6 @@ constexpr int VK_F2 = 113;
 constexpr int VK_F8 = 119;
 constexpr int VK_F9 = 120;
 constexpr int VK_F23 = 134;
-constexpr int VK_SLASH = 191;
-
-constexpr UINT SPI_GETPLATFORMTYPE = 257;
-constexpr UINT SPI_GETOEMINFO = 258;
-
-constexpr int GETRAWFRAMEBUFFER = 0x20001;
-constexpr WORD FORMAT_565 = 1;
-constexpr WORD FORMAT_OTHER = 33; // a 16-bit one of these is laid out as 5-6-5
 
 constexpr DWORD SRCCOPY = 0xCC0020;
 constexpr UINT DIB_RGB_COLORS = 0;
@@ -373,12 +345,10 @@ UINT waveOutClose(HWAVEOUT device);
 // byte on this host).
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
 
-// ---- Shell library (ordinals 9, 65, 84 and 83) -----------------------------
+// ---- What only the handheld has ----------------------------------------------
 
-BOOL SHInitExtraControls(); // ordinal 9
-BOOL SHFullScreen(HWND window, DWORD flags); // ordinal 65
-BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info, DWORD flags); // ordinal 84
-BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info); // ordinal 83
+// The shell library, the raw frame buffer, the device facts' queries.
+#include "platform/HandheldOnly.h"
 
 // ---- The program's side ----------------------------------------------------
 

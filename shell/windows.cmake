@@ -11,7 +11,7 @@ endif()
 get_filename_component(FERNHILL_HOST_BUILD ${FERNHILL_HOST_BUILD} ABSOLUTE)
 
 fernhill_library(fernhill_win32_standins SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/HandheldStandIns.cpp)
-target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32)
+target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm)
 
 fernhill_library(fernhill_shell GAME
   SOURCES Globals.cpp Input.cpp Paint.cpp Vscreen.cpp Vsound.cpp Vplayer.cpp WindowProc.cpp WinMain.cpp
@@ -49,3 +49,7 @@ add_custom_target(windows_package ALL
 # The end-to-end test's probe of the foreground window (scripts/wine-game-test.sh).
 add_executable(ForegroundProbe tests/windows/ForegroundProbe.cpp)
 target_link_libraries(ForegroundProbe PRIVATE user32)
+
+# The stand-ins that need no window, under Wine.
+fernhill_test(platform_win32_tests WINDOWS
+  SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/tests/HandheldStandInsTest.cpp DEPS fernhill_win32_standins)

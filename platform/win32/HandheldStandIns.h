@@ -29,33 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 
-// ---- Records and codes of the handheld -------------------------------------
-
-// Answer of the raw frame-buffer escape (the desktop never gives one).
-struct RawFrameBufferInfo {
-    WORD wFormat;
-    WORD wBPP;
-    void* pFramePointer;
-    int32_t cxStride;
-    int32_t cyStride;
-    int32_t cxPixels;
-    int32_t cyPixels;
-};
-
-// The shell library's activation record: 12 bytes, size field first.
-struct SHACTIVATEINFO {
-    DWORD cbSize;
-    DWORD hwndLastFocus;
-    DWORD flags;
-};
-static_assert(sizeof(SHACTIVATEINFO) == 12);
-
-constexpr UINT SPI_GETPLATFORMTYPE = 257;
-constexpr UINT SPI_GETOEMINFO = 258;
-constexpr int GETRAWFRAMEBUFFER = 0x20001;
-constexpr WORD FORMAT_565 = 1;
-constexpr WORD FORMAT_OTHER = 33;
-constexpr int VK_SLASH = 191; // the key marked "/"
+#include "platform/HandheldOnly.h"
 
 // The emulated device's resource table; on Windows the resources are in the
 // program file (its resource script).
@@ -67,12 +41,7 @@ struct ProgramResources;
 
 // ---- Stand-ins ---------------------------------------------------------------
 
-// The shell library, ordinals 9, 65, 84 and 83.
-BOOL SHInitExtraControls();
-BOOL SHFullScreen(HWND window, DWORD flags);
-BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info, DWORD flags);
-BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info);
-
+// The shell library's four calls (platform/HandheldOnly.h) and:
 BOOL desktopSystemParametersInfo(UINT action, UINT param, void* data, UINT winIni);
 int desktopExtEscape(HDC dc, int escape, int inSize, LPCSTR in, int outSize, LPSTR out);
 LONG desktopChangeDisplaySettingsEx(LPCWSTR deviceName, DEVMODEW* mode, HWND window, DWORD flags, void* param);
