@@ -176,11 +176,7 @@ TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
 
 TEST_F(InputTest, AZoomedWindowDividesPenCoordinatesByTheZoom)
 {
-    device::Profile p = *device::findProfile("pocketpc");
-    p.screenWidth = 720;
-    p.screenHeight = 960;
-    p.windowRect = RECT { 0, 0, 720, 960 };
-    startShell(p);
+    startShell(pocketPCWithWindow(720, 960));
     ASSERT_EQ(g_zoom, 3);
     send(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 401));
     EXPECT_EQ(g_game->m_penX.load(), 100);

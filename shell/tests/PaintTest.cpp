@@ -105,11 +105,7 @@ TEST_F(PaintTest, StretchedPathDoublesTheHalfSizeGame)
 
 TEST_F(PaintTest, AZoomedWindowShowsEachGamePixelAsABlockAndRepaintsZoomedRectangles)
 {
-    device::Profile p = *device::findProfile("pocketpc");
-    p.screenWidth = 720;
-    p.screenHeight = 960;
-    p.windowRect = RECT { 0, 0, 720, 960 };
-    startShell(p);
+    startShell(pocketPCWithWindow(720, 960));
     ASSERT_EQ(g_zoom, 3);
     EXPECT_FALSE(g_useRawFrameBuffer);
     fillGame();

@@ -36,6 +36,15 @@ void resetShellGlobals()
     g_penPrevX = g_penPrevY = 0;
 }
 
+device::Profile pocketPCWithWindow(int width, int height)
+{
+    device::Profile p = *device::findProfile("pocketpc");
+    p.screenWidth = width;
+    p.screenHeight = height;
+    p.windowRect = RECT { 0, 0, width, height };
+    return p;
+}
+
 void ShellTest::SetUp()
 {
     char pattern[] = "/tmp/fernhill-shell-XXXXXX";

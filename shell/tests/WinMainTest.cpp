@@ -92,11 +92,7 @@ TEST_F(StartupTest, AWholeMultipleOfThePocketPCScreenZoomsTheGameByThatFactor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        device::Profile p = *device::findProfile("pocketpc");
-        p.screenWidth = c.width;
-        p.screenHeight = c.height;
-        p.windowRect = RECT { 0, 0, c.width, c.height };
-        startShell(p);
+        startShell(pocketPCWithWindow(c.width, c.height));
         EXPECT_EQ(g_zoom, c.zoom);
         EXPECT_EQ(bool(g_doubleSize), c.zoom > 1);
         EXPECT_EQ(g_game->m_width, c.gameWidth);
