@@ -99,24 +99,14 @@ fi
 
 # ---- Wine, a display, keys ---------------------------------------------------
 
-find_wine() {
-  local candidate
-  for candidate in "${FERNHILL_WINE64:-}" /usr/lib/wine/wine64 /usr/lib64/wine/wine64 \
-    "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
+# shellcheck source=find-wine.sh
+. "$root/scripts/find-wine.sh"
 if ! wine=$(find_wine); then
   echo "skipped: wine not installed: the game is not run under Wine"
   finish
   exit $?
 fi
-wineserver=$(dirname "$wine")/wineserver
-[ -x "$wineserver" ] || wineserver=$(command -v wineserver 2>/dev/null || true)
+wineserver=$(find_wineserver "$wine")
 for tool in xvfb-run xdotool import xwininfo; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool not installed: the game is not run under Wine"

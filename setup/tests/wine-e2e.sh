@@ -15,26 +15,14 @@ if [ $# -ne 1 ]; then
 fi
 build=$1
 
-find_wine() {
-  local candidate
-  for candidate in "${FERNHILL_WINE64:-}" /usr/lib/wine/wine64 /usr/lib64/wine/wine64 \
-    "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
+# shellcheck source=../../scripts/find-wine.sh
+. "$(dirname "$0")/../../scripts/find-wine.sh"
 
 if ! wine=$(find_wine); then
   echo "skipped: wine not installed"
   exit 0
 fi
-wineserver=$(dirname "$wine")/wineserver
-if [ ! -x "$wineserver" ]; then
-  wineserver=$(command -v wineserver 2>/dev/null || true)
-fi
+wineserver=$(find_wineserver "$wine")
 if [ -z "$wineserver" ]; then
   echo "skipped: wineserver not found beside $wine"
   exit 0
