@@ -17,6 +17,8 @@
 # application data, from where the next start reads it; closing the window
 # ends the program with 0.
 #
+# FERNHILL_WINE_KEEP=DIR keeps pictures of the window in DIR (and, for a
+# frame that did not match, the window and its differences).
 # Exits 0 when every check passed, or when Wine, Xvfb or xdotool is missing
 # (one line says so).
 set -u
