@@ -24,6 +24,8 @@
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=wine-common.sh
+. "$root/scripts/wine-common.sh"
 win=${1:-$root/build-win}
 host=${2:-$root/build}
 package=$win/package/FernhillGolf
@@ -31,14 +33,6 @@ started=$(date +%s.%N)
 
 passed=0
 failed=0
-pass() {
-  echo "PASS: $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $1"
-  failed=$((failed + 1))
-}
 finish() {
   local elapsed
   elapsed=$(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }')
@@ -101,8 +95,6 @@ fi
 
 # ---- Wine, a display, keys ---------------------------------------------------
 
-# shellcheck source=find-wine.sh
-. "$root/scripts/find-wine.sh"
 if ! wine=$(find_wine); then
   echo "skipped: wine not installed: the game is not run under Wine"
   finish
@@ -219,14 +211,7 @@ for frame in round/menu round/course round/aim round/meter round/aim-again round
   fi
 done
 
-if ! "$wine" wineboot -i >"$work/wineboot.log" 2>&1; then
-  cat "$work/wineboot.log"
-  echo "FAIL: wineboot could not create the prefix"
-  exit 1
-fi
-"$wineserver" -w
-"$wineserver" -p
-echo "prefix ready after $(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }') s"
+prepare_prefix
 drive=$WINEPREFIX/drive_c
 appdata="$drive/users/$(id -un)/AppData/Roaming"
 

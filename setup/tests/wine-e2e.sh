@@ -15,8 +15,8 @@ if [ $# -ne 1 ]; then
 fi
 build=$1
 
-# shellcheck source=../../scripts/find-wine.sh
-. "$(dirname "$0")/../../scripts/find-wine.sh"
+# shellcheck source=../../scripts/wine-common.sh
+. "$(dirname "$0")/../../scripts/wine-common.sh"
 
 if ! wine=$(find_wine); then
   echo "skipped: wine not installed"
@@ -63,24 +63,8 @@ trap 'exit 1' INT TERM
 
 passed=0
 failed=0
-pass() {
-  echo "PASS: $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $1"
-  failed=$((failed + 1))
-}
 
-if ! "$wine" wineboot -i >"$work/wineboot.log" 2>&1; then
-  cat "$work/wineboot.log"
-  echo "FAIL: wineboot could not create the prefix"
-  exit 1
-fi
-"$wineserver" -w
-# One server for the whole test: starting it for every program costs seconds.
-"$wineserver" -p
-echo "prefix ready after $(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }') s"
+prepare_prefix
 
 drive=$WINEPREFIX/drive_c
 manager_dir="$drive/Program Files/Fernhill Test Manager"
