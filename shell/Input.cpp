@@ -3,6 +3,7 @@
 #include "shell/Globals.h"
 #include "sprites/GameKeys.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -56,8 +57,15 @@ template<std::size_t N> int8_t lookUp(const KeyEntry (&table)[N], WPARAM virtual
     return gamekey::kNone;
 }
 
-inline int penX(LPARAM lParam) { return int(LOWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
-inline int penY(LPARAM lParam) { return int(HIWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
+// A window coordinate in game pixels. The pen never leaves the window; a
+// mouse that holds the capture may, and its signed coordinates are kept to
+// the window's edges.
+inline int penCoordinate(WORD word, int windowSize)
+{
+    return std::clamp(int(int16_t(word)), 0, std::max(windowSize - 1, 0)) / g_zoom;
+}
+inline int penX(LPARAM lParam) { return penCoordinate(LOWORD(uintptr_t(lParam)), g_clientWidth); }
+inline int penY(LPARAM lParam) { return penCoordinate(HIWORD(uintptr_t(lParam)), g_clientHeight); }
 
 } // namespace
 
@@ -117,13 +125,17 @@ LRESULT onPenDown(LPARAM lParam)
     g_game->m_penY = y;
     g_penPrevX = x;
     g_penPrevY = y;
+    // A mouse may leave the window while its button is down.
+    SetCapture(g_window);
     g_game->keyDown(gamekey::kSelect);
     return 0;
 }
 
-LRESULT onPenMove(LPARAM lParam)
+LRESULT onPenMove(WPARAM wParam, LPARAM lParam)
 {
-    if (!g_game)
+    // A pen moves only while it touches; a mouse also moves with no button
+    // down, which is no drag.
+    if (!g_game || !(wParam & MK_LBUTTON))
         return 0;
     int x = penX(lParam), y = penY(lParam);
     g_game->m_penDX += x - g_penPrevX;
@@ -137,6 +149,7 @@ LRESULT onPenUp(LPARAM lParam)
 {
     if (!g_game)
         return 0;
+    ReleaseCapture();
     g_game->m_penX = penX(lParam);
     g_game->m_penY = penY(lParam);
     g_game->keyUp(gamekey::kSelect);

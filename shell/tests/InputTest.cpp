@@ -174,6 +174,35 @@ TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
     EXPECT_EQ(g_game->m_penY.load(), 201);
 }
 
+TEST_F(InputTest, AZoomedWindowDividesPenCoordinatesByTheZoom)
+{
+    startShell(pocketPCWithWindow(720, 960));
+    ASSERT_EQ(g_zoom, 3);
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 401));
+    EXPECT_EQ(g_game->m_penX.load(), 100);
+    EXPECT_EQ(g_game->m_penY.load(), 133);
+    send(WM_MOUSEMOVE, 1, MAKELPARAM(311, 395));
+    EXPECT_EQ(g_game->m_penDX.load(), 3);
+    EXPECT_EQ(g_game->m_penDY.load(), -2);
+}
+
+// A desktop mouse moves with no button down, and once it holds the capture
+// it may be released outside the window.
+TEST_F(InputTest, AMouseMovingWithoutItsButtonIsNoDragAndOutsidePositionsKeepToTheWindow)
+{
+    startShell("pocketpc");
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(50, 60));
+    EXPECT_EQ(g_game->m_penDX.load(), 0);
+    EXPECT_EQ(g_game->m_penDY.load(), 0);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 300));
+    send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-30, 400));
+    EXPECT_EQ(g_game->m_penDX.load(), -10);
+    EXPECT_EQ(g_game->m_penDY.load(), 19);
+    send(WM_LBUTTONUP, 0, MAKELPARAM(500, -2));
+    EXPECT_EQ(g_game->m_penX.load(), 239);
+    EXPECT_EQ(g_game->m_penY.load(), 0);
+}
+
 // Runs the program's message loop over exactly the messages posted so far.
 static void pumpPosted(int count, HACCEL accelerators)
 {

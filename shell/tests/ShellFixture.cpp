@@ -28,11 +28,21 @@ void resetShellGlobals()
     g_window = nullptr;
     g_clientWidth = g_clientHeight = 0;
     g_isPocketPC = g_isMotoQ = g_doubleSize = g_useRawFrameBuffer = g_active = 0;
+    g_zoom = 1;
     g_activateInfo = SHACTIVATEINFO {};
     g_paintPending = 0;
     g_paintCountdown = 0;
     g_frameBuffer = RawFrameBufferInfo {};
     g_penPrevX = g_penPrevY = 0;
+}
+
+device::Profile pocketPCWithWindow(int width, int height)
+{
+    device::Profile p = *device::findProfile("pocketpc");
+    p.screenWidth = width;
+    p.screenHeight = height;
+    p.windowRect = RECT { 0, 0, width, height };
+    return p;
 }
 
 void ShellTest::SetUp()

@@ -38,6 +38,7 @@ const Tool kTools[] = {
     { "holeplay", TOOL_holeplay, { "--hole", "first" }, { "--hole", "first" } },
     { "holeview", TOOL_holeview, { "--course", "banana" }, { "--course", "banana" } },
     { "piclib", TOOL_piclib, { "pack", "--part-size", "lots" }, { "--part-size", "lots" } },
+    { "shotmatch", TOOL_shotmatch, {}, {} },
     { "swfmake", TOOL_swfmake, {}, {} },
     { "swfshow", TOOL_swfshow, { "map.swf", "--scale", "1,5" }, { "--scale", "1,5" } },
     { "textshot", TOOL_textshot, { "f13.bin", "--panel", "teal" }, { "--panel", "teal" } },
