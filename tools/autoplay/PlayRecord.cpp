@@ -1,0 +1,99 @@
+#include "tools/autoplay/PlayRecord.h"
+
+#include "game/tests/TestData.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> fields(const std::string& value)
+{
+    std::vector<std::string> out;
+    std::string field;
+    std::istringstream in(value);
+    while (std::getline(in, field, '|'))
+        out.push_back(field);
+    if (!value.empty() && value.back() == '|')
+        out.push_back("");
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& hex)
+{
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out.push_back(uint8_t(std::strtoul(hex.substr(i, 2).c_str(), nullptr, 16)));
+    return out;
+}
+
+int32_t number(const std::string& s) { return int32_t(std::strtol(s.c_str(), nullptr, 10)); }
+
+} // namespace
+
+void reportHole(GameReplay::Report& out, const HoleRecord& h)
+{
+    std::ostringstream s;
+    s << h.course << '|' << h.hole << '|' << h.par << '|' << h.counted << '|' << h.headline << '|' << h.holeLine
+      << '|' << h.strokesLine << '|' << h.roundLine << '|' << h.scoreLine << '|' << hexOf(h.save);
+    out.add("hole", s.str());
+}
+
+void reportTopScores(GameReplay::Report& out, const TopScoresRecord& t)
+{
+    std::string s = std::to_string(t.course) + '|' + hexOf(t.save);
+    for (const std::string& line : t.lines)
+        s += '|' + line;
+    out.add("top", s);
+}
+
+PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
+{
+    PlayRecord r;
+    for (const auto& [name, value] : report.entries()) {
+        std::vector<std::string> f = fields(value);
+        if (name == "hole" && f.size() >= 10) {
+            HoleRecord h;
+            h.course = number(f[0]);
+            h.hole = number(f[1]);
+            h.par = number(f[2]);
+            h.counted = number(f[3]);
+            h.headline = f[4];
+            h.holeLine = f[5];
+            h.strokesLine = f[6];
+            h.roundLine = f[7];
+            h.scoreLine = f[8];
+            h.save = bytesOf(f[9]);
+            r.holes.push_back(h);
+        } else if (name == "top" && f.size() >= 2) {
+            TopScoresRecord t;
+            t.course = number(f[0]);
+            t.save = bytesOf(f[1]);
+            t.lines.assign(f.begin() + 2, f.end());
+            r.topScores.push_back(t);
+        } else if (name == "stroke" || name == "event") {
+            r.strokes.push_back(value);
+        } else if (name == "next" && f.size() >= 2) {
+            r.nextCourse = number(f[0]);
+            r.nextHole = number(f[1]);
+        } else if (name == "finished") {
+            r.finished = value == "1";
+        } else if (name == "failure") {
+            r.failure = value;
+        } else if (name == "frames") {
+            r.frames = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "virtualMs") {
+            r.virtualMs = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "frameHash") {
+            r.frameHash = std::strtoull(value.c_str(), nullptr, 16);
+        }
+    }
+    return r;
+}
+
+int32_t savedWord(const std::vector<uint8_t>& save, int32_t offset)
+{
+    if (offset < 0 || size_t(offset) + 1 >= save.size())
+        return -1;
+    return save[size_t(offset)] | (save[size_t(offset) + 1] << 8);
+}

@@ -1,0 +1,131 @@
+#include "tools/autoplay/ShotPlanner.h"
+
+#include "course/GroundKinds.h"
+#include "game/Clubs.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kOne = 32768.0;
+// Meter values are steps of 1/200 of the full meter (what the launch reads).
+constexpr int32_t kPowerUnit = ShotPlanner::kFullPower / 200;
+
+// The heading (32768 per turn, 0 toward -z) from one point to another.
+int32_t headingTo(int32_t fromX, int32_t fromZ, int32_t toX, int32_t toZ)
+{
+    double a = std::atan2(double(toX - fromX), -double(toZ - fromZ));
+    return int32_t(std::lround(a / (2 * M_PI) * 32768)) & 0x7FFF;
+}
+
+// The signed difference a - b of two headings, -16384 .. 16383.
+int32_t headingDiff(int32_t a, int32_t b) { return ((a - b + 16384) & 0x7FFF) - 16384; }
+
+double distance(int32_t x0, int32_t z0, int32_t x1, int32_t z1)
+{
+    return std::hypot((x1 - x0) / kOne, (z1 - z0) / kOne);
+}
+
+} // namespace
+
+ShotPlanner::ShotPlanner(ShotModel& model, int32_t pinX, int32_t pinZ)
+    : m_model(model)
+    , m_pinX(pinX)
+    , m_pinZ(pinZ)
+{
+}
+
+double ShotPlanner::strokesFrom(int32_t x, int32_t z)
+{
+    double d = distance(x, z, m_pinX, m_pinZ);
+    int32_t kind = m_model.kindAt(x, z);
+    if (kind == kGreenKind)
+        return 1 + std::min(d, 45.0) / 30; // one putt close in, two from far
+    if (d < 60)
+        return 2.1 + d / 100; // a chip or a putt from the fringe, then a putt
+    return 2.3 + d / 200; // an approach first
+}
+
+double ShotPlanner::valueOf(const ShotModel::Result& r, const Situation& s)
+{
+    switch (r.outcome) {
+    case ShotModel::Outcome::Holed:
+        return 0;
+    case ShotModel::Outcome::Water:
+    case ShotModel::Outcome::OutOfBounds:
+        // A penalty stroke and the same shot again, and a margin: a plan that
+        // only just avoids the hazard is still better than one in it.
+        return 1.5 + strokesFrom(s.x, s.z);
+    default:
+        return strokesFrom(r.x, r.z);
+    }
+}
+
+void ShotPlanner::consider(Plan& best, const Situation& s, int32_t club, int32_t power, int32_t aim)
+{
+    ShotModel::Result r = m_model.play(s.x, s.y, s.z, club, power, aim, s.windSpeed, s.windDir, s.ball);
+    double v = valueOf(r, s);
+    if (v < best.value) {
+        best.club = club;
+        best.power = power;
+        best.aim = aim;
+        best.predicted = r;
+        best.value = v;
+    }
+}
+
+std::vector<int32_t> ShotPlanner::aimsToward(const Situation& s, int32_t x, int32_t z, int32_t spread, int32_t stride)
+{
+    int32_t target = headingTo(s.x, s.z, x, z);
+    int32_t k0 = int32_t(std::lround(headingDiff(target, s.aim) / double(kAimStep)));
+    std::vector<int32_t> aims;
+    for (int32_t k = k0 - spread; k <= k0 + spread; k += stride)
+        aims.push_back((s.aim + k * kAimStep) & 0x7FFF);
+    return aims;
+}
+
+ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
+{
+    Plan best;
+    double d = distance(s.x, s.z, m_pinX, m_pinZ);
+    // Full and part shots with every club but the putter, coarsely, toward
+    // the pin and from the tee toward the aiming point too.
+    std::vector<int32_t> aims = aimsToward(s, m_pinX, m_pinZ, 8, 2);
+    if (s.fromTee) {
+        std::vector<int32_t> more = aimsToward(s, s.aimPointX, s.aimPointZ, 8, 2);
+        aims.insert(aims.end(), more.begin(), more.end());
+    }
+    for (int32_t club = 0; club < clubs::kPutter; ++club)
+        for (int32_t units = 200; units >= 8; units -= 12)
+            for (int32_t aim : aims)
+                consider(best, s, club, units * kPowerUnit, aim);
+    // Putts, finely, when the pin is near.
+    if (d < 70) {
+        std::vector<int32_t> putts = aimsToward(s, m_pinX, m_pinZ, 6, 1);
+        int32_t step = d < 35 ? 1 : 3;
+        for (int32_t aim : putts)
+            for (int32_t units = 1; units <= 200; units += step)
+                consider(best, s, clubs::kPutter, units * kPowerUnit, aim);
+    }
+    // Refine the best full shot: every lattice aim near it, finer powers.
+    if (best.club != clubs::kPutter && best.value > 0) {
+        Plan coarse = best;
+        for (int32_t da = -2; da <= 2; ++da)
+            for (int32_t units = -12; units <= 12; ++units) {
+                int32_t u = (coarse.power / kPowerUnit) + units;
+                if (u >= 1 && u <= 200)
+                    consider(best, s, coarse.club, u * kPowerUnit, (coarse.aim + da * kAimStep) & 0x7FFF);
+            }
+    }
+    return best;
+}
+
+ShotPlanner::Plan ShotPlanner::choosePower(
+    const Situation& s, int32_t club, int32_t aim, const std::vector<int32_t>& powers)
+{
+    Plan best;
+    for (int32_t power : powers)
+        consider(best, s, club, power, aim);
+    return best;
+}
