@@ -1,5 +1,7 @@
 #include "game/tests/GameFixture.h"
 
+#include "game/Pictures.h"
+
 #include "runtime/Clock.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
@@ -31,6 +33,19 @@ bool RecordingDisplay::playWave(Ref<String> name)
 Ref<String> RecordingDisplay::platformName() { return m_pocketPc ? str("PocketPC") : str("Smartphone"); }
 
 void RecordingDisplay::exitProgram(int32_t code) { m_exitCode = code; }
+
+ScarceLibrary::ScarceLibrary(Ref<Vdisplay> display)
+    : Vilib(display, str("golf"))
+{
+}
+
+Ref<Vpicture> ScarceLibrary::loadPicture(int32_t n)
+{
+    Ref<Vpicture> p = Vilib::loadPicture(n);
+    if (n >= pictures::kMaleGolfer && ++m_golferLoads > 6)
+        m_evictHand = (m_evictHand + 1) % m_count;
+    return p;
+}
 
 namespace {
 
@@ -109,7 +124,7 @@ void GameTest::TearDown()
 Golf& GameTest::bind(int32_t width, int32_t height, bool pocketPc)
 {
     m_display = create<RecordingDisplay>(pocketPc);
-    m_game = create<Golf>();
+    m_game = makeGame();
     m_game->setDisplay(m_display);
     m_game->setSize(width, height);
     return *m_game;

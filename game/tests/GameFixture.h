@@ -28,6 +28,16 @@ public:
     std::vector<std::string> m_sounds;
 };
 
+// A picture library that has to evict pictures as soon as more than a few
+// golfer pictures are decoded (the hand moves, as an eviction does): a
+// device short of memory.
+class ScarceLibrary : public Vilib {
+public:
+    explicit ScarceLibrary(Ref<Vdisplay> display);
+    Ref<Vpicture> loadPicture(int32_t n) override;
+    int m_golferLoads = 0;
+};
+
 // The virtual millisecond clock of the in-process tests (runtime/Clock.h):
 // sleeping moves it and delivers the input scheduled up to the new time.
 namespace testclock {
@@ -50,6 +60,8 @@ protected:
     Golf& start(int32_t width, int32_t height, bool pocketPc);
     // The game before set-up: bound and sized, nothing else.
     Golf& bind(int32_t width, int32_t height, bool pocketPc);
+    // The game object bind() makes; a test may make one that records.
+    virtual Ref<Golf> makeGame() { return create<Golf>(); }
     // Sets up and shows a hole as starting it from the state machine does,
     // with the terrain view made first.
     void playHole(int32_t course, int32_t hole);

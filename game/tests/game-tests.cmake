@@ -5,7 +5,8 @@ fernhill_test(game_tests
   SOURCES tests/TestData.cpp tests/GameFixture.cpp tests/TablesTest.cpp tests/SaveBlockTest.cpp tests/GameSetupTest.cpp
           tests/TitleMenuTest.cpp tests/HoleSetupTest.cpp
           tests/PlayScreenTest.cpp tests/MapTest.cpp tests/KeyBarTest.cpp tests/AimingTest.cpp
-          tests/GolferFramesTest.cpp tests/ResizeTest.cpp
+          tests/GolferFramesTest.cpp tests/ResizeTest.cpp tests/StrokeTest.cpp tests/FlightTest.cpp
+          tests/StrokeStatesTest.cpp tests/ScoringTest.cpp tests/TopScoresTest.cpp
   DEPS fernhill_game)
 if(NOT FERNHILL_GAME_ONLY)
   add_dependencies(game_tests game_data)
