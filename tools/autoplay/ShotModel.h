@@ -7,10 +7,12 @@
 #include <cstdint>
 
 // A stroke as the game plays it, for a player that wants to know where a
-// shot ends before it swings: the launch from club, swing power, aim and the
-// wind of the moment, then the flight of the game's own ball body (Vphob)
-// over a copy of the hole's terrain, frame by frame, to its outcome. Nothing
-// of the running game is touched: the model owns its terrain and its body.
+// shot ends before it swings: the game's own stroke rules (game/Stroke.h:
+// the launch from club, swing power and aim, each frame of flight of the
+// game's ball body with the cup, rest, water and out-of-bounds judgements)
+// with the wind of the moment, over a copy of the hole's terrain, in frames
+// of 16 ms after the strike's longer one. Nothing of the running game is
+// touched: the model owns its terrain and its body.
 class ShotModel {
 public:
     enum class Outcome { Rest, Holed, Water, OutOfBounds };
@@ -48,5 +50,6 @@ public:
 private:
     Ref<VpolyTerrain> m_terrain;
     Ref<Vphob> m_ball;
+    Ref<Vector> m_toFlag;
     int32_t m_flagX, m_flagY, m_flagZ;
 };
