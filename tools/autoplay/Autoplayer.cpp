@@ -24,6 +24,8 @@ constexpr uint32_t kKeyGapFrames = 2;
 // The result panel and the top scores stay up this long before the player
 // reads on.
 constexpr uint64_t kReadingMs = 400;
+// A key that had no effect after this long is pressed again.
+constexpr uint64_t kRepeatMs = 1000;
 // Fifty virtual hours: more than any run of rounds takes.
 constexpr uint64_t kLastResortMs = 180000000;
 
@@ -68,7 +70,8 @@ std::vector<uint8_t> fileBytes(const std::string& path)
 // The stroke being prepared at the current lie.
 struct Autoplayer::Shot {
     int32_t course, hole, strokes, x, z;
-    ShotPlanner::Plan plan;
+    ShotPlanner::Plan plan; // chosen while aiming
+    ShotPlanner::Plan final; // the power chosen once the meter runs
     ShotPlanner::Situation situation;
     bool powerChosen = false;
     int32_t targetPower = 0;
@@ -178,20 +181,22 @@ void Autoplayer::onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::
     if (to == Golf::kStateWater || (to == Golf::kStateMap && flew))
         ++m_strokes;
     if (m_options.verbose && m_shot && flew && to != Golf::kStateFlight && to != Golf::kStateFlightMap) {
-        const ShotPlanner::Plan& p = m_shot->plan;
+        const ShotPlanner::Plan& a = m_shot->plan;
+        const ShotPlanner::Plan& p = m_shot->final;
         std::ostringstream s;
-        s << "c" << m_shot->course << " h" << m_shot->hole + 1 << " s" << m_shot->strokes + 1 << " club "
-          << clubs::label(p.club)->skipKeyPrefix()->chars() << " power " << (m_shot->targetPower >> 15) << " aim "
-          << p.aim << " wind " << m_shot->situation.windSpeed << "/" << m_shot->situation.windDir << " predicted "
-          << outcomeName(p.predicted.outcome) << " " << p.predicted.x / 32768.0 << "," << p.predicted.z / 32768.0
-          << " now state " << to << " ball " << g.m_ballSprite->m_worldX / 32768.0 << ","
-          << g.m_ballSprite->m_worldZ / 32768.0;
+        s << "c" << m_shot->course << " h" << m_shot->hole + 1 << " s" << m_shot->strokes + 1 << " from "
+          << m_shot->x / 32768.0 << "," << m_shot->z / 32768.0 << " planned "
+          << clubs::label(a.club)->skipKeyPrefix()->chars() << " power " << (a.power >> 15) << " aim " << a.aim
+          << " value " << a.value << " played " << clubs::label(p.club)->skipKeyPrefix()->chars() << " power "
+          << (p.power >> 15) << " aim " << p.aim << " value " << p.value << " wind " << m_shot->situation.windSpeed
+          << "/" << m_shot->situation.windDir << " predicted " << outcomeName(p.predicted.outcome) << " "
+          << p.predicted.x / 32768.0 << "," << p.predicted.z / 32768.0 << " now state " << to << " ball "
+          << g.m_ballSprite->m_worldX / 32768.0 << "," << g.m_ballSprite->m_worldZ / 32768.0 << " kind "
+          << m_model->kindAt(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
         out.add("stroke", s.str());
     }
-    if (from == Golf::kStateHoleResult) {
-        m_resultSeen = false;
-        m_topScoresSeen = false;
-    }
+    if (from == Golf::kStateHoleResult)
+        m_resultSeen = m_resultRead = m_topScoresSeen = m_topScoresRead = false;
 }
 
 void Autoplayer::onTitle(Golf& g, uint64_t now)
@@ -263,7 +268,7 @@ void Autoplayer::onMeter(Golf& g, uint64_t now)
         ShotPlanner::Situation s = situation(g);
         shot.situation = s;
         ShotPlanner::Plan best = m_planner->choosePower(s, g.m_club, g.m_aimAngle, powers);
-        shot.plan = best;
+        shot.final = best;
         shot.targetPower = best.power;
         shot.powerChosen = true;
     }
@@ -278,28 +283,36 @@ void Autoplayer::onMeter(Golf& g, uint64_t now)
 
 void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
 {
+    // Each screen is read when the player leaves it: the hole's result panel
+    // goes up before the save file is written.
     if (onScreen(g.m_resultPanel.get())) {
         if (!m_resultSeen) {
             m_resultSeen = true;
-            HoleRecord h;
-            h.course = m_course;
-            h.hole = m_hole;
-            h.par = courses::par(m_hole);
-            h.counted = m_strokes;
-            h.headline = shownText(g.m_resultTitle.get());
-            h.holeLine = shownText(g.m_resultHole.get());
-            h.strokesLine = shownText(g.m_resultStrokes.get());
-            h.roundLine = shownText(g.m_resultRound.get());
-            h.scoreLine = shownText(g.m_resultScore.get());
-            h.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
-            reportHole(out, h);
-            ++m_holesFinished;
-            m_roundOver = m_hole == kHolesPerCourse - 1;
-            m_lastProgress = now;
             m_resultShownAt = now;
         }
-        if (now >= m_resultShownAt + kReadingMs && settled(g, now))
-            press(g, gamekey::kSelect, now);
+        if (now < m_resultShownAt + kReadingMs || !settled(g, now))
+            return;
+        if (m_resultRead) {
+            if (now >= m_pressedAt + kRepeatMs)
+                press(g, gamekey::kSelect, now); // the key went astray
+            return;
+        }
+        m_resultRead = true;
+        HoleRecord h;
+        h.course = m_course;
+        h.hole = m_hole;
+        h.par = courses::par(m_hole);
+        h.counted = m_strokes;
+        h.headline = shownText(g.m_resultTitle.get());
+        h.holeLine = shownText(g.m_resultHole.get());
+        h.strokesLine = shownText(g.m_resultStrokes.get());
+        h.roundLine = shownText(g.m_resultRound.get());
+        h.scoreLine = shownText(g.m_resultScore.get());
+        h.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
+        reportHole(out, h);
+        ++m_holesFinished;
+        m_lastProgress = now;
+        press(g, gamekey::kSelect, now);
         return;
     }
     Vsprite* panel = topScorePanel(g);
@@ -307,16 +320,23 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
         return;
     if (!m_topScoresSeen) {
         m_topScoresSeen = true;
-        TopScoresRecord t;
-        t.course = m_course;
-        for (Vsprite* line = panel->m_firstChild.get(); line; line = line->m_next.get())
-            t.lines.push_back(shownText(line));
-        t.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
-        reportTopScores(out, t);
         m_resultShownAt = now;
     }
-    if (now >= m_resultShownAt + kReadingMs && settled(g, now))
-        press(g, gamekey::kSelect, now);
+    if (now < m_resultShownAt + kReadingMs || !settled(g, now))
+        return;
+    if (m_topScoresRead) {
+        if (now >= m_pressedAt + kRepeatMs)
+            press(g, gamekey::kSelect, now);
+        return;
+    }
+    m_topScoresRead = true;
+    TopScoresRecord t;
+    t.course = m_course;
+    for (Vsprite* line = panel->m_firstChild.get(); line; line = line->m_next.get())
+        t.lines.push_back(shownText(line));
+    t.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
+    reportTopScores(out, t);
+    press(g, gamekey::kSelect, now);
 }
 
 void Autoplayer::loadHole(Golf& g)

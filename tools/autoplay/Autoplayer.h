@@ -91,10 +91,10 @@ private:
     int32_t m_hole = -1;
     int32_t m_holesFinished = 0;
     int32_t m_strokes = 0; // swings and penalties the player counted on this hole
-    bool m_resultSeen = false;
+    // The result panel and the top scores: when they came up, and read.
+    bool m_resultSeen = false, m_resultRead = false;
+    bool m_topScoresSeen = false, m_topScoresRead = false;
     uint64_t m_resultShownAt = 0;
-    bool m_topScoresSeen = false;
-    bool m_roundOver = false;
     uint64_t m_lastProgress = 0;
     // The hole's terrain and the stroke being prepared.
     std::string m_loadedFile;

@@ -40,8 +40,10 @@ double ShotPlanner::strokesFrom(int32_t x, int32_t z)
 {
     double d = distance(x, z, m_pinX, m_pinZ);
     int32_t kind = m_model.kindAt(x, z);
-    if (kind == kGreenKind)
-        return 1 + std::min(d, 45.0) / 30; // one putt close in, two from far
+    // The putting surface near the pin (a hole file holds three holes: a
+    // green elsewhere is another hole's).
+    if (kind == kGreenKind && d < 45)
+        return 1 + d / 30; // one putt close in, two from far
     if (d < 60)
         return 2.1 + d / 100; // a chip or a putt from the fringe, then a putt
     return 2.3 + d / 200; // an approach first

@@ -40,13 +40,13 @@ void printRecord(const PlayRecord& r)
             endRound();
             course = h.course;
             strokes = par = 0;
-            std::printf("%s (course %d)\n  hole  par  strokes  result\n", courses::name(course)->chars(), course);
+            std::printf("%s (course %d)\n  hole  par  strokes  round  result\n", courses::name(course)->chars(), course);
         }
         int32_t n = h.counted;
         strokes += n;
         par += h.par;
-        std::printf("  %4d  %3d  %7d  %-14s round %s\n", h.hole + 1, h.par, n, h.headline.c_str(),
-            signedNumber(strokes - par).c_str());
+        std::printf("  %4d  %3d  %7d  %5s  %s\n", h.hole + 1, h.par, n, signedNumber(strokes - par).c_str(),
+            h.headline.c_str());
     }
     endRound();
 }
