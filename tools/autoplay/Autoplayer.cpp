@@ -73,6 +73,8 @@ struct Autoplayer::Shot {
     ShotPlanner::Plan plan; // chosen while aiming
     ShotPlanner::Plan final; // the power chosen once the meter runs
     ShotPlanner::Situation situation;
+    bool detour = false; // played into trouble on purpose
+    ShotModel::Outcome wanted = ShotModel::Outcome::Rest;
     bool powerChosen = false;
     int32_t targetPower = 0;
     bool released = false; // select pressed to stop the meter
@@ -178,8 +180,10 @@ void Autoplayer::onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::
     }
     // Penalties: the ball in the water, or out of bounds (the map comes up
     // from the flight).
-    if (to == Golf::kStateWater || (to == Golf::kStateMap && flew))
+    if (to == Golf::kStateWater || (to == Golf::kStateMap && flew)) {
         ++m_strokes;
+        ++m_penalties;
+    }
     if (m_options.verbose && m_shot && flew && to != Golf::kStateFlight && to != Golf::kStateFlightMap) {
         const ShotPlanner::Plan& a = m_shot->plan;
         const ShotPlanner::Plan& p = m_shot->final;
@@ -226,6 +230,7 @@ void Autoplayer::onAiming(Golf& g, uint64_t now, GameReplay::Report& out)
         m_course = g.m_course;
         m_hole = g.m_holesPlayed;
         m_strokes = first ? g.m_holeStrokes : 0;
+        m_penalties = 0;
         m_shot.reset();
     }
     if (onScreen(g.m_clubMenu.get())) {
@@ -267,7 +272,8 @@ void Autoplayer::onMeter(Golf& g, uint64_t now)
         powers.push_back(ShotPlanner::kFullPower);
         ShotPlanner::Situation s = situation(g);
         shot.situation = s;
-        ShotPlanner::Plan best = m_planner->choosePower(s, g.m_club, g.m_aimAngle, powers);
+        ShotPlanner::Plan best
+            = m_planner->choosePower(s, g.m_club, g.m_aimAngle, powers, shot.detour ? &shot.wanted : nullptr);
         shot.final = best;
         shot.targetPower = best.power;
         shot.powerChosen = true;
@@ -303,6 +309,7 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
         h.hole = m_hole;
         h.par = courses::par(m_hole);
         h.counted = m_strokes;
+        h.penalties = m_penalties;
         h.headline = shownText(g.m_resultTitle.get());
         h.holeLine = shownText(g.m_resultHole.get());
         h.strokesLine = shownText(g.m_resultStrokes.get());
@@ -388,6 +395,12 @@ void Autoplayer::startShot(Golf& g)
     m_shot->x = g.m_ballSprite->m_worldX;
     m_shot->z = g.m_ballSprite->m_worldZ;
     m_shot->situation = situation(g);
+    for (const Detour& d : m_options.detours)
+        if (d.course == g.m_course && d.hole == g.m_holesPlayed && g.m_holeStrokes == 0) {
+            m_shot->plan = m_planner->detour(m_shot->situation, d.outcome, m_shot->detour);
+            m_shot->wanted = d.outcome;
+            return;
+        }
     m_shot->plan = m_planner->plan(m_shot->situation);
 }
 
@@ -408,8 +421,6 @@ bool Autoplayer::settled(Golf& g, uint64_t now)
 
 void Autoplayer::press(Golf& g, int32_t key, uint64_t now)
 {
-    if (m_options.verbose)
-        m_events.push_back(std::to_string(now) + " state " + std::to_string(g.m_state) + " key " + std::to_string(key));
     m_pressed = true;
     m_pressedAt = now;
     m_pressTick = g.m_frameTick;
@@ -443,8 +454,6 @@ void Autoplayer::press(Golf& g, int32_t key, uint64_t now)
 void Autoplayer::finish(GameReplay::Report& out, uint64_t now, const std::string& failure)
 {
     m_done = true;
-    for (const std::string& e : m_events)
-        out.add("event", e);
     if (!failure.empty())
         out.add("failure", failure);
     out.add("finished", failure.empty() ? "1" : "0");

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A player of the real game program that uses its input only. Called by the
 // replay harness at every stop of the program's threads, it reads what the
@@ -24,6 +25,12 @@
 // getting anywhere.
 class Autoplayer {
 public:
+    // A stroke played on purpose into trouble: the first stroke of a hole.
+    struct Detour {
+        int32_t course, hole; // hole 0..17
+        ShotModel::Outcome outcome; // the water or out of bounds
+    };
+
     struct Options {
         // The first round: a new game on this course, or the saved round
         // resumed from the main menu.
@@ -37,6 +44,8 @@ public:
         std::string programDirectory;
         // Hash the pixel buffer of every frame into the report.
         bool hashFrames = false;
+        // Strokes played into the water or out of bounds on purpose.
+        std::vector<Detour> detours;
         // Report every stroke's plan beside its outcome.
         bool verbose = false;
         // Give up when no stroke has been played for this long (virtual ms),
@@ -91,6 +100,7 @@ private:
     int32_t m_hole = -1;
     int32_t m_holesFinished = 0;
     int32_t m_strokes = 0; // swings and penalties the player counted on this hole
+    int32_t m_penalties = 0;
     // The result panel and the top scores: when they came up, and read.
     bool m_resultSeen = false, m_resultRead = false;
     bool m_topScoresSeen = false, m_topScoresRead = false;
@@ -102,5 +112,4 @@ private:
     std::unique_ptr<ShotModel> m_model;
     std::unique_ptr<ShotPlanner> m_planner;
     std::unique_ptr<Shot> m_shot;
-    std::vector<std::string> m_events; // keys pressed (verbose runs)
 };

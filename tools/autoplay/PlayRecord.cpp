@@ -34,8 +34,8 @@ int32_t number(const std::string& s) { return int32_t(std::strtol(s.c_str(), nul
 void reportHole(GameReplay::Report& out, const HoleRecord& h)
 {
     std::ostringstream s;
-    s << h.course << '|' << h.hole << '|' << h.par << '|' << h.counted << '|' << h.headline << '|' << h.holeLine
-      << '|' << h.strokesLine << '|' << h.roundLine << '|' << h.scoreLine << '|' << hexOf(h.save);
+    s << h.course << '|' << h.hole << '|' << h.par << '|' << h.counted << '|' << h.penalties << '|' << h.headline
+      << '|' << h.holeLine << '|' << h.strokesLine << '|' << h.roundLine << '|' << h.scoreLine << '|' << hexOf(h.save);
     out.add("hole", s.str());
 }
 
@@ -52,18 +52,19 @@ PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
     PlayRecord r;
     for (const auto& [name, value] : report.entries()) {
         std::vector<std::string> f = fields(value);
-        if (name == "hole" && f.size() >= 10) {
+        if (name == "hole" && f.size() >= 11) {
             HoleRecord h;
             h.course = number(f[0]);
             h.hole = number(f[1]);
             h.par = number(f[2]);
             h.counted = number(f[3]);
-            h.headline = f[4];
-            h.holeLine = f[5];
-            h.strokesLine = f[6];
-            h.roundLine = f[7];
-            h.scoreLine = f[8];
-            h.save = bytesOf(f[9]);
+            h.penalties = number(f[4]);
+            h.headline = f[5];
+            h.holeLine = f[6];
+            h.strokesLine = f[7];
+            h.roundLine = f[8];
+            h.scoreLine = f[9];
+            h.save = bytesOf(f[10]);
             r.holes.push_back(h);
         } else if (name == "top" && f.size() >= 2) {
             TopScoresRecord t;
@@ -71,7 +72,7 @@ PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
             t.save = bytesOf(f[1]);
             t.lines.assign(f.begin() + 2, f.end());
             r.topScores.push_back(t);
-        } else if (name == "stroke" || name == "event") {
+        } else if (name == "stroke") {
             r.strokes.push_back(value);
         } else if (name == "next" && f.size() >= 2) {
             r.nextCourse = number(f[0]);

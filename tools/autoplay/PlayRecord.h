@@ -16,6 +16,7 @@ struct HoleRecord {
     int32_t hole = 0; // 0..17
     int32_t par = 0;
     int32_t counted = 0; // the strokes the player counted: swings and penalties
+    int32_t penalties = 0; // of them, the water and out of bounds
     std::string headline, holeLine, strokesLine, roundLine, scoreLine;
     std::vector<uint8_t> save;
 };

@@ -123,11 +123,35 @@ ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
     return best;
 }
 
-ShotPlanner::Plan ShotPlanner::choosePower(
-    const Situation& s, int32_t club, int32_t aim, const std::vector<int32_t>& powers)
+ShotPlanner::Plan ShotPlanner::detour(const Situation& s, ShotModel::Outcome wanted, bool& found)
+{
+    found = false;
+    Plan p;
+    for (int32_t units = 200; units >= 20 && !found; units -= 20)
+        for (int32_t club = 0; club < clubs::kPutter && !found; ++club)
+            for (int32_t k = 0; k < 32768 / kAimStep && !found; ++k) {
+                int32_t aim = (s.aim + k * kAimStep) & 0x7FFF;
+                ShotModel::Result r = m_model.play(s.x, s.y, s.z, club, units * kPowerUnit, aim, s.windSpeed,
+                    s.windDir, s.ball);
+                if (r.outcome == wanted) {
+                    found = true;
+                    p = { club, units * kPowerUnit, aim, r, valueOf(r, s) };
+                }
+            }
+    return found ? p : plan(s);
+}
+
+ShotPlanner::Plan ShotPlanner::choosePower(const Situation& s, int32_t club, int32_t aim,
+    const std::vector<int32_t>& powers, const ShotModel::Outcome* wanted)
 {
     Plan best;
-    for (int32_t power : powers)
+    for (int32_t power : powers) {
+        if (wanted) {
+            ShotModel::Result r = m_model.play(s.x, s.y, s.z, club, power, aim, s.windSpeed, s.windDir, s.ball);
+            if (r.outcome == *wanted)
+                return { club, power, aim, r, valueOf(r, s) };
+        }
         consider(best, s, club, power, aim);
+    }
     return best;
 }

@@ -2,7 +2,7 @@
 // of every course, one after the other, with each hole's result panel and
 // save file and each round's top scores checked against the rules of
 // scoring; the same round twice giving the same bytes; the top-score table's
-// insertion at the end of a round; and the tool's printout.
+// insertion at the end of a round; penalty strokes; and the tool's printout.
 
 #include "game/Courses.h"
 #include "game/SaveBlock.h"
@@ -19,8 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sanitizer builds play a shorter slice of each course: its last three
-// holes, resumed from a saved round.
+// The sanitizer builds play the same round twice as a shorter slice: the
+// last three holes of a round, resumed from a saved round.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kShortSlice = true;
 #else
@@ -173,31 +173,17 @@ const Table kSeed = { { 30, 2 }, { 70, 1 }, { 90, 0 }, { 0, 0 }, { 0, 0 }, { 0, 
 
 TEST_F(AutoplayTest, PlaysARoundOfEachCourseAndTheGameMovesOnToTheNext)
 {
-    if (!kShortSlice) {
-        // New Game on the first course; the game itself moves on to the next
-        // course after each round, and after the third back to the first.
-        Autoplayer::Options o;
-        o.course = 0;
-        o.holes = 3 * kHolesPerCourse;
-        PlayRecord r = play("pocketpc", saveWith(0, 0, 0, kSeed), o);
-        ASSERT_TRUE(r.finished) << r.failure;
-        EXPECT_EQ(r.exitCode, 0);
-        ASSERT_EQ(r.holes.size(), 54u);
-        checkRounds(r, 0, 0, 0, kSeed);
-        EXPECT_EQ(r.nextCourse, 0);
-        return;
-    }
-    for (int32_t course = 0; course < kCourseCount; ++course) {
-        SCOPED_TRACE("slice of course " + std::to_string(course));
-        Autoplayer::Options o;
-        o.resume = true;
-        o.holes = kHolesPerCourse - kSliceFirstHole;
-        PlayRecord r = play("pocketpc", saveWith(kSliceFirstHole, kSliceStrokesBefore, course, kSeed), o);
-        ASSERT_TRUE(r.finished) << r.failure;
-        EXPECT_EQ(r.exitCode, 0);
-        ASSERT_EQ(r.holes.size(), size_t(o.holes));
-        checkRounds(r, course, kSliceFirstHole, kSliceStrokesBefore, kSeed);
-    }
+    // New Game on the first course; the game itself moves on to the next
+    // course after each round, and after the third back to the first.
+    Autoplayer::Options o;
+    o.course = 0;
+    o.holes = 3 * kHolesPerCourse;
+    PlayRecord r = play("pocketpc", saveWith(0, 0, 0, kSeed), o);
+    ASSERT_TRUE(r.finished) << r.failure;
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.holes.size(), 54u);
+    checkRounds(r, 0, 0, 0, kSeed);
+    EXPECT_EQ(r.nextCourse, 0);
 }
 
 TEST_F(AutoplayTest, TheSameRoundTwiceGivesTheSameFramesAndSaveFiles)
@@ -276,6 +262,22 @@ TEST_F(AutoplayTest, ARoundEndsInTheTopScoresBeforeTheFirstThatIsNotBetter)
     ASSERT_EQ(between.topScores.size(), 1u);
     Table expected = { { total - 1, 2 }, { total, 1 }, { total, 0 }, { total + 4, 2 }, { 0, 0 }, { 0, 0 }, { 0, 0 } };
     EXPECT_EQ(tableOf(between.topScores[0].save), expected);
+}
+
+TEST_F(AutoplayTest, PenaltyStrokesAreCountedAndTheHoleIsPlayedOut)
+{
+    // The first stroke of hole 1 out of bounds (the map with "Out of bounds"
+    // comes up, the player leaves it for the replay), of hole 2 into the
+    // water (the ball is replayed from the tee).
+    Autoplayer::Options o;
+    o.holes = 2;
+    o.detours = { { 0, 0, ShotModel::Outcome::OutOfBounds }, { 0, 1, ShotModel::Outcome::Water } };
+    PlayRecord r = play("pocketpc", {}, o);
+    ASSERT_TRUE(r.finished) << r.failure;
+    ASSERT_EQ(r.holes.size(), 2u);
+    EXPECT_EQ(r.holes[0].penalties, 1) << "the map's edge in reach of the first tee";
+    EXPECT_EQ(r.holes[1].penalties, 1) << "a pond in reach of the second tee";
+    checkRounds(r, 0, 0, 0, emptyTable());
 }
 
 #ifdef FERNHILL_AUTOPLAY_TOOL
