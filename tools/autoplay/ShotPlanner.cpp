@@ -91,18 +91,8 @@ ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
 {
     Plan best;
     double d = distance(s.x, s.z, m_pinX, m_pinZ);
-    // Full and part shots with every club but the putter, coarsely, toward
-    // the pin and from the tee toward the aiming point too.
-    std::vector<int32_t> aims = aimsToward(s, m_pinX, m_pinZ, 8, 2);
-    if (s.fromTee) {
-        std::vector<int32_t> more = aimsToward(s, s.aimPointX, s.aimPointZ, 8, 2);
-        aims.insert(aims.end(), more.begin(), more.end());
-    }
-    for (int32_t club = 0; club < clubs::kPutter; ++club)
-        for (int32_t units = 200; units >= 8; units -= 12)
-            for (int32_t aim : aims)
-                consider(best, s, club, units * kPowerUnit, aim);
-    // Putts, finely, when the pin is near.
+    // Putts first, finely, when the pin is near: a full swing has to do
+    // better than the putter to be chosen.
     if (d < 70) {
         std::vector<int32_t> putts = aimsToward(s, m_pinX, m_pinZ, 6, 1);
         int32_t step = d < 35 ? 1 : 3;
@@ -110,6 +100,17 @@ ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
             for (int32_t units = 1; units <= 200; units += step)
                 consider(best, s, clubs::kPutter, units * kPowerUnit, aim);
     }
+    // Full and part shots with every other club, coarsely, toward the pin
+    // and from the tee toward the aiming point too.
+    std::vector<int32_t> aims = aimsToward(s, m_pinX, m_pinZ, 8, 2);
+    if (s.fromTee) {
+        std::vector<int32_t> more = aimsToward(s, s.aimPointX, s.aimPointZ, 8, 2);
+        aims.insert(aims.end(), more.begin(), more.end());
+    }
+    for (int32_t club = 0; club < clubs::kPutter && best.value > 0; ++club)
+        for (int32_t units = 200; units >= 8; units -= 12)
+            for (int32_t aim : aims)
+                consider(best, s, club, units * kPowerUnit, aim);
     // Refine the best full shot: every lattice aim near it, finer powers.
     if (best.club != clubs::kPutter && best.value > 0) {
         Plan coarse = best;

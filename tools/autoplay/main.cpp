@@ -1,10 +1,12 @@
 // autoplay: plays the real game program through its keys on the headless
 // device, from a fresh install, and prints the strokes of every hole and
 // round beside par.
-//   autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME] [--out DIR] [--verbose]
+//   autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME] [--out DIR [--shot-every MS]]
+//            [--verbose]
 
 #include "game/Courses.h"
 #include "game/tests/TestData.h"
+#include "platform/Profiles.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/toolkit/CommandLine.h"
 
@@ -14,8 +16,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME] [--out DIR]\n"
-                      "                [--verbose]\n"
+const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME]\n"
+                      "                [--out DIR [--shot-every MS]] [--verbose]\n"
                       "  --data DIR     the built data files (the game's program directory)\n"
                       "  --course N     the course of the first round, 0..2 (default 0); every further round\n"
                       "                 is played on the next course, as the game moves on\n"
@@ -23,6 +25,8 @@ const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --h
                       "  --holes N      holes to play instead, 1..540\n"
                       "  --device NAME  the device profile (default pocketpc)\n"
                       "  --out DIR      keep the run's log and sound recording there\n"
+                      "  --shot-every MS\n"
+                      "                 and a picture of the screen every MS of virtual time (OUT/tTIME.png)\n"
                       "  --verbose      print every stroke: club, power, aim, the predicted and the real outcome\n";
 
 std::string signedNumber(int32_t n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
@@ -58,7 +62,7 @@ int main(int argc, char** argv)
     toolkit::CommandLine args("autoplay", kUsage, argc, argv);
     std::string data, device = "pocketpc", out;
     Autoplayer::Options options;
-    int32_t rounds = 1, holes = 0;
+    int32_t rounds = 1, holes = 0, shotEvery = 0;
     while (args.next()) {
         if (args.option("--data"))
             data = args.text();
@@ -72,6 +76,8 @@ int main(int argc, char** argv)
             device = args.text();
         else if (args.option("--out"))
             out = args.text();
+        else if (args.option("--shot-every"))
+            shotEvery = args.integer(100, 600000);
         else if (args.option("--verbose", 0))
             options.verbose = true;
         else
@@ -79,14 +85,25 @@ int main(int argc, char** argv)
     }
     if (args.stopped())
         return args.status();
-    ProgramDirectory dir(data);
-    if (data.empty() || !dir.ready())
+    if (data.empty() || (shotEvery > 0 && out.empty()))
         return args.usageError();
+    ProgramDirectory dir(data);
+    if (!dir.ready())
+        args.fail("no game data files in " + data);
+    else if (!device::findProfile(device))
+        args.fail("no device profile " + device + " (the host program's --list-devices names them)");
+    if (args.stopped())
+        return args.status();
     options.holes = holes > 0 ? holes : rounds * 18;
+    // Shots for as long as the holes may take (two minutes each is more
+    // than any does).
+    std::string script;
+    for (int64_t t = shotEvery; shotEvery > 0 && t <= int64_t(options.holes) * 120000; t += shotEvery)
+        script += std::to_string(t) + " shot t" + std::to_string(t) + "\n";
     options.programDirectory = dir.path();
     std::string outDir = out.empty() ? dir.path() + "/run" : out;
     std::filesystem::create_directories(outDir);
-    PlayRecord r = Autoplayer::play(device, outDir, options);
+    PlayRecord r = Autoplayer::play(device, outDir, options, script);
     if (options.verbose)
         for (const std::string& s : r.strokes)
             std::printf("  %s\n", s.c_str());
