@@ -36,14 +36,14 @@ int32_t headingDiff(int32_t a, int32_t b) { return ((a - b + 16384) & 0x7FFF) - 
 // The key that picks a club in the club menu: the first character of its label.
 int32_t clubKey(int32_t club) { return clubs::label(club)->chars()[0]; }
 
-const char* outcomeName(ShotModel::Outcome o)
+const char* outcomeName(stroke::Outcome o)
 {
     switch (o) {
-    case ShotModel::Outcome::Holed:
+    case stroke::Outcome::Holed:
         return "holed";
-    case ShotModel::Outcome::Water:
+    case stroke::Outcome::InWater:
         return "water";
-    case ShotModel::Outcome::OutOfBounds:
+    case stroke::Outcome::OutOfBounds:
         return "out";
     default:
         return "rest";
@@ -74,7 +74,7 @@ struct Autoplayer::Shot {
     ShotPlanner::Plan final; // the power chosen once the meter runs
     ShotPlanner::Situation situation;
     bool detour = false; // played into trouble on purpose
-    ShotModel::Outcome wanted = ShotModel::Outcome::Rest;
+    stroke::Outcome wanted = stroke::Outcome::AtRest;
     bool powerChosen = false;
     int32_t targetPower = 0;
     bool released = false; // select pressed to stop the meter
@@ -200,7 +200,7 @@ void Autoplayer::onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::
         out.add("stroke", s.str());
     }
     if (from == Golf::kStateHoleResult)
-        m_resultSeen = m_resultRead = m_topScoresSeen = m_topScoresRead = false;
+        m_resultVisit = m_topScoresVisit = Visit {};
 }
 
 void Autoplayer::onTitle(Golf& g, uint64_t now)
@@ -289,21 +289,9 @@ void Autoplayer::onMeter(Golf& g, uint64_t now)
 
 void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
 {
-    // Each screen is read when the player leaves it: the hole's result panel
-    // goes up before the save file is written.
     if (onScreen(g.m_resultPanel.get())) {
-        if (!m_resultSeen) {
-            m_resultSeen = true;
-            m_resultShownAt = now;
-        }
-        if (now < m_resultShownAt + kReadingMs || !settled(g, now))
+        if (!readNow(g, now, m_resultVisit))
             return;
-        if (m_resultRead) {
-            if (now >= m_pressedAt + kRepeatMs)
-                press(g, gamekey::kSelect, now); // the key went astray
-            return;
-        }
-        m_resultRead = true;
         HoleRecord h;
         h.course = m_course;
         h.hole = m_hole;
@@ -323,20 +311,8 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
         return;
     }
     Vsprite* panel = topScorePanel(g);
-    if (!panel)
+    if (!panel || !readNow(g, now, m_topScoresVisit))
         return;
-    if (!m_topScoresSeen) {
-        m_topScoresSeen = true;
-        m_resultShownAt = now;
-    }
-    if (now < m_resultShownAt + kReadingMs || !settled(g, now))
-        return;
-    if (m_topScoresRead) {
-        if (now >= m_pressedAt + kRepeatMs)
-            press(g, gamekey::kSelect, now);
-        return;
-    }
-    m_topScoresRead = true;
     TopScoresRecord t;
     t.course = m_course;
     for (Vsprite* line = panel->m_firstChild.get(); line; line = line->m_next.get())
@@ -344,6 +320,25 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
     t.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
     reportTopScores(out, t);
     press(g, gamekey::kSelect, now);
+}
+
+bool Autoplayer::readNow(Golf& g, uint64_t now, Visit& v)
+{
+    // A screen is read when the player leaves it (the hole's result panel
+    // goes up before the save file is written), after a moment to look.
+    if (!v.seen) {
+        v.seen = true;
+        v.shownAt = now;
+    }
+    if (now < v.shownAt + kReadingMs || !settled(g, now))
+        return false;
+    if (!v.read) {
+        v.read = true;
+        return true;
+    }
+    if (now >= m_pressedAt + kRepeatMs)
+        press(g, gamekey::kSelect, now); // the key to leave it went astray
+    return false;
 }
 
 void Autoplayer::loadHole(Golf& g)

@@ -28,7 +28,7 @@ public:
     // A stroke played on purpose into trouble: the first stroke of a hole.
     struct Detour {
         int32_t course, hole; // hole 0..17
-        ShotModel::Outcome outcome; // the water or out of bounds
+        stroke::Outcome outcome; // the water or out of bounds
     };
 
     struct Options {
@@ -69,12 +69,19 @@ public:
 
 private:
     struct Shot;
+    // A screen the player reads once and leaves with select.
+    struct Visit {
+        bool seen = false, read = false;
+        uint64_t shownAt = 0;
+    };
 
     void countFrame(Golf& g);
     void onTitle(Golf& g, uint64_t now);
     void onAiming(Golf& g, uint64_t now, GameReplay::Report& out);
     void onMeter(Golf& g, uint64_t now);
     void onResult(Golf& g, uint64_t now, GameReplay::Report& out);
+    // True once, when the screen is to be read (and then left with select).
+    bool readNow(Golf& g, uint64_t now, Visit& v);
     void onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::Report& out);
     void startShot(Golf& g);
     ShotPlanner::Situation situation(Golf& g);
@@ -101,10 +108,8 @@ private:
     int32_t m_holesFinished = 0;
     int32_t m_strokes = 0; // swings and penalties the player counted on this hole
     int32_t m_penalties = 0;
-    // The result panel and the top scores: when they came up, and read.
-    bool m_resultSeen = false, m_resultRead = false;
-    bool m_topScoresSeen = false, m_topScoresRead = false;
-    uint64_t m_resultShownAt = 0;
+    // The result panel and the top scores.
+    Visit m_resultVisit, m_topScoresVisit;
     uint64_t m_lastProgress = 0;
     // The hole's terrain and the stroke being prepared.
     std::string m_loadedFile;

@@ -1,6 +1,5 @@
 #include "tools/autoplay/ShotModel.h"
 
-#include "game/Stroke.h"
 #include "runtime/Fixed.h"
 
 using fx::fmul;
@@ -49,27 +48,13 @@ ShotModel::Result ShotModel::play(int32_t x, int32_t y, int32_t z, int32_t club,
     for (int32_t frame = 1; frame <= kLongestFlight; ++frame) {
         stroke::Frame f = stroke::flyFrame(ball, frame == 1 ? kFirstFrameMs : kFrameMs, prevX, prevZ, m_flagX, m_flagY,
             m_flagZ, *m_toFlag, { lastFlagDistance, stillFrames });
-        r.x = f.x;
+        r.x = prevX = f.x;
         r.y = f.y;
-        r.z = f.z;
-        r.frames = frame;
-        prevX = f.x;
-        prevZ = f.z;
-        switch (f.outcome) {
-        case stroke::Outcome::OutOfBounds:
-            r.outcome = Outcome::OutOfBounds;
+        r.z = prevZ = f.z;
+        if (f.outcome != stroke::Outcome::Flying) {
+            r.outcome = f.outcome;
             return r;
-        case stroke::Outcome::Holed:
-            r.outcome = Outcome::Holed;
-            return r;
-        case stroke::Outcome::InWater:
-            r.outcome = Outcome::Water;
-            return r;
-        case stroke::Outcome::AtRest:
-            return r;
-        default:
-            break;
         }
     }
-    return r;
+    return r; // still creeping: as good as at rest
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/Vphob.h"
+#include "game/Stroke.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
 
@@ -15,12 +16,10 @@
 // touched: the model owns its terrain and its body.
 class ShotModel {
 public:
-    enum class Outcome { Rest, Holed, Water, OutOfBounds };
-
     struct Result {
-        Outcome outcome = Outcome::Rest;
+        // At rest, holed, in the water or out of bounds (never Flying).
+        stroke::Outcome outcome = stroke::Outcome::AtRest;
         int32_t x = 0, y = 0, z = 0; // where the ball ended (fixed point)
-        int32_t frames = 0;
     };
 
     // What the game's ball carries from one stroke into the next: the body

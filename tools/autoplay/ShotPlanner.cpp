@@ -52,10 +52,10 @@ double ShotPlanner::strokesFrom(int32_t x, int32_t z)
 double ShotPlanner::valueOf(const ShotModel::Result& r, const Situation& s)
 {
     switch (r.outcome) {
-    case ShotModel::Outcome::Holed:
+    case stroke::Outcome::Holed:
         return 0;
-    case ShotModel::Outcome::Water:
-    case ShotModel::Outcome::OutOfBounds:
+    case stroke::Outcome::InWater:
+    case stroke::Outcome::OutOfBounds:
         // A penalty stroke and the same shot again, and a margin: a plan that
         // only just avoids the hazard is still better than one in it.
         return 1.5 + strokesFrom(s.x, s.z);
@@ -124,7 +124,7 @@ ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
     return best;
 }
 
-ShotPlanner::Plan ShotPlanner::detour(const Situation& s, ShotModel::Outcome wanted, bool& found)
+ShotPlanner::Plan ShotPlanner::detour(const Situation& s, stroke::Outcome wanted, bool& found)
 {
     found = false;
     Plan p;
@@ -143,7 +143,7 @@ ShotPlanner::Plan ShotPlanner::detour(const Situation& s, ShotModel::Outcome wan
 }
 
 ShotPlanner::Plan ShotPlanner::choosePower(const Situation& s, int32_t club, int32_t aim,
-    const std::vector<int32_t>& powers, const ShotModel::Outcome* wanted)
+    const std::vector<int32_t>& powers, const stroke::Outcome* wanted)
 {
     Plan best;
     for (int32_t power : powers) {

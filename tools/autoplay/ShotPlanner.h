@@ -42,11 +42,11 @@ public:
     Plan plan(const Situation& s);
     // A shot that ends as `wanted` (the water, out of bounds), tried all
     // round the ball; found false when there is none.
-    Plan detour(const Situation& s, ShotModel::Outcome wanted, bool& found);
+    Plan detour(const Situation& s, stroke::Outcome wanted, bool& found);
     // For a club and aim already set: the best of the given meter values,
     // or with `wanted` the first that ends so (the best when none does).
     Plan choosePower(const Situation& s, int32_t club, int32_t aim, const std::vector<int32_t>& powers,
-        const ShotModel::Outcome* wanted = nullptr);
+        const stroke::Outcome* wanted = nullptr);
 
     // Estimated strokes to hole out from a resting place.
     double strokesFrom(int32_t x, int32_t z);

@@ -271,7 +271,7 @@ TEST_F(AutoplayTest, PenaltyStrokesAreCountedAndTheHoleIsPlayedOut)
     // water (the ball is replayed from the tee).
     Autoplayer::Options o;
     o.holes = 2;
-    o.detours = { { 0, 0, ShotModel::Outcome::OutOfBounds }, { 0, 1, ShotModel::Outcome::Water } };
+    o.detours = { { 0, 0, stroke::Outcome::OutOfBounds }, { 0, 1, stroke::Outcome::InWater } };
     PlayRecord r = play("pocketpc", {}, o);
     ASSERT_TRUE(r.finished) << r.failure;
     ASSERT_EQ(r.holes.size(), 2u);
