@@ -106,7 +106,6 @@ void Golf::ballInWater()
         setUpShot(hole.aimX << 15, hole.aimZ << 15);
     else
         setUpShotAtPin();
-    m_mapShadow->setPosition(kOffMap, kOffMap);
     m_state = kStateWater;
 }
 
@@ -114,8 +113,10 @@ void Golf::returnBallToLastLie()
 {
     int32_t x = m_lastLie->m_x, y = m_lastLie->m_y, z = m_lastLie->m_z;
     m_ballSprite->setWorld(x, y, z);
-    // Its shadow comes along, so that none is left where the ball was lost.
+    // Its shadow comes along, so that none is left where the ball was lost;
+    // the map's shadow marker waits off the map until the next flight.
     m_ballShadow->setWorld(x, y, z);
+    m_mapShadow->setPosition(kOffMap, kOffMap);
 }
 
 void Golf::ballHoled()

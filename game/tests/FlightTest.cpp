@@ -33,43 +33,11 @@ int32_t turnBetween(int32_t a, int32_t b) { return ((a - b + 16384) & 0x7FFF) - 
 
 class FlightTest : public GameTest {
 protected:
-    // A hole on the aiming screen with the key bar put away.
-    Golf& onHole(int32_t course, int32_t hole)
-    {
-        Golf& g = start(240, 320, true);
-        playHole(course, hole);
-        press('0');
-        pass();
-        g.render();
-        return g;
-    }
-    // Puts the ball (body and sprite) at a course point on the ground, still.
-    void placeBall(int32_t x, int32_t z)
-    {
-        Golf& g = *m_game;
-        int32_t y = g.m_terrain->heightAt(x, z);
-        g.m_ballSprite->setWorld(x, y, z);
-        g.m_ball->setPosition(x, y, z);
-        g.m_ball->setVelocity(0, 0, 0);
-    }
     // A frame of flight of ms.
     bool frame(int32_t ms = 16)
     {
         m_game->m_frameTime = ms;
         return m_game->moveBall();
-    }
-    // Some point of the loaded map of the given ground kind, scanning the
-    // map from the top; false when there is none.
-    bool findGround(int32_t kind, int32_t& x, int32_t& z)
-    {
-        for (int32_t pz = 8; pz < 504; pz += 4)
-            for (int32_t px = 8; px < 504; px += 4)
-                if (m_game->m_terrain->pictureAt(px << 15, pz << 15) == kind) {
-                    x = px << 15;
-                    z = pz << 15;
-                    return true;
-                }
-        return false;
     }
     bool sounded(const std::string& name)
     {
@@ -271,6 +239,8 @@ TEST_F(FlightTest, OutOfBoundsCostsAStrokeAndShowsTheMapWithItsMessageUntilTheMa
     EXPECT_EQ(g.m_message->m_parent.get(), &g);
     EXPECT_EQ(g.m_ballSprite->m_worldX, lieX);
     EXPECT_EQ(g.m_ballSprite->m_worldZ, lieZ);
+    EXPECT_EQ(g.m_ballShadow->m_worldX, lieX) << "its shadow with it";
+    EXPECT_EQ(g.m_mapShadow->m_x >> 15, -1000) << "no shadow marker is left where it went out";
     EXPECT_EQ(lineOf(*g.m_hudPar), "Par 4 - 3") << "the next stroke is the third";
     // Zooming and scrolling keep it; leaving the map takes it away.
     press('1');

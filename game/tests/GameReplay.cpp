@@ -52,6 +52,10 @@ std::string unescaped(const std::string& s)
     return out;
 }
 
+// The running device of the child process, for shots taken by probes.
+device::HeadlessBackend* s_backend;
+std::string s_shotDirectory;
+
 void writeAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -94,6 +98,11 @@ void GameReplay::script(const std::string& text) { m_script += text + "\n"; }
 void GameReplay::probe(uint64_t ms, Probe probe) { m_probes.emplace(ms, std::move(probe)); }
 
 void GameReplay::player(Player player) { m_player = std::move(player); }
+
+bool GameReplay::shot(const std::string& name)
+{
+    return s_backend && s_backend->writeScreen(s_shotDirectory + "/" + name + ".png");
+}
 
 GameReplay::Result GameReplay::run(const std::string& outputDirectory)
 {
@@ -145,6 +154,8 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
         start.modulePath = device::widen(m_programDir + "/fernhill.exe");
         auto backend = std::make_unique<device::HeadlessBackend>(options);
         device::HeadlessBackend* b = backend.get();
+        s_backend = b;
+        s_shotDirectory = outputDirectory;
         device::start(start, std::move(backend));
         b->beginRun();
         static PlatformModule module;

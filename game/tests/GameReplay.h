@@ -50,6 +50,9 @@ public:
     void player(Player player);
     // The host's options: where shots go, a log and a sound recording.
     Result run(const std::string& outputDirectory);
+    // From a probe or a player: writes the device's screen as it is now to
+    // NAME.png in the output directory; false when it could not.
+    static bool shot(const std::string& name);
 
 private:
     std::string m_profile;

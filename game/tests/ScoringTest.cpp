@@ -21,12 +21,6 @@ Vsprite* lastChild(Vsprite& parent)
 
 class ScoringTest : public GameTest {
 protected:
-    Golf& onHole(int32_t course, int32_t hole)
-    {
-        Golf& g = start(240, 320, true);
-        playHole(course, hole);
-        return g;
-    }
     // Closes the hole being played in the given strokes.
     void finish(int32_t strokes)
     {
@@ -93,7 +87,6 @@ TEST_F(ScoringTest, TheRoundLineCarriesItsSign)
         EXPECT_EQ(lineOf(*g.m_resultScore), c.score);
         EXPECT_EQ(g.m_roundStrokes, std::accumulate(std::begin(c.strokes), std::end(c.strokes), 0));
         EXPECT_EQ(g.m_holesPlayed, 3);
-        g.removeTree();
     }
 }
 

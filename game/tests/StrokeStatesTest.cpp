@@ -49,25 +49,12 @@ protected:
     Ref<Golf> makeGame() override { return create<RecordingGolf>(); }
     RecordingGolf& recorder() { return static_cast<RecordingGolf&>(*m_game); }
 
-    Golf& onHole(int32_t course, int32_t hole, int32_t width = 240, int32_t height = 320, bool pocketPc = true)
+    // The ball at rest at a course point, the shot set up there.
+    void restAt(int32_t x, int32_t z)
     {
-        Golf& g = start(width, height, pocketPc);
-        playHole(course, hole);
-        press('0');
-        pass();
-        g.render();
-        return g;
-    }
-    // The ball still on the ground at a course point.
-    void placeBall(int32_t x, int32_t z)
-    {
-        Golf& g = *m_game;
-        int32_t y = g.m_terrain->heightAt(x, z);
-        g.m_ballSprite->setWorld(x, y, z);
-        g.m_ball->setPosition(x, y, z);
-        g.m_ball->setVelocity(0, 0, 0);
-        g.setUpShotAtPin();
-        g.render();
+        placeBall(x, z);
+        m_game->setUpShotAtPin();
+        m_game->render();
     }
     // A putt of the given power from 6 pixels beside the flag, aimed 22
     // degrees past it (in front of the camera, which looks at the flag);
@@ -75,7 +62,7 @@ protected:
     void puttPastTheFlag(int32_t percent)
     {
         Golf& g = *m_game;
-        placeBall(g.m_flag->m_worldX + (6 << 15), g.m_flag->m_worldZ);
+        restAt(g.m_flag->m_worldX + (6 << 15), g.m_flag->m_worldZ);
         g.selectClub(clubs::kPutter);
         g.m_aimAngle = 24576 + 2000; // toward smaller x, turned right
         g.m_power = percent << 16;
@@ -171,7 +158,7 @@ TEST_F(StrokeStatesTest, DuringFlightSevenSelectAndSpaceShowTheMapButTheDigitFiv
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         g.showCourse();
-        placeBall(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
+        restAt(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
         g.selectClub(0);
         g.m_power = 80 << 16;
         g.hitBall();
@@ -231,15 +218,7 @@ TEST_F(StrokeStatesTest, InTheWaterTheMarkerFadesForSixtyFourPassesThenAimingRes
 {
     Golf& g = onHole(0, 2);
     int32_t wx = 0, wz = 0;
-    bool found = false;
-    for (int32_t pz = 8; pz < 504 && !found; pz += 4)
-        for (int32_t px = 8; px < 504 && !found; px += 4)
-            if (g.m_terrain->pictureAt(px << 15, pz << 15) == kWaterKind) {
-                wx = px << 15;
-                wz = pz << 15;
-                found = true;
-            }
-    ASSERT_TRUE(found);
+    ASSERT_TRUE(findGround(kWaterKind, wx, wz));
     g.selectClub(4);
     g.m_power = 30 << 16;
     g.hitBall();

@@ -22,7 +22,7 @@ if(NOT FERNHILL_GAME_ONLY)
   fernhill_library(fernhill_game_replay SOURCES tests/TestData.cpp tests/GameReplay.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
   fernhill_test(game_replay_tests
-    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp
+    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp
     DEPS fernhill_game_replay)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
