@@ -305,6 +305,9 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
         h.scoreLine = shownText(g.m_resultScore.get());
         h.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
         reportHole(out, h);
+        char name[16];
+        std::snprintf(name, sizeof name, "h%02d", int(m_hole + 1));
+        picture(name);
         ++m_holesFinished;
         m_lastProgress = now;
         press(g, gamekey::kSelect, now);
@@ -319,7 +322,15 @@ void Autoplayer::onResult(Golf& g, uint64_t now, GameReplay::Report& out)
         t.lines.push_back(shownText(line));
     t.save = fileBytes(m_options.programDirectory + "/fernhillgolf");
     reportTopScores(out, t);
+    picture("top");
+    ++m_round;
     press(g, gamekey::kSelect, now);
+}
+
+void Autoplayer::picture(const std::string& what)
+{
+    if (m_options.pictures)
+        GameReplay::shot("r" + std::to_string(m_round) + "-c" + std::to_string(m_course) + "-" + what);
 }
 
 bool Autoplayer::readNow(Golf& g, uint64_t now, Visit& v)

@@ -44,6 +44,9 @@ public:
         std::string programDirectory;
         // Hash the pixel buffer of every frame into the report.
         bool hashFrames = false;
+        // A picture of every result panel and top-score screen in the output
+        // directory: rR-cC-hHH.png and rR-cC-top.png, R the round from 1.
+        bool pictures = false;
         // Strokes played into the water or out of bounds on purpose.
         std::vector<Detour> detours;
         // Report every stroke's plan beside its outcome.
@@ -82,6 +85,8 @@ private:
     void onResult(Golf& g, uint64_t now, GameReplay::Report& out);
     // True once, when the screen is to be read (and then left with select).
     bool readNow(Golf& g, uint64_t now, Visit& v);
+    // A picture of the screen when the options ask for them.
+    void picture(const std::string& what);
     void onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::Report& out);
     void startShot(Golf& g);
     ShotPlanner::Situation situation(Golf& g);
@@ -106,6 +111,7 @@ private:
     int32_t m_course = -1;
     int32_t m_hole = -1;
     int32_t m_holesFinished = 0;
+    int32_t m_round = 1;
     int32_t m_strokes = 0; // swings and penalties the player counted on this hole
     int32_t m_penalties = 0;
     // The result panel and the top scores.

@@ -17,7 +17,7 @@
 namespace {
 
 const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME]\n"
-                      "                [--out DIR [--shot-every MS]] [--verbose]\n"
+                      "                [--out DIR [--shot-every MS] [--pictures]] [--verbose]\n"
                       "  --data DIR     the built data files (the game's program directory)\n"
                       "  --course N     the course of the first round, 0..2 (default 0); every further round\n"
                       "                 is played on the next course, as the game moves on\n"
@@ -27,6 +27,8 @@ const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --h
                       "  --out DIR      keep the run's log and sound recording there\n"
                       "  --shot-every MS\n"
                       "                 and a picture of the screen every MS of virtual time (OUT/tTIME.png)\n"
+                      "  --pictures     and a picture of every result panel and top-score screen\n"
+                      "                 (OUT/rROUND-cCOURSE-hHOLE.png, OUT/rROUND-cCOURSE-top.png)\n"
                       "  --verbose      print every stroke: club, power, aim, the predicted and the real outcome\n";
 
 std::string signedNumber(int32_t n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
@@ -78,6 +80,8 @@ int main(int argc, char** argv)
             out = args.text();
         else if (args.option("--shot-every"))
             shotEvery = args.integer(100, 600000);
+        else if (args.option("--pictures", 0))
+            options.pictures = true;
         else if (args.option("--verbose", 0))
             options.verbose = true;
         else
@@ -85,7 +89,7 @@ int main(int argc, char** argv)
     }
     if (args.stopped())
         return args.status();
-    if (data.empty() || (shotEvery > 0 && out.empty()))
+    if (data.empty() || ((shotEvery > 0 || options.pictures) && out.empty()))
         return args.usageError();
     ProgramDirectory dir(data);
     if (!dir.ready())
