@@ -19,16 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sanitizer builds play the same round twice as a shorter slice: the
-// last three holes of a round, resumed from a saved round.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kShortSlice = true;
-#else
-constexpr bool kShortSlice = false;
-#endif
-constexpr int32_t kSliceFirstHole = 15;
-constexpr int32_t kSliceStrokesBefore = 44;
-
 struct Entry {
     int32_t strokes, course;
     bool operator==(const Entry&) const = default;
@@ -195,15 +185,9 @@ TEST_F(AutoplayTest, TheSameRoundTwiceGivesTheSameFramesAndSaveFiles)
         shots << t << " shot at" << t << "\n";
     Autoplayer::Options o;
     o.hashFrames = true;
+    o.course = 1;
+    o.holes = kHolesPerCourse;
     std::vector<uint8_t> save = saveWith(0, 0, 0, kSeed);
-    if (kShortSlice) {
-        o.resume = true;
-        o.holes = kHolesPerCourse - kSliceFirstHole;
-        save = saveWith(kSliceFirstHole, kSliceStrokesBefore, 1, kSeed);
-    } else {
-        o.course = 1;
-        o.holes = kHolesPerCourse;
-    }
     std::string saved[2], bytes[2];
     PlayRecord r[2];
     for (int run = 0; run < 2; ++run) {
