@@ -11,7 +11,10 @@
 #include "sprites/Vtext.h"
 #include "tools/holecheck/HoleMap.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -45,6 +48,8 @@ const char* outcomeName(stroke::Outcome o)
         return "water";
     case stroke::Outcome::OutOfBounds:
         return "out";
+    case stroke::Outcome::Flying:
+        return "endless";
     default:
         return "rest";
     }
@@ -117,6 +122,7 @@ uint64_t Autoplayer::operator()(Golf& g, uint64_t now, GameReplay::Report& out)
     if (m_lastProgress == 0)
         m_lastProgress = now;
     if (now - m_lastProgress > m_options.patienceMs) {
+        reportStroke(g, out); // the stroke that did not end
         finish(out, now, "no stroke for " + std::to_string(m_options.patienceMs) + " ms in state "
                 + std::to_string(g.m_state));
         return kNever;
@@ -184,23 +190,29 @@ void Autoplayer::onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::
         ++m_strokes;
         ++m_penalties;
     }
-    if (m_options.verbose && m_shot && flew && to != Golf::kStateFlight && to != Golf::kStateFlightMap) {
-        const ShotPlanner::Plan& a = m_shot->plan;
-        const ShotPlanner::Plan& p = m_shot->final;
-        std::ostringstream s;
-        s << "c" << m_shot->course << " h" << m_shot->hole + 1 << " s" << m_shot->strokes + 1 << " from "
-          << m_shot->x / 32768.0 << "," << m_shot->z / 32768.0 << " planned "
-          << clubs::label(a.club)->skipKeyPrefix()->chars() << " power " << (a.power >> 15) << " aim " << a.aim
-          << " value " << a.value << " played " << clubs::label(p.club)->skipKeyPrefix()->chars() << " power "
-          << (p.power >> 15) << " aim " << p.aim << " value " << p.value << " wind " << m_shot->situation.windSpeed
-          << "/" << m_shot->situation.windDir << " predicted " << outcomeName(p.predicted.outcome) << " "
-          << p.predicted.x / 32768.0 << "," << p.predicted.z / 32768.0 << " now state " << to << " ball "
-          << g.m_ballSprite->m_worldX / 32768.0 << "," << g.m_ballSprite->m_worldZ / 32768.0 << " kind "
-          << m_model->kindAt(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
-        out.add("stroke", s.str());
-    }
+    if (m_options.verbose && flew && to != Golf::kStateFlight && to != Golf::kStateFlightMap)
+        reportStroke(g, out);
     if (from == Golf::kStateHoleResult)
         m_resultVisit = m_topScoresVisit = Visit {};
+}
+
+void Autoplayer::reportStroke(Golf& g, GameReplay::Report& out)
+{
+    if (!m_shot)
+        return;
+    const ShotPlanner::Plan& a = m_shot->plan;
+    const ShotPlanner::Plan& p = m_shot->final;
+    std::ostringstream s;
+    s << "c" << m_shot->course << " h" << m_shot->hole + 1 << " s" << m_shot->strokes + 1 << " from "
+      << m_shot->x / 32768.0 << "," << m_shot->z / 32768.0 << " planned "
+      << clubs::label(a.club)->skipKeyPrefix()->chars() << " power " << (a.power >> 15) << " aim " << a.aim
+      << " value " << a.value << " played " << clubs::label(p.club)->skipKeyPrefix()->chars() << " power "
+      << (p.power >> 15) << " aim " << p.aim << " value " << p.value << " wind " << m_shot->situation.windSpeed
+      << "/" << m_shot->situation.windDir << " predicted " << outcomeName(p.predicted.outcome) << " "
+      << p.predicted.x / 32768.0 << "," << p.predicted.z / 32768.0 << " now state " << g.m_state << " ball "
+      << g.m_ballSprite->m_worldX / 32768.0 << "," << g.m_ballSprite->m_worldZ / 32768.0 << " kind "
+      << m_model->kindAt(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
+    out.add("stroke", s.str());
 }
 
 void Autoplayer::onTitle(Golf& g, uint64_t now)
@@ -266,14 +278,24 @@ void Autoplayer::onMeter(Golf& g, uint64_t now)
         int32_t step = 16 << 11;
         if (g.m_club != clubs::kPutter)
             step += step >> 1;
-        std::vector<int32_t> powers;
+        std::vector<int32_t> meter;
         for (int32_t p = g.m_power > 0 ? g.m_power : step; p < ShotPlanner::kFullPower; p += step)
-            powers.push_back(p);
-        powers.push_back(ShotPlanner::kFullPower);
+            meter.push_back(p);
+        meter.push_back(ShotPlanner::kFullPower);
+        // Those near the power planned (within 12 of the meter's 200 steps),
+        // or every one for a stroke into trouble.
+        std::vector<int32_t> powers;
+        for (int32_t p : meter)
+            if (shot.detour || std::abs(p - shot.plan.power) <= 12 * (ShotPlanner::kFullPower / 200))
+                powers.push_back(p);
+        if (powers.empty())
+            powers = meter; // the meter is past them already
         ShotPlanner::Situation s = situation(g);
         shot.situation = s;
+        auto start = std::chrono::steady_clock::now();
         ShotPlanner::Plan best
             = m_planner->choosePower(s, g.m_club, g.m_aimAngle, powers, shot.detour ? &shot.wanted : nullptr);
+        m_planning += std::chrono::steady_clock::now() - start;
         shot.final = best;
         shot.targetPower = best.power;
         shot.powerChosen = true;
@@ -401,13 +423,14 @@ void Autoplayer::startShot(Golf& g)
     m_shot->x = g.m_ballSprite->m_worldX;
     m_shot->z = g.m_ballSprite->m_worldZ;
     m_shot->situation = situation(g);
+    auto start = std::chrono::steady_clock::now();
+    m_shot->plan = m_planner->plan(m_shot->situation);
     for (const Detour& d : m_options.detours)
         if (d.course == g.m_course && d.hole == g.m_holesPlayed && g.m_holeStrokes == 0) {
             m_shot->plan = m_planner->detour(m_shot->situation, d.outcome, m_shot->detour);
             m_shot->wanted = d.outcome;
-            return;
         }
-    m_shot->plan = m_planner->plan(m_shot->situation);
+    m_planning += std::chrono::steady_clock::now() - start;
 }
 
 bool Autoplayer::settled(Golf& g, uint64_t now)
@@ -465,6 +488,7 @@ void Autoplayer::finish(GameReplay::Report& out, uint64_t now, const std::string
     out.add("finished", failure.empty() ? "1" : "0");
     out.add("frames", int64_t(m_frames));
     out.add("virtualMs", int64_t(now));
+    out.add("planningMs", int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(m_planning).count()));
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(m_frameHash));
     out.add("frameHash", hash);

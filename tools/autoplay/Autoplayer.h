@@ -4,6 +4,7 @@
 #include "tools/autoplay/PlayRecord.h"
 #include "tools/autoplay/ShotPlanner.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -87,6 +88,8 @@ private:
     bool readNow(Golf& g, uint64_t now, Visit& v);
     // A picture of the screen when the options ask for them.
     void picture(const std::string& what);
+    // The stroke's plan beside where the ball is now.
+    void reportStroke(Golf& g, GameReplay::Report& out);
     void onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::Report& out);
     void startShot(Golf& g);
     ShotPlanner::Situation situation(Golf& g);
@@ -117,6 +120,8 @@ private:
     // The result panel and the top scores.
     Visit m_resultVisit, m_topScoresVisit;
     uint64_t m_lastProgress = 0;
+    // Wall time spent choosing strokes.
+    std::chrono::steady_clock::duration m_planning {};
     // The hole's terrain and the stroke being prepared.
     std::string m_loadedFile;
     Ref<VpolyTerrain> m_terrain;

@@ -85,6 +85,8 @@ PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
             r.frames = std::strtoull(value.c_str(), nullptr, 10);
         } else if (name == "virtualMs") {
             r.virtualMs = std::strtoull(value.c_str(), nullptr, 10);
+        } else if (name == "planningMs") {
+            r.planningMs = std::strtoull(value.c_str(), nullptr, 10);
         } else if (name == "frameHash") {
             r.frameHash = std::strtoull(value.c_str(), nullptr, 16);
         }

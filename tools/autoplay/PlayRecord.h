@@ -37,6 +37,7 @@ struct PlayRecord {
     bool finished = false;
     std::string failure;
     uint64_t frames = 0, virtualMs = 0, frameHash = 0;
+    uint64_t planningMs = 0; // wall time the player spent choosing strokes
     int exitCode = -1;
 
     // Reads a run's report back.

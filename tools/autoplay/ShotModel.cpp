@@ -11,7 +11,10 @@ constexpr int32_t kFrameMs = 16;
 // The first frame of a flight follows the golfer picture of the strike,
 // which stays up for 96 ms: a frame that long counts as the longest.
 constexpr int32_t kFirstFrameMs = 96;
-constexpr int32_t kLongestFlight = 6000; // frames: a ball still creeping then counts as at rest
+// A ball still moving after this many frames (a minute and a half) never
+// stops: the rest rule does not see a ball that creeps on at a steady 32
+// units a frame or so, which the ground's friction no longer slows.
+constexpr int32_t kLongestFlight = 6000;
 
 } // namespace
 
@@ -56,5 +59,6 @@ ShotModel::Result ShotModel::play(int32_t x, int32_t y, int32_t z, int32_t club,
             return r;
         }
     }
-    return r; // still creeping: as good as at rest
+    r.outcome = stroke::Outcome::Flying;
+    return r;
 }

@@ -17,7 +17,8 @@
 class ShotModel {
 public:
     struct Result {
-        // At rest, holed, in the water or out of bounds (never Flying).
+        // At rest, holed, in the water or out of bounds; Flying for a ball
+        // that never stops (the stroke would not end).
         stroke::Outcome outcome = stroke::Outcome::AtRest;
         int32_t x = 0, y = 0, z = 0; // where the ball ended (fixed point)
     };

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kOne = 32768.0;
+constexpr double kNever = 1e9;
 // Meter values are steps of 1/200 of the full meter (what the launch reads).
 constexpr int32_t kPowerUnit = ShotPlanner::kFullPower / 200;
 
@@ -54,6 +55,8 @@ double ShotPlanner::valueOf(const ShotModel::Result& r, const Situation& s)
     switch (r.outcome) {
     case stroke::Outcome::Holed:
         return 0;
+    case stroke::Outcome::Flying:
+        return kNever; // a ball that never comes to rest ends the game's play
     case stroke::Outcome::InWater:
     case stroke::Outcome::OutOfBounds:
         // A penalty stroke and the same shot again, and a margin: a plan that
@@ -87,40 +90,47 @@ std::vector<int32_t> ShotPlanner::aimsToward(const Situation& s, int32_t x, int3
     return aims;
 }
 
+void ShotPlanner::search(Plan& best, const Situation& s, int32_t club, int32_t fromUnits, int32_t stepUnits,
+    const std::vector<int32_t>& aims)
+{
+    for (int32_t units = 200; units >= fromUnits && best.value > 0; units -= stepUnits)
+        for (size_t i = 0; i < aims.size() && best.value > 0; ++i)
+            consider(best, s, club, units * kPowerUnit, aims[i]);
+}
+
+void ShotPlanner::refine(Plan& best, const Situation& s, int32_t aimSteps, int32_t powerUnits)
+{
+    Plan around = best;
+    int32_t u0 = around.power / kPowerUnit;
+    for (int32_t da = -aimSteps; da <= aimSteps && best.value > 0; ++da)
+        for (int32_t u = std::max(u0 - powerUnits, 1); u <= std::min(u0 + powerUnits, 200) && best.value > 0; ++u)
+            consider(best, s, around.club, u * kPowerUnit, (around.aim + da * kAimStep) & 0x7FFF);
+}
+
 ShotPlanner::Plan ShotPlanner::plan(const Situation& s)
 {
     Plan best;
     double d = distance(s.x, s.z, m_pinX, m_pinZ);
-    // Putts first, finely, when the pin is near: a full swing has to do
-    // better than the putter to be chosen.
+    // Putts first when the pin is near: a full swing has to do better than
+    // the putter to be chosen. A holed shot ends every search.
     if (d < 70) {
-        std::vector<int32_t> putts = aimsToward(s, m_pinX, m_pinZ, 6, 1);
-        int32_t step = d < 35 ? 1 : 3;
-        for (int32_t aim : putts)
-            for (int32_t units = 1; units <= 200; units += step)
-                consider(best, s, clubs::kPutter, units * kPowerUnit, aim);
+        search(best, s, clubs::kPutter, 1, d < 35 ? 5 : 10, aimsToward(s, m_pinX, m_pinZ, 6, 1));
+        refine(best, s, 1, 8);
     }
-    // Full and part shots with every other club, coarsely, toward the pin
-    // and from the tee toward the aiming point too.
+    // Full and part shots, coarsely, toward the pin and from the tee toward
+    // the aiming point too: the irons and woods from half power up (a
+    // shorter shot is a shorter club's), the wedge at every power.
     std::vector<int32_t> aims = aimsToward(s, m_pinX, m_pinZ, 8, 2);
     if (s.fromTee) {
         std::vector<int32_t> more = aimsToward(s, s.aimPointX, s.aimPointZ, 8, 2);
         aims.insert(aims.end(), more.begin(), more.end());
     }
-    for (int32_t club = 0; club < clubs::kPutter && best.value > 0; ++club)
-        for (int32_t units = 200; units >= 8; units -= 12)
-            for (int32_t aim : aims)
-                consider(best, s, club, units * kPowerUnit, aim);
-    // Refine the best full shot: every lattice aim near it, finer powers.
-    if (best.club != clubs::kPutter && best.value > 0) {
-        Plan coarse = best;
-        for (int32_t da = -2; da <= 2; ++da)
-            for (int32_t units = -12; units <= 12; ++units) {
-                int32_t u = (coarse.power / kPowerUnit) + units;
-                if (u >= 1 && u <= 200)
-                    consider(best, s, coarse.club, u * kPowerUnit, (coarse.aim + da * kAimStep) & 0x7FFF);
-            }
-    }
+    Plan putt = best;
+    for (int32_t club = 0; club <= clubs::kNineIron; ++club)
+        search(best, s, club, 100, 12, aims);
+    search(best, s, clubs::kPitchingWedge, 8, 12, aims);
+    if (best.club != putt.club || best.value < putt.value)
+        refine(best, s, 2, 12);
     return best;
 }
 

@@ -55,6 +55,12 @@ public:
 
 private:
     void consider(Plan& best, const Situation& s, int32_t club, int32_t power, int32_t aim);
+    // The club at every aim given and the powers from full down to
+    // fromUnits (1/200 of the meter) in steps, until a shot holes out.
+    void search(Plan& best, const Situation& s, int32_t club, int32_t fromUnits, int32_t stepUnits,
+        const std::vector<int32_t>& aims);
+    // The lattice aims and the powers near the best so far.
+    void refine(Plan& best, const Situation& s, int32_t aimSteps, int32_t powerUnits);
     // Lattice aims from s.aim near the heading toward (x, z): spread steps
     // either side.
     std::vector<int32_t> aimsToward(const Situation& s, int32_t x, int32_t z, int32_t spread, int32_t stride);

@@ -112,8 +112,9 @@ int main(int argc, char** argv)
         for (const std::string& s : r.strokes)
             std::printf("  %s\n", s.c_str());
     printRecord(r);
-    std::printf("%zu holes in %llu frames, %.1f s of virtual time\n", r.holes.size(),
-        static_cast<unsigned long long>(r.frames), double(r.virtualMs) / 1000);
+    std::printf("%zu holes in %llu frames, %.1f s of virtual time (%.1f s of wall time spent choosing strokes)\n",
+        r.holes.size(), static_cast<unsigned long long>(r.frames), double(r.virtualMs) / 1000,
+        double(r.planningMs) / 1000);
     if (!r.finished) {
         std::fprintf(stderr, "autoplay: %s\n", r.failure.empty() ? "the program ended early" : r.failure.c_str());
         return 1;

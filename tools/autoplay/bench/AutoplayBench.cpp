@@ -1,7 +1,8 @@
 // A whole round of each course played by the autoplayer on the real program
 // (the shell, the game and the headless device in virtual time, in a forked
 // child), from a fresh install: the wall time of the round, with its frames
-// and virtual time as counters. The player's planning is part of the time.
+// and virtual time as counters. The player's planning is part of the time;
+// planning_s says how much.
 
 #include "game/tests/TestData.h"
 #include "tools/autoplay/Autoplayer.h"
@@ -21,7 +22,7 @@ std::string dataDirectory()
 
 void BM_AutoplayedRound(benchmark::State& state)
 {
-    uint64_t frames = 0, virtualMs = 0;
+    uint64_t frames = 0, virtualMs = 0, planningMs = 0;
     size_t strokes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -43,6 +44,7 @@ void BM_AutoplayedRound(benchmark::State& state)
         }
         frames += r.frames;
         virtualMs += r.virtualMs;
+        planningMs += r.planningMs;
         for (const HoleRecord& h : r.holes)
             strokes += size_t(h.counted);
         state.ResumeTiming();
@@ -51,6 +53,7 @@ void BM_AutoplayedRound(benchmark::State& state)
     state.counters["frames"] = double(frames) / n;
     state.counters["virtual_s"] = double(virtualMs) / 1000 / n;
     state.counters["strokes"] = double(strokes) / n;
+    state.counters["planning_s"] = double(planningMs) / 1000 / n;
     state.counters["frames_per_s"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_AutoplayedRound)->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
