@@ -178,20 +178,24 @@ void Autoplayer::countFrame(Golf& g)
 void Autoplayer::onStateChange(Golf& g, int32_t from, uint64_t now, GameReplay::Report& out)
 {
     int32_t to = g.m_state;
-    bool swingEnded = from == Golf::kStateSwingMeter && (to == Golf::kStateSwing || to == Golf::kStatePutt);
-    bool flew = from == Golf::kStateFlight || from == Golf::kStateFlightMap;
-    if (swingEnded) {
+    if (from == Golf::kStateSwingMeter && (to == Golf::kStateSwing || to == Golf::kStatePutt)) {
         ++m_strokes;
+        m_strokeInPlay = true;
         m_lastProgress = now;
     }
-    // Penalties: the ball in the water, or out of bounds (the map comes up
-    // from the flight).
-    if (to == Golf::kStateWater || (to == Golf::kStateMap && flew)) {
-        ++m_strokes;
-        ++m_penalties;
-    }
-    if (m_options.verbose && flew && to != Golf::kStateFlight && to != Golf::kStateFlightMap)
+    // The stroke ends at rest (aiming again), in the cup, in the water or
+    // out of bounds (the map comes up); a short putt may end within the
+    // putt's own pictures, so the flight states need not be seen.
+    bool ended = to == Golf::kStateAiming || to == Golf::kStateHoleResult || to == Golf::kStateWater
+        || to == Golf::kStateMap;
+    if (m_strokeInPlay && ended) {
+        m_strokeInPlay = false;
+        if (to == Golf::kStateWater || to == Golf::kStateMap) {
+            ++m_strokes; // the penalty
+            ++m_penalties;
+        }
         reportStroke(g, out);
+    }
     if (from == Golf::kStateHoleResult)
         m_resultVisit = m_topScoresVisit = Visit {};
 }
@@ -200,19 +204,39 @@ void Autoplayer::reportStroke(Golf& g, GameReplay::Report& out)
 {
     if (!m_shot)
         return;
-    const ShotPlanner::Plan& a = m_shot->plan;
     const ShotPlanner::Plan& p = m_shot->final;
-    std::ostringstream s;
-    s << "c" << m_shot->course << " h" << m_shot->hole + 1 << " s" << m_shot->strokes + 1 << " from "
-      << m_shot->x / 32768.0 << "," << m_shot->z / 32768.0 << " planned "
-      << clubs::label(a.club)->skipKeyPrefix()->chars() << " power " << (a.power >> 15) << " aim " << a.aim
-      << " value " << a.value << " played " << clubs::label(p.club)->skipKeyPrefix()->chars() << " power "
-      << (p.power >> 15) << " aim " << p.aim << " value " << p.value << " wind " << m_shot->situation.windSpeed
-      << "/" << m_shot->situation.windDir << " predicted " << outcomeName(p.predicted.outcome) << " "
-      << p.predicted.x / 32768.0 << "," << p.predicted.z / 32768.0 << " now state " << g.m_state << " ball "
-      << g.m_ballSprite->m_worldX / 32768.0 << "," << g.m_ballSprite->m_worldZ / 32768.0 << " kind "
-      << m_model->kindAt(g.m_ballSprite->m_worldX, g.m_ballSprite->m_worldZ);
-    out.add("stroke", s.str());
+    StrokeRecord s;
+    s.course = m_shot->course;
+    s.hole = m_shot->hole;
+    s.number = m_shot->strokes + 1;
+    s.club = p.club;
+    s.power = p.power;
+    s.aim = p.aim;
+    s.windSpeed = m_shot->situation.windSpeed;
+    s.windDir = m_shot->situation.windDir;
+    s.predicted = outcomeName(p.predicted.outcome);
+    s.predictedX = p.predicted.x;
+    s.predictedZ = p.predicted.z;
+    switch (g.m_state) {
+    case Golf::kStateAiming:
+        s.outcome = "rest";
+        break;
+    case Golf::kStateHoleResult:
+        s.outcome = "holed";
+        break;
+    case Golf::kStateWater:
+        s.outcome = "water";
+        break;
+    case Golf::kStateMap:
+        s.outcome = "out";
+        break;
+    default:
+        s.outcome = "flying";
+        break;
+    }
+    s.x = g.m_ballSprite->m_worldX;
+    s.z = g.m_ballSprite->m_worldZ;
+    ::reportStroke(out, s);
 }
 
 void Autoplayer::onTitle(Golf& g, uint64_t now)

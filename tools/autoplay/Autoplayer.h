@@ -50,8 +50,6 @@ public:
         bool pictures = false;
         // Strokes played into the water or out of bounds on purpose.
         std::vector<Detour> detours;
-        // Report every stroke's plan beside its outcome.
-        bool verbose = false;
         // Give up when no stroke has been played for this long (virtual ms),
         // or a hole takes more strokes than this.
         uint64_t patienceMs = 300000;
@@ -117,6 +115,7 @@ private:
     int32_t m_round = 1;
     int32_t m_strokes = 0; // swings and penalties the player counted on this hole
     int32_t m_penalties = 0;
+    bool m_strokeInPlay = false; // swung, and not yet at an end
     // The result panel and the top scores.
     Visit m_resultVisit, m_topScoresVisit;
     uint64_t m_lastProgress = 0;

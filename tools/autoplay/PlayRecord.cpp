@@ -1,7 +1,9 @@
 #include "tools/autoplay/PlayRecord.h"
 
+#include "game/Clubs.h"
 #include "game/tests/TestData.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -47,6 +49,32 @@ void reportTopScores(GameReplay::Report& out, const TopScoresRecord& t)
     out.add("top", s);
 }
 
+void reportStroke(GameReplay::Report& out, const StrokeRecord& s)
+{
+    std::ostringstream o;
+    o << s.course << '|' << s.hole << '|' << s.number << '|' << s.club << '|' << s.power << '|' << s.aim << '|'
+      << s.windSpeed << '|' << s.windDir << '|' << s.predicted << '|' << s.predictedX << '|' << s.predictedZ << '|'
+      << s.outcome << '|' << s.x << '|' << s.z;
+    out.add("stroke", o.str());
+}
+
+bool StrokeRecord::asPredicted() const
+{
+    if (predicted != outcome)
+        return false;
+    // After a penalty the ball is back where it was played from.
+    return outcome == "water" || outcome == "out" || (x == predictedX && z == predictedZ);
+}
+
+std::string StrokeRecord::text() const
+{
+    char line[200];
+    std::snprintf(line, sizeof line, "c%d h%d s%d %s power %d aim %d wind %d/%d predicted %s %.1f,%.1f game %s %.1f,%.1f",
+        course, hole + 1, number, clubs::label(club)->skipKeyPrefix()->chars(), power >> 15, aim, windSpeed, windDir,
+        predicted.c_str(), predictedX / 32768.0, predictedZ / 32768.0, outcome.c_str(), x / 32768.0, z / 32768.0);
+    return line;
+}
+
 PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
 {
     PlayRecord r;
@@ -72,8 +100,23 @@ PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
             t.save = bytesOf(f[1]);
             t.lines.assign(f.begin() + 2, f.end());
             r.topScores.push_back(t);
-        } else if (name == "stroke") {
-            r.strokes.push_back(value);
+        } else if (name == "stroke" && f.size() >= 14) {
+            StrokeRecord s;
+            s.course = number(f[0]);
+            s.hole = number(f[1]);
+            s.number = number(f[2]);
+            s.club = number(f[3]);
+            s.power = number(f[4]);
+            s.aim = number(f[5]);
+            s.windSpeed = number(f[6]);
+            s.windDir = number(f[7]);
+            s.predicted = f[8];
+            s.predictedX = number(f[9]);
+            s.predictedZ = number(f[10]);
+            s.outcome = f[11];
+            s.x = number(f[12]);
+            s.z = number(f[13]);
+            r.strokes.push_back(s);
         } else if (name == "next" && f.size() >= 2) {
             r.nextCourse = number(f[0]);
             r.nextHole = number(f[1]);

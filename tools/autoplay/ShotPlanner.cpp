@@ -93,9 +93,14 @@ std::vector<int32_t> ShotPlanner::aimsToward(const Situation& s, int32_t x, int3
 void ShotPlanner::search(Plan& best, const Situation& s, int32_t club, int32_t fromUnits, int32_t stepUnits,
     const std::vector<int32_t>& aims)
 {
-    for (int32_t units = 200; units >= fromUnits && best.value > 0; units -= stepUnits)
+    // Putts from the gentlest up (of two that drop, the slower one does so
+    // more surely), other clubs from full power down.
+    bool putt = club == clubs::kPutter;
+    for (int32_t n = 0; fromUnits + n * stepUnits <= 200 && best.value > 0; ++n) {
+        int32_t units = putt ? fromUnits + n * stepUnits : 200 - n * stepUnits;
         for (size_t i = 0; i < aims.size() && best.value > 0; ++i)
             consider(best, s, club, units * kPowerUnit, aims[i]);
+    }
 }
 
 void ShotPlanner::refine(Plan& best, const Situation& s, int32_t aimSteps, int32_t powerUnits)

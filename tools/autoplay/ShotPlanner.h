@@ -55,8 +55,8 @@ public:
 
 private:
     void consider(Plan& best, const Situation& s, int32_t club, int32_t power, int32_t aim);
-    // The club at every aim given and the powers from full down to
-    // fromUnits (1/200 of the meter) in steps, until a shot holes out.
+    // The club at every aim given and the powers from fromUnits (1/200 of
+    // the meter) to full in steps, until a shot holes out.
     void search(Plan& best, const Situation& s, int32_t club, int32_t fromUnits, int32_t stepUnits,
         const std::vector<int32_t>& aims);
     // The lattice aims and the powers near the best so far.

@@ -65,6 +65,7 @@ int main(int argc, char** argv)
     std::string data, device = "pocketpc", out;
     Autoplayer::Options options;
     int32_t rounds = 1, holes = 0, shotEvery = 0;
+    bool verbose = false;
     while (args.next()) {
         if (args.option("--data"))
             data = args.text();
@@ -83,7 +84,7 @@ int main(int argc, char** argv)
         else if (args.option("--pictures", 0))
             options.pictures = true;
         else if (args.option("--verbose", 0))
-            options.verbose = true;
+            verbose = true;
         else
             args.unknown();
     }
@@ -108,9 +109,9 @@ int main(int argc, char** argv)
     std::string outDir = out.empty() ? dir.path() + "/run" : out;
     std::filesystem::create_directories(outDir);
     PlayRecord r = Autoplayer::play(device, outDir, options, script);
-    if (options.verbose)
-        for (const std::string& s : r.strokes)
-            std::printf("  %s\n", s.c_str());
+    if (verbose)
+        for (const StrokeRecord& s : r.strokes)
+            std::printf("  %s\n", s.text().c_str());
     printRecord(r);
     std::printf("%zu holes in %llu frames, %.1f s of virtual time (%.1f s of wall time spent choosing strokes)\n",
         r.holes.size(), static_cast<unsigned long long>(r.frames), double(r.virtualMs) / 1000,

@@ -174,6 +174,21 @@ TEST_F(AutoplayTest, PlaysARoundOfEachCourseAndTheGameMovesOnToTheNext)
     ASSERT_EQ(r.holes.size(), 54u);
     checkRounds(r, 0, 0, 0, kSeed);
     EXPECT_EQ(r.nextCourse, 0);
+
+    // Every swing the player counted has its stroke, and the player's model
+    // of a stroke (the game's own rules on a copy of the hole) foresaw where
+    // nearly every one would end.
+    size_t expected = 0, asPredicted = 0;
+    for (const HoleRecord& h : r.holes)
+        expected += size_t(h.counted - h.penalties);
+    ASSERT_EQ(r.strokes.size(), expected);
+    std::string missed;
+    for (const StrokeRecord& s : r.strokes)
+        if (s.asPredicted())
+            ++asPredicted;
+        else
+            missed += s.text() + "\n";
+    EXPECT_GE(asPredicted * 10, r.strokes.size() * 9) << missed;
 }
 
 TEST_F(AutoplayTest, TheSameRoundTwiceGivesTheSameFramesAndSaveFiles)
