@@ -80,14 +80,20 @@ Frame flyFrame(Vphob& ball, int32_t frameMs, int32_t prevX, int32_t prevZ, int32
         return f;
     }
 
+    // A ball on the ground that has slowed to a creep, once seen still, stays
+    // still: friction can leave a ball that has all but stopped rocking to
+    // and fro and drifting by a few units a frame, a little more than the
+    // flag-distance rule allows, and it would never come to rest.
+    const Vector& v = *ball.m_velocity;
+    bool creeping = ball.m_altitude == 0 && ball.m_velocity->fastLength() < kCreepSpeed;
+    bool moved = std::abs(d - rest.lastFlagDistance) >= kStillChange;
     bool resting = false;
-    if (std::abs(d - rest.lastFlagDistance) < kStillChange) {
-        resting = ++rest.stillFrames >= kStillFrames;
-    } else {
+    if (moved && !(creeping && rest.stillFrames > 0)) {
         rest.stillFrames = 0;
         rest.lastFlagDistance = d;
+    } else {
+        resting = ++rest.stillFrames >= kStillFrames;
     }
-    const Vector& v = *ball.m_velocity;
     bool stopped = ball.m_onGround && v.m_x == 0 && v.m_y == 0 && v.m_z == 0;
     if (stopped || resting) {
         int32_t kind = terrain ? terrain->pictureAt(f.x, f.z) : 0;

@@ -32,9 +32,12 @@ constexpr int32_t kOutsideMap = int32_t(0xFF000000u);
 constexpr int32_t kNearCup = 21844;
 constexpr int32_t kInCup = 911;
 constexpr int32_t kDropSpeed = 364000;
-// Rest: the distance to the flag changing by less than 910 for 30 frames.
+// Rest: the distance to the flag changing by less than 910 for 30 frames; a
+// ball on the ground slower than kCreepSpeed (0.25: under 0.004 map pixels a
+// frame) keeps counting once it was still, however far it drifts.
 constexpr int32_t kStillChange = 910;
 constexpr int32_t kStillFrames = 30;
+constexpr int32_t kCreepSpeed = 8192;
 // The segment test's answer when the closest point is not on the segment.
 constexpr int32_t kFar = 0x7FFFFFFF;
 

@@ -166,6 +166,42 @@ TEST_F(FlightTest, ASlowBallOverTheCupDropsBetweenTwoFramesAndAFastOneRollsOn)
         EXPECT_FALSE(s->hasParent());
 }
 
+// Found by the autoplayer: from the sixth tee of course 2, with the ball body
+// as the fifth hole's putt left it (on the ground, its friction and tangent),
+// this drive ended on the flat moor rocking to and fro, its friction pushing
+// it past standstill every other frame, and drifting about 32 units a frame:
+// a little more than the flag-distance rule lets rest, so the stroke never
+// ended and the game stayed in the flight for ever.
+TEST_F(FlightTest, ABallThatCreepsOnAfterStoppingComesToRest)
+{
+    Golf& g = onHole(2, 5);
+    const HolePositions& h = holePositions(2, 5);
+    Vphob& ball = *g.m_ball;
+    ball.m_onGround = 1;
+    ball.m_friction = 9830;
+    ball.m_normal->setXYZ(0, fx::kOne, 0);
+    ball.m_tangent->setXYZ(-32760, 0, 406);
+    int32_t w = fx::fmul(1792, 196836);
+    ball.m_wind->setXYZ(fx::fmul(w, fx::fsin(3620)), 0, -fx::fmul(w, fx::fcos(3620)));
+    ball.setPosition(h.teeX << 15, 278528, h.teeZ << 15);
+    stroke::Velocity v = stroke::launch(0, stroke::kFullPower, 30745);
+    ball.setVelocity(v.x, v.y, v.z);
+    int32_t flagX = h.cupX << 15, flagZ = h.cupZ << 15, flagY = g.m_terrain->heightAt(flagX, flagZ);
+    int32_t last = 3681, still = 0, px = h.teeX << 15, pz = h.teeZ << 15;
+    int frames = 0, slowFrames = 0;
+    stroke::Frame f {};
+    do {
+        f = stroke::flyFrame(ball, frames == 0 ? 96 : 16, px, pz, flagX, flagY, flagZ, *g.m_toFlag, { last, still });
+        px = f.x;
+        pz = f.z;
+        slowFrames += ball.m_velocity->fastLength() < stroke::kCreepSpeed;
+        ++frames;
+    } while (f.outcome == stroke::Outcome::Flying && frames < 6000);
+    EXPECT_EQ(f.outcome, stroke::Outcome::AtRest);
+    EXPECT_LT(frames, 600) << "it rests within thirty frames of slowing down, not after minutes";
+    EXPECT_GE(slowFrames, stroke::kStillFrames) << "the case still shows the creep";
+}
+
 TEST_F(FlightTest, WaterFromTheTeeIsPlayedAgainTowardTheFirstAimingPointAndElsewhereAtThePin)
 {
     // Course 0's third hole bends: its aiming point lies far off the line to the pin.

@@ -18,10 +18,12 @@ fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill
 # Replays of the real program on the headless device (host build only: they
 # need the shell and the device stand-in).
 if(NOT FERNHILL_GAME_ONLY)
-  fernhill_test(game_replay_tests
-    SOURCES tests/TestData.cpp tests/GameReplay.cpp tests/ReplayTest.cpp tests/ReplayRoundTest.cpp
-            tests/ReplayStrokeTest.cpp
+  # The replay harness, shared with the tools that play the real program.
+  fernhill_library(fernhill_game_replay SOURCES tests/TestData.cpp tests/GameReplay.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
+  fernhill_test(game_replay_tests
+    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp
+    DEPS fernhill_game_replay)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")
 endif()

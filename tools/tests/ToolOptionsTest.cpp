@@ -30,6 +30,7 @@ struct Tool {
 
 const Tool kTools[] = {
     { "artgen", TOOL_artgen, {}, {} },
+    { "autoplay", TOOL_autoplay, { "--rounds", "two" }, { "--rounds", "two" } },
     { "ballfly", TOOL_ballfly, { "--velocity", "0", "40", "-60", "--frames", "many" }, { "--frames", "many" } },
     { "contactsheet", TOOL_contactsheet, { "--zoom", "2x" }, { "--zoom", "2x" } },
     { "coursec", TOOL_coursec, {}, {} },
