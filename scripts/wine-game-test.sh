@@ -26,8 +26,10 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=wine-common.sh
 . "$root/scripts/wine-common.sh"
-win=${1:-$root/build-win}
-host=${2:-$root/build}
+# Absolute paths: the reference runs link the package's data files from
+# folders of their own.
+win=$(realpath -m "${1:-$root/build-win}")
+host=$(realpath -m "${2:-$root/build}")
 package=$win/package/FernhillGolf
 started=$(date +%s.%N)
 
@@ -164,7 +166,7 @@ reference() {
   done
 }
 # A round: the main menu, the course menu, the first hole, the swing meter,
-# aiming again, the main menu with Resume, "Exit" chosen.
+# the stroke and the next one set up, the main menu with Resume, "Exit" chosen.
 reference round "$(
   cat <<'EOF'
 4000 shot menu
@@ -175,15 +177,15 @@ reference round "$(
 8000 key enter
 8500 shot meter
 9000 key enter
-9500 shot aim-again
-9500 key back
-10500 shot resume
-10500 key down
-10600 key down
-10700 key down
-10800 key down
-11300 shot exit
-11300 key enter
+25000 shot aim-again
+25000 key back
+26000 shot resume
+26000 key down
+26100 key down
+26200 key down
+26300 key down
+26800 shot exit
+26800 key enter
 EOF
 )"
 # Sound switched off in a fresh install, then the next start.
@@ -355,12 +357,16 @@ expect_frame "select starts the swing meter" round/meter --region 0 0 110 58
 expect_frame "the swing meter's empty top box" round/meter --region 166 168 26 24
 keep_shot meter
 keys Return
-expect_frame "select ends the meter: aiming again with the heads-up display" round/aim-again --region 0 0 110 58
+# The stroke: the swing, the flight and the ball at rest take a few seconds;
+# where it rests depends on the meter's timing, so only the lines that do
+# not (hole, par with the next stroke, score) are compared.
+expect_frame "select ends the meter: the ball is struck, comes to rest and the second stroke is set up" \
+  round/aim-again --region 0 0 110 37
 keys BackSpace
-# Behind the menu the aim mark stands wherever it was: the six buttons are
-# compared.
+# Behind the menu the ball lies wherever the stroke left it, and the aim mark
+# stands wherever it was: the inside of the six buttons is compared.
 buttons=()
-for top in 62 95 128 161 194 227; do buttons+=(--region 20 "$top" 201 30); done
+for top in 62 95 128 161 194 227; do buttons+=(--region 26 "$((top + 4))" 189 22); done
 expect_frame "the back key returns to the main menu, with Resume" round/resume "${buttons[@]}"
 keys Down Down Down Down
 expect_frame "Down four times chooses Exit" round/exit "${buttons[@]}"
