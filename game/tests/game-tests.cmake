@@ -15,9 +15,9 @@ endif()
 # The window thread against the game thread, without data files.
 fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill_game)
 
-# The real program on the headless device (host build only: it needs the
-# shell and the device stand-in).
-if(NOT FERNHILL_GAME_ONLY)
+# The real program on the headless device: built wherever the shell and the
+# device stand-in are (the host and the ARM build).
+if(NOT WIN32)
   # The replay harness, shared with the tools that play the real program.
   fernhill_library(fernhill_game_replay SOURCES tests/TestData.cpp tests/GameReplay.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
@@ -26,6 +26,13 @@ if(NOT FERNHILL_GAME_ONLY)
   target_include_directories(game_frames PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(game_frames PRIVATE ${FERNHILL_WARNINGS})
   target_link_libraries(game_frames PRIVATE fernhill_game_replay fernhill_toolkit)
+  if(FERNHILL_GAME_ONLY)
+    # The ARM build links it statically, with a map of where each object's
+    # code lies: the frame profile (scripts/frame-profile.sh) tells the
+    # game's instructions from the host's by it.
+    target_link_options(game_frames PRIVATE -static -no-pie -Wl,-Map=$<TARGET_FILE:game_frames>.map)
+    include(tests/arm-frames.cmake)
+  endif()
 endif()
 
 # Replays of the real program (host build only).
