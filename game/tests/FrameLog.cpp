@@ -3,6 +3,8 @@
 #include "game/tests/TestData.h"
 #include "sprites/Vmenu.h"
 
+#include <string>
+
 namespace {
 
 bool onScreen(const Vsprite* s) { return s && s->m_parent; }
@@ -95,25 +97,50 @@ void FrameLog::observe(Golf& g, uint64_t now)
     if (g.m_frameTick == m_lastTick)
         return;
     m_lastTick = g.m_frameTick;
+    if (m_frames > 0)
+        write(now - m_pending.time);
     bool aimMoved = g.m_aimAngle != m_aimAngle || g.m_eyeHeight != m_eyeHeight;
     // The hole is set up in the pass after one that ended in state 1 or 2,
     // or in the pass that left the result for the next hole.
     auto settingUp = [](int32_t state) { return state == Golf::kStateNewView || state == Golf::kStateStartHole; };
     bool holeChanged = settingUp(g.m_state) || settingUp(m_state)
         || (m_state == Golf::kStateHoleResult && g.m_state != Golf::kStateHoleResult);
+    ++m_frames;
+    m_pending.time = now;
+    m_pending.state = g.m_state;
+    m_pending.hash = hashPixels(0, g.m_pixels);
+    m_pending.kind = kind(g, aimMoved, holeChanged && m_frames > 1);
+    m_pending.turnedWhileAiming = aimMoved && m_state == Golf::kStateAiming && g.m_state == Golf::kStateAiming;
     m_aimAngle = g.m_aimAngle;
     m_eyeHeight = g.m_eyeHeight;
     m_state = g.m_state;
-    ++m_frames;
-    std::fprintf(m_out, "%llu %llu %s %d %016llx\n", static_cast<unsigned long long>(m_frames),
-        static_cast<unsigned long long>(now), kind(g, aimMoved, holeChanged && m_frames > 1), int(g.m_state),
-        static_cast<unsigned long long>(hashPixels(0, g.m_pixels)));
     m_noticedAt = now;
     m_markPending = true;
 }
 
+void FrameLog::write(uint64_t waitMs)
+{
+    // A wipe draws one strip a pass and waits kStripMs: its frames are the
+    // view's redraw, after a turn of the aim or for a new view.
+    constexpr uint64_t kStripMs = 10;
+    const std::string kind = m_pending.kind;
+    bool aiming = kind == "aiming-idle" || kind == "aiming-turn";
+    if (waitMs != kStripMs) {
+        m_wipeKind = nullptr;
+    } else if (!m_wipeKind) {
+        m_wipeKind = m_pending.turnedWhileAiming ? "aiming-turn" : "view-wipe";
+    }
+    if (aiming && m_wipeKind)
+        m_pending.kind = m_wipeKind;
+    std::fprintf(m_out, "%llu %llu %s %d %016llx\n", static_cast<unsigned long long>(m_frames),
+        static_cast<unsigned long long>(m_pending.time), m_pending.kind, int(m_pending.state),
+        static_cast<unsigned long long>(m_pending.hash));
+}
+
 void FrameLog::finish()
 {
+    if (m_frames > 0)
+        write(0);
     std::fprintf(m_out, "frames %llu hash %016llx\n", static_cast<unsigned long long>(m_chainFrames),
         static_cast<unsigned long long>(m_chainHash));
     std::fflush(m_out);
