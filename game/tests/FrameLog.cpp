@@ -109,7 +109,9 @@ void FrameLog::observe(Golf& g, uint64_t now)
     m_pending.time = now;
     m_pending.state = g.m_state;
     m_pending.hash = hashPixels(0, g.m_pixels);
-    m_pending.kind = kind(g, aimMoved, holeChanged && m_frames > 1);
+    // The first pass shows the title while the game loads its pictures,
+    // and ends with the main menu up.
+    m_pending.kind = m_frames == 1 ? "title" : kind(g, aimMoved, holeChanged);
     m_pending.turnedWhileAiming = aimMoved && m_state == Golf::kStateAiming && g.m_state == Golf::kStateAiming;
     m_aimAngle = g.m_aimAngle;
     m_eyeHeight = g.m_eyeHeight;

@@ -36,7 +36,8 @@ public:
     // Writes the closing line; called once, when the program ends.
     void finish();
 
-    // What the frame shows, one word: "title", "menus" (the main and course
+    // What the frame shows, one word: "title" (the log gives it to the first
+    // frame, which loads the game behind the title), "menus" (the main and course
     // menus, the club menu), "hole-setup" (the hole changed, or is being
     // set up), "aiming-idle", "aiming-turn" (the aim or the camera moved),
     // "swing-meter", "swing" (the golfer's swing or putt), "flight-view" (in
