@@ -10,7 +10,9 @@
 #include "platform/Resources.h"
 #include "platform/WideText.h"
 #include "platform/headless/HeadlessBackend.h"
+#if FERNHILL_WINDOW_BACKEND
 #include "platform/sdl/SdlBackend.h"
+#endif
 
 #include <climits>
 #include <cstdio>
@@ -92,6 +94,7 @@ int main(int argc, char** argv)
         device::start(start, std::move(backend));
         b->beginRun();
     } else {
+#if FERNHILL_WINDOW_BACKEND
         device::SdlOptions so;
         so.scale = o.scale;
         so.fullscreen = o.fullscreen;
@@ -109,6 +112,10 @@ int main(int argc, char** argv)
         device::start(start, std::move(backend));
         if (!b->open())
             return 1;
+#else
+        std::fprintf(stderr, "fernhill: this build has no window: run it with --headless\n");
+        return 2;
+#endif
     }
     char16_t commandLine[1] = { 0 };
     static PlatformModule programModule;

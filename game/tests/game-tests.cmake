@@ -15,12 +15,28 @@ endif()
 # The window thread against the game thread, without data files.
 fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill_game)
 
-# Replays of the real program on the headless device (host build only: they
-# need the shell and the device stand-in).
-if(NOT FERNHILL_GAME_ONLY)
+# The real program on the headless device: built wherever the shell and the
+# device stand-in are (the host and the ARM build).
+if(NOT WIN32)
   # The replay harness, shared with the tools that play the real program.
   fernhill_library(fernhill_game_replay SOURCES tests/TestData.cpp tests/GameReplay.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
+  # The program on an input script with a line per frame (game/tests/FrameLog.h).
+  add_executable(game_frames tests/FrameLogMain.cpp tests/FrameLog.cpp)
+  target_include_directories(game_frames PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(game_frames PRIVATE ${FERNHILL_WARNINGS})
+  target_link_libraries(game_frames PRIVATE fernhill_game_replay fernhill_toolkit)
+  if(FERNHILL_GAME_ONLY)
+    # The ARM build links it statically, with a map of where each object's
+    # code lies: the frame profile (scripts/frame-profile.sh) tells the
+    # game's instructions from the host's by it.
+    target_link_options(game_frames PRIVATE -static -no-pie -Wl,-Map=$<TARGET_FILE:game_frames>.map)
+    include(tests/arm-frames.cmake)
+  endif()
+endif()
+
+# Replays of the real program (host build only).
+if(NOT FERNHILL_GAME_ONLY)
   fernhill_test(game_replay_tests
     SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp
     DEPS fernhill_game_replay)

@@ -111,6 +111,8 @@ PlayRecord Autoplayer::play(
 
 uint64_t Autoplayer::operator()(Golf& g, uint64_t now, GameReplay::Report& out)
 {
+    m_firstCallAtTime = now != m_lastCallTime;
+    m_lastCallTime = now;
     if (m_done || !g.m_mainMenu || !g.m_resultPanel)
         return kNever; // done, or the game is not set up yet
     countFrame(g);
@@ -478,30 +480,43 @@ void Autoplayer::press(Golf& g, int32_t key, uint64_t now)
     m_pressedAt = now;
     m_pressTick = g.m_frameTick;
     m_pressAimRun = g.m_aimRun;
+    int vk = 0;
     switch (key) {
     case gamekey::kSelect:
-        device::postKey(VK_RETURN, true);
-        device::postKey(VK_RETURN, false);
-        return;
+        vk = VK_RETURN;
+        break;
     case gamekey::kLeft:
     case gamekey::kRight:
     case gamekey::kDown:
-    case gamekey::kBack: {
-        int vk = key == gamekey::kLeft ? VK_LEFT : key == gamekey::kRight ? VK_RIGHT : key == gamekey::kDown ? VK_DOWN : VK_BACK;
-        device::postKey(vk, true);
-        device::postKey(vk, false);
-        return;
-    }
+    case gamekey::kBack:
+        vk = key == gamekey::kLeft ? VK_LEFT : key == gamekey::kRight ? VK_RIGHT : key == gamekey::kDown ? VK_DOWN : VK_BACK;
+        break;
     default:
+        // Digits are keys of their own; "9", "#" and "*" come as characters.
+        if (key >= '0' && key <= '8')
+            vk = key;
         break;
     }
-    if (key >= '0' && key <= '8') {
-        // Digits are keys of their own; "9", "#" and "*" come as characters.
-        device::postKey(key, true);
-        device::postKey(key, false);
+    char line[48];
+    auto at = static_cast<unsigned long long>(scriptTime(now));
+    if (vk != 0) {
+        device::postKey(vk, true);
+        device::postKey(vk, false);
+        std::snprintf(line, sizeof line, "%llu key 0x%02x\n", at, unsigned(vk));
     } else {
         device::postChar(key);
+        std::snprintf(line, sizeof line, "%llu char %d\n", at, int(key));
     }
+    m_input += line;
+}
+
+uint64_t Autoplayer::scriptTime(uint64_t now) const
+{
+    // A script's event runs at the first stop at or after its time, before
+    // any thread runs then: at the first stop of a time it is the same point
+    // of the run, later stops of that time are matched by the next
+    // millisecond.
+    return m_firstCallAtTime ? now : now + 1;
 }
 
 void Autoplayer::finish(GameReplay::Report& out, uint64_t now, const std::string& failure)
@@ -516,5 +531,7 @@ void Autoplayer::finish(GameReplay::Report& out, uint64_t now, const std::string
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(m_frameHash));
     out.add("frameHash", hash);
+    m_input += std::to_string(scriptTime(now)) + " close\n";
+    out.add("input", m_input);
     device::postClose();
 }

@@ -95,6 +95,10 @@ private:
     bool settled(Golf& g, uint64_t now);
     void press(Golf& g, int32_t gameKey, uint64_t now);
     void finish(GameReplay::Report& out, uint64_t now, const std::string& failure);
+    // The time of an input given now in the recorded script.
+    uint64_t scriptTime(uint64_t now) const;
+
+    static constexpr uint64_t kNoTime = UINT64_MAX;
 
     Options m_options;
     bool m_done = false;
@@ -108,6 +112,11 @@ private:
     uint32_t m_pressTick = 0;
     int32_t m_pressAimRun = -1;
     bool m_pressed = false;
+    // Every key pressed, as lines of the host program's input script that
+    // replay it at the same point of the program's run (scriptTime).
+    std::string m_input;
+    uint64_t m_lastCallTime = kNoTime;
+    bool m_firstCallAtTime = false; // no thread has run yet at this time
     // The round.
     int32_t m_course = -1;
     int32_t m_hole = -1;

@@ -132,6 +132,8 @@ PlayRecord PlayRecord::fromReport(const GameReplay::Report& report)
             r.planningMs = std::strtoull(value.c_str(), nullptr, 10);
         } else if (name == "frameHash") {
             r.frameHash = std::strtoull(value.c_str(), nullptr, 16);
+        } else if (name == "input") {
+            r.input = value;
         }
     }
     return r;

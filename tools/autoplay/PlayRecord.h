@@ -55,6 +55,9 @@ struct PlayRecord {
     std::string failure;
     uint64_t frames = 0, virtualMs = 0, frameHash = 0;
     uint64_t planningMs = 0; // wall time the player spent choosing strokes
+    // The player's keys and the closing of the program as an input script
+    // of the host program (docs/host-program.md): the same run replayed.
+    std::string input;
     int exitCode = -1;
 
     // Reads a run's report back.

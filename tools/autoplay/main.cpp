@@ -2,13 +2,14 @@
 // device, from a fresh install, and prints the strokes of every hole and
 // round beside par.
 //   autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME] [--out DIR [--shot-every MS]]
-//            [--verbose]
+//            [--record-script FILE] [--verbose]
 
 #include "game/Courses.h"
 #include "game/tests/TestData.h"
 #include "platform/Profiles.h"
 #include "tools/autoplay/Autoplayer.h"
 #include "tools/toolkit/CommandLine.h"
+#include "tools/toolkit/Files.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,7 @@
 namespace {
 
 const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --holes N] [--device NAME]\n"
-                      "                [--out DIR [--shot-every MS] [--pictures]] [--verbose]\n"
+                      "                [--out DIR [--shot-every MS] [--pictures]] [--record-script FILE] [--verbose]\n"
                       "  --data DIR     the built data files (the game's program directory)\n"
                       "  --course N     the course of the first round, 0..2 (default 0); every further round\n"
                       "                 is played on the next course, as the game moves on\n"
@@ -29,6 +30,10 @@ const char kUsage[] = "usage: autoplay --data DIR [--course N] [--rounds N | --h
                       "                 and a picture of the screen every MS of virtual time (OUT/tTIME.png)\n"
                       "  --pictures     and a picture of every result panel and top-score screen\n"
                       "                 (OUT/rROUND-cCOURSE-hHOLE.png, OUT/rROUND-cCOURSE-top.png)\n"
+                      "  --record-script FILE\n"
+                      "                 write the keys pressed as the host program's input script, which replays\n"
+                      "                 the run (fernhill --headless --script FILE); its comment line 'frames N\n"
+                      "                 hash H' gives the frames seen and the hash of their pixels\n"
                       "  --verbose      print every stroke: club, power, aim, the predicted and the real outcome\n";
 
 std::string signedNumber(int32_t n) { return n > 0 ? "+" + std::to_string(n) : std::to_string(n); }
@@ -62,7 +67,7 @@ void printRecord(const PlayRecord& r)
 int main(int argc, char** argv)
 {
     toolkit::CommandLine args("autoplay", kUsage, argc, argv);
-    std::string data, device = "pocketpc", out;
+    std::string data, device = "pocketpc", out, recordPath;
     Autoplayer::Options options;
     int32_t rounds = 1, holes = 0, shotEvery = 0;
     bool verbose = false;
@@ -83,6 +88,8 @@ int main(int argc, char** argv)
             shotEvery = args.integer(100, 600000);
         else if (args.option("--pictures", 0))
             options.pictures = true;
+        else if (args.option("--record-script"))
+            recordPath = args.text();
         else if (args.option("--verbose", 0))
             verbose = true;
         else
@@ -100,6 +107,7 @@ int main(int argc, char** argv)
     if (args.stopped())
         return args.status();
     options.holes = holes > 0 ? holes : rounds * 18;
+    options.hashFrames = !recordPath.empty();
     // Shots for as long as the holes may take (two minutes each is more
     // than any does).
     std::string script;
@@ -116,6 +124,18 @@ int main(int argc, char** argv)
     std::printf("%zu holes in %llu frames, %.1f s of virtual time (%.1f s of wall time spent choosing strokes)\n",
         r.holes.size(), static_cast<unsigned long long>(r.frames), double(r.virtualMs) / 1000,
         double(r.planningMs) / 1000);
+    if (!recordPath.empty()) {
+        char header[160];
+        std::snprintf(header, sizeof header, "# autoplay: %d holes from course %d on %s, from a fresh install\n"
+            "# frames %llu hash %016llx\n", int(options.holes), int(options.course), device.c_str(),
+            static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.frameHash));
+        std::string error;
+        std::string text = header + r.input;
+        if (!toolkit::writeFile(recordPath, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+            std::fprintf(stderr, "autoplay: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!r.finished) {
         std::fprintf(stderr, "autoplay: %s\n", r.failure.empty() ? "the program ended early" : r.failure.c_str());
         return 1;

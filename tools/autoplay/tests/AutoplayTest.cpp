@@ -310,6 +310,40 @@ TEST_F(AutoplayTest, TheToolPrintsEveryHoleBesideParAndTheRound)
     EXPECT_EQ(text[4], "  Maritime Moors: " + std::to_string(total) + " strokes, par " + std::to_string(parTotal) + " ("
             + (total == parTotal ? "0" : signedText(total - parTotal)) + ")");
 }
+
+#ifdef FERNHILL_FRAMES_PROGRAM
+TEST_F(AutoplayTest, TheRecordedKeysReplayThePlayFrameForFrame)
+{
+    // The keys the tool writes down, replayed as an input script, give the
+    // same frames as the play itself: their number and the hash of every
+    // frame's pixels, which the script's second line gives.
+    const struct {
+        const char* device;
+        int course, holes;
+    } kCases[] = { { "pocketpc", 1, 2 }, { "smartphone", 2, 1 } };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.device);
+        std::string script = m_dir.path() + "/keys.txt", log = m_dir.path() + "/frames.txt";
+        std::string command = std::string("'") + FERNHILL_AUTOPLAY_TOOL + "' --data '" + gameDataDirectory()
+            + "' --device " + c.device + " --course " + std::to_string(c.course) + " --holes "
+            + std::to_string(c.holes) + " --record-script '" + script + "' > /dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::istringstream keys(readAll(script));
+        std::string comment, played;
+        std::getline(keys, comment);
+        std::getline(keys, played);
+        ASSERT_EQ(played.rfind("# frames ", 0), 0u) << played;
+        command = std::string("'") + FERNHILL_FRAMES_PROGRAM + "' --data '" + gameDataDirectory() + "' --device "
+            + c.device + " --script '" + script + "' --out '" + log + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string frames = readAll(log);
+        ASSERT_FALSE(frames.empty());
+        size_t last = frames.rfind("frames ");
+        ASSERT_NE(last, std::string::npos);
+        EXPECT_EQ("# " + frames.substr(last), played + "\n");
+    }
+}
+#endif
 #endif
 
 } // namespace
