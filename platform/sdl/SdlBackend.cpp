@@ -23,7 +23,7 @@ std::string windowTitle(const std::string& programTitle)
 {
     const Profile& p = profile();
     std::string device = p.oemInfo ? narrow(p.oemInfo) : std::string(p.name);
-    return programTitle + " \xE2\x80\x94 " + device + ", " + std::to_string(p.screenWidth) + " x "
+    return programTitle + " - " + device + ", " + std::to_string(p.screenWidth) + " x "
         + std::to_string(p.screenHeight);
 }
 

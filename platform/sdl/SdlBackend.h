@@ -102,8 +102,10 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
 };
 
-// "Fernhill Golf — Generic Pocket PC, 240 x 320": the program's title and
-// the emulated device.
+// "Fernhill Golf - Generic Pocket PC, 240 x 320": the program's title and
+// the emulated device, in ASCII: SDL also writes the title as the window's
+// plain WM_NAME, which window managers read as Latin-1 when the program's
+// locale is not UTF-8.
 std::string windowTitle(const std::string& programTitle);
 
 } // namespace device

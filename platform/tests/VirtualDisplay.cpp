@@ -70,6 +70,11 @@ std::string VirtualDisplay::xdotool(const std::string& args) const
     return command("xdotool " + args + " 2>/dev/null");
 }
 
+std::string VirtualDisplay::xprop(const std::string& window, const std::string& property) const
+{
+    return command("xprop -id " + window + " " + property + " 2>/dev/null");
+}
+
 std::string VirtualDisplay::findWindow(int pid, const std::string& name, int timeoutMs) const
 {
     std::string id;

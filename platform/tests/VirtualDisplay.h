@@ -20,6 +20,8 @@ public:
 
     // Runs xdotool with the arguments (a shell word list); its output.
     std::string xdotool(const std::string& args) const;
+    // xprop's line for one property of a window, as a window manager reads it.
+    std::string xprop(const std::string& window, const std::string& property) const;
     // The first window of the process whose name matches, or "" after
     // timeoutMs.
     std::string findWindow(int pid, const std::string& name, int timeoutMs = 10000) const;

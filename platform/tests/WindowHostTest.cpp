@@ -133,7 +133,9 @@ TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
 {
     std::string w = start({ "--scale", "2" });
     ASSERT_FALSE(w.empty());
-    EXPECT_EQ(m_display->xdotool("getwindowname " + w), "Fernhill Golf \xE2\x80\x94 Generic Pocket PC, 240 x 320\n");
+    EXPECT_EQ(m_display->xdotool("getwindowname " + w), "Fernhill Golf - Generic Pocket PC, 240 x 320\n");
+    // The plain name is Latin-1 to the window manager whatever the bytes.
+    EXPECT_EQ(m_display->xprop(w, "WM_NAME"), "WM_NAME(STRING) = \"Fernhill Golf - Generic Pocket PC, 240 x 320\"\n");
     EXPECT_EQ(m_display->size(w), "480x640");
 
     std::string devicePath;
