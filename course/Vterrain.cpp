@@ -479,10 +479,12 @@ void Vterrain::projectSprite(Ref<Vsprite> sprite)
     }
     // The focal length over the depth, fixed point: (512 << 15) / (depth >> 15),
     // that is 2^39 / depth.
+    // In 64 bits, held to the 32-bit range: near the camera a point far to the
+    // side, above or below lies past any screen, and a large scale saturates.
     int64_t q = (int64_t(kFocalLength) << 30) / depth;
-    int32_t x = int32_t((int64_t(lateral) * q) >> 15) + m_width * 16384;
-    int32_t y = (m_horizon << 15) - int32_t((int64_t(sprite->m_worldY - m_worldY) * q) >> 15);
-    int32_t scale = int32_t((int64_t(sprite->m_scale) * q) >> 15);
+    int32_t x = fx::clamp32(((int64_t(lateral) * q) >> 15) + int64_t(m_width) * 16384);
+    int32_t y = fx::clamp32((int64_t(m_horizon) << 15) - (((int64_t(sprite->m_worldY) - m_worldY) * q) >> 15));
+    int32_t scale = fx::clamp32((int64_t(sprite->m_scale) * q) >> 15);
     sprite->computeBounds(x, y, scale);
     sprite->setDepth(depth / 2 - 32768);
 }

@@ -252,6 +252,41 @@ TEST_F(VterrainTest, ProjectionVisibilityAndScale)
     EXPECT_EQ(s->m_depth, 32 * kOne - 32768);
 }
 
+TEST_F(VterrainTest, PointsFarOffTheViewProjectPastTheScreen)
+{
+    // Just beyond the nearest visible depth a point 32768 units to the side
+    // (or above, or below) lies far past every edge; a found hole file put a
+    // sprite there.
+    Ref<Vterrain> v = view(flatTerrain(0));
+    v->setWorld(256 * kOne, 4 * kOne, 400 * kOne);
+    const int32_t far = 1 << 30;
+    struct Case {
+        int32_t side, up;
+        const char* where;
+    } cases[] = {
+        { far, 0, "right" },
+        { -far, 0, "left" },
+        { 0, far, "above" },
+        { 0, -far, "below" },
+    };
+    for (const Case& c : cases) {
+        Ref<Vsprite> s = create<Vsprite>();
+        s->setSize(10, 10);
+        s->setWorld(256 * kOne + c.side, 4 * kOne + c.up, 400 * kOne - 8 * kOne - 1);
+        v->projectSprite(s);
+        bool offScreen = s->m_right <= 0 || s->m_left >= kWidth || s->m_bottom <= 0 || s->m_top >= kHeight;
+        EXPECT_TRUE(offScreen) << c.where << ": " << s->m_left << " " << s->m_top << " " << s->m_right << " "
+                               << s->m_bottom;
+    }
+    // A scale too large for the projection saturates instead of wrapping.
+    Ref<Vsprite> s = create<Vsprite>();
+    s->setSize(10, 10);
+    s->setScale(INT32_MAX);
+    s->setWorld(256 * kOne, 4 * kOne, 400 * kOne - 8 * kOne - 1);
+    v->projectSprite(s);
+    EXPECT_GT(s->m_absScale, 0);
+}
+
 TEST_F(VterrainTest, TheCameraTurnsTowardAPointAndMovesAlongItsHeading)
 {
     // Heading 0 looks toward smaller z; a quarter turn toward larger x.
