@@ -26,3 +26,12 @@ endif()
 
 fernhill_bench(game_bench SOURCES bench/GameBench.cpp DEPS fernhill_game
   DEFINITIONS FERNHILL_BENCH_DATA="${FERNHILL_DATA_DIR}")
+
+# The save file under faults of the file layer, through the real program and
+# a restart.
+if(NOT FERNHILL_GAME_ONLY)
+  fernhill_test(game_save_fault_tests
+    SOURCES tests/TestData.cpp tests/GameReplay.cpp tests/SaveFaultTest.cpp
+    DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
+  add_dependencies(game_save_fault_tests game_data)
+endif()
