@@ -67,8 +67,8 @@ const Weighted kChars[] = {
     { "code", 1 },
 };
 
-enum Gesture { KeyPress, Character, Hold, Tap, Drag, LonePen, Text, Activation, Resize, Idle };
-const std::vector<int> kGestureWeights = { 55, 12, 5, 10, 6, 1, 1, 2, 2, 3 }; // in Gesture order
+enum Gesture { KeyPress, Character, Hold, Tap, Drag, LonePen, Text, Activation, Resize, Idle, Burst };
+const std::vector<int> kGestureWeights = { 55, 12, 5, 10, 6, 1, 1, 2, 2, 3, 2 }; // in Gesture order
 
 template<size_t N> std::vector<int> weightsOf(const Weighted (&table)[N])
 {
@@ -187,6 +187,14 @@ public:
             return t;
         case Idle:
             return t + uint64_t(m_random.between(5000, 120000));
+        case Burst:
+            // Keys and characters faster than the game takes them: more
+            // than its queue holds within a few milliseconds.
+            for (int64_t n = m_random.between(5, 30); n > 0; --n) {
+                at(t, m_random.percent(70) ? "key " + keyName() : "char " + charCode());
+                t += uint64_t(m_random.between(0, 2));
+            }
+            return t;
         }
         return t;
     }
