@@ -123,6 +123,105 @@ void keepPlan(const Plan& plan, const Options& options, const std::vector<std::s
     fs::permissions(dir + "/replay.sh", fs::perms::owner_exec, fs::perm_options::add);
 }
 
+void fail(Outcome& outcome, const std::string& why)
+{
+    if (outcome.passed)
+        outcome.failure = "start " + std::to_string(outcome.starts) + ": " + why;
+    outcome.passed = false;
+}
+
+// Reports each change of the screen and of the state, with its time.
+GameReplay::Player screenWatcher()
+{
+    return [last = std::string(), lastState = int32_t(-1)](
+               Golf& g, uint64_t now, GameReplay::Report& out) mutable -> uint64_t {
+        std::string screen = screenOf(g);
+        if (screen != last) {
+            out.add("screen", std::to_string(now) + " " + screen);
+            last = screen;
+        }
+        if (g.m_state != lastState) {
+            out.add("state", g.m_state);
+            lastState = g.m_state;
+        }
+        return now + kSampleMs;
+    };
+}
+
+// Time on each screen, from one change to the next and the last one until
+// the end; the state and screen at the end.
+void tally(const GameReplay::Report& report, uint64_t endMs, Outcome& outcome)
+{
+    uint64_t previousMs = 0;
+    std::string previous;
+    for (const auto& [name, value] : report.entries()) {
+        if (name == "state") {
+            outcome.finalState = std::stoi(value);
+        } else if (name == "screen") {
+            size_t space = value.find(' ');
+            uint64_t at = std::stoull(value.substr(0, space));
+            if (!previous.empty())
+                outcome.screenMs[previous] += at - previousMs;
+            previous = value.substr(space + 1);
+            previousMs = at;
+        }
+    }
+    if (!previous.empty() && endMs > previousMs)
+        outcome.screenMs[previous] += endMs - previousMs;
+    outcome.finalScreen = previous;
+}
+
+// Why a start did not end as it should, "" when it did.
+std::string endFault(const GameReplay::Result& result, bool logged, int exitCode, unsigned limitSeconds)
+{
+    if (result.signal == SIGALRM)
+        return "no end within " + std::to_string(limitSeconds) + " s of real time (a hang)";
+    if (result.signal != 0)
+        return "ended by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) + ")";
+    if (result.exitCode == 4)
+        return "the program did not end after its window closed";
+    if (result.exitCode != 0 || !logged || exitCode != 0)
+        return "exit code " + std::to_string(result.exitCode) + " (a sanitizer report, or an error)";
+    return "";
+}
+
+// One start of the program on the script; false when it did not end (its
+// end time then unknown). Faults go into the outcome.
+bool runStart(const Plan& plan, const Options& options, const ProgramDirectory& dir, const std::string& script,
+    Outcome& outcome, uint64_t& endMs)
+{
+    bool existed = fs::exists(dir.path() + "/" + saveblock::kFileName);
+    Bytes before = dir.file(saveblock::kFileName);
+    GameReplay replay(plan.profile, dir.path());
+    replay.realTimeLimit(options.realTimeLimitSeconds);
+    replay.script(script);
+    replay.player(screenWatcher());
+    std::string out = dir.path() + "/out";
+    std::error_code e;
+    fs::remove_all(out, e);
+    GameReplay::Result result = replay.run(out);
+
+    int exitCode = -1;
+    bool logged = readLog(out + "/log.txt", exitCode, endMs);
+    std::string fault = endFault(result, logged, exitCode, options.realTimeLimitSeconds);
+    if (!fault.empty())
+        fail(outcome, fault);
+    tally(result.report, endMs, outcome);
+    if (!isTableState(outcome.finalState))
+        fail(outcome, "the game ended in state " + std::to_string(outcome.finalState) + ", outside its table");
+    fault = saveFault(dir.path(), before, existed);
+    if (!fault.empty())
+        fail(outcome, fault);
+    outcome.virtualMs += endMs;
+    if (!options.keepDirectory.empty()) {
+        fs::create_directories(options.keepDirectory);
+        fs::copy_file(out + "/log.txt",
+            options.keepDirectory + "/soak-start-" + std::to_string(outcome.starts) + ".log",
+            fs::copy_options::overwrite_existing, e);
+    }
+    return logged;
+}
+
 } // namespace
 
 bool isTableState(int32_t state) { return state >= 0 && state <= 14 && state != 3 && state != 7; }
@@ -174,97 +273,25 @@ Outcome run(const Plan& plan, const Options& options)
     outcome.seed = plan.seed;
     outcome.profile = plan.profile;
     outcome.saveKind = plan.saveKind;
-    auto fail = [&](const std::string& why) {
-        if (outcome.passed)
-            outcome.failure = "start " + std::to_string(outcome.starts) + ": " + why;
-        outcome.passed = false;
-    };
     ProgramDirectory dir;
     if (!dir.ready()) {
-        fail("the game's data files are not built");
+        fail(outcome, "the game's data files are not built");
         return outcome;
     }
     if (plan.hasSave)
         dir.write(saveblock::kFileName, plan.save);
 
     std::vector<std::string> scripts;
-    std::error_code e;
     uint64_t playedTo = 0; // plan time the starts so far got through
-    int64_t shift = 0;
+    int64_t shift = 0; // a start's time less the plan's
     while (outcome.passed && outcome.starts < options.maxStarts) {
         ++outcome.starts;
-        std::string script = scriptText(plan.lines, playedTo, shift);
-        scripts.push_back(script);
-        bool existed = fs::exists(dir.path() + "/" + saveblock::kFileName);
-        Bytes before = dir.file(saveblock::kFileName);
-
-        GameReplay replay(plan.profile, dir.path());
-        replay.realTimeLimit(options.realTimeLimitSeconds);
-        replay.script(script);
-        replay.player([last = std::string(), lastState = int32_t(-1)](
-                          Golf& g, uint64_t now, GameReplay::Report& out) mutable -> uint64_t {
-            std::string screen = screenOf(g);
-            if (screen != last) {
-                out.add("screen", std::to_string(now) + " " + screen);
-                last = screen;
-            }
-            if (g.m_state != lastState) {
-                out.add("state", g.m_state);
-                lastState = g.m_state;
-            }
-            return now + kSampleMs;
-        });
-        std::string out = dir.path() + "/out";
-        fs::remove_all(out);
-        GameReplay::Result result = replay.run(out);
-
-        int exitCode = -1;
+        scripts.push_back(scriptText(plan.lines, playedTo, shift));
         uint64_t endMs = 0;
-        bool logged = readLog(out + "/log.txt", exitCode, endMs);
-        if (result.signal == SIGALRM)
-            fail("no end within " + std::to_string(options.realTimeLimitSeconds) + " s of real time (a hang)");
-        else if (result.signal != 0)
-            fail("ended by signal " + std::to_string(result.signal) + " (" + strsignal(result.signal) + ")");
-        else if (result.exitCode == 4)
-            fail("the program did not end after its window closed");
-        else if (result.exitCode != 0 || !logged || exitCode != 0)
-            fail("exit code " + std::to_string(result.exitCode) + " (a sanitizer report, or an error)");
-
-        // Time on each screen: from one change to the next, the last until the end.
-        const auto& entries = result.report.entries();
-        uint64_t previousMs = 0;
-        std::string previous;
-        for (const auto& [name, value] : entries) {
-            if (name == "state") {
-                outcome.finalState = std::stoi(value);
-            } else if (name == "screen") {
-                size_t space = value.find(' ');
-                uint64_t at = std::stoull(value.substr(0, space));
-                if (!previous.empty())
-                    outcome.screenMs[previous] += at - previousMs;
-                previous = value.substr(space + 1);
-                previousMs = at;
-            }
-        }
-        if (!previous.empty() && endMs > previousMs)
-            outcome.screenMs[previous] += endMs - previousMs;
-        outcome.finalScreen = previous;
-        if (!isTableState(outcome.finalState))
-            fail("the game ended in state " + std::to_string(outcome.finalState) + ", outside its table");
-        std::string saveWrong = saveFault(dir.path(), before, existed);
-        if (!saveWrong.empty())
-            fail(saveWrong);
-
-        outcome.virtualMs += endMs;
-        if (!options.keepDirectory.empty()) {
-            fs::create_directories(options.keepDirectory);
-            fs::copy_file(out + "/log.txt",
-                options.keepDirectory + "/soak-start-" + std::to_string(outcome.starts) + ".log",
-                fs::copy_options::overwrite_existing, e);
-        }
+        bool ended = runStart(plan, options, dir, scripts.back(), outcome, endMs);
         // The player chose Exit: start again with the rest of the script.
         uint64_t planMs = uint64_t(int64_t(endMs) - shift);
-        if (!logged || planMs >= plan.endMs)
+        if (!ended || planMs >= plan.endMs)
             break;
         playedTo = planMs;
         shift = int64_t(kRestartInputMs) - int64_t(planMs);
@@ -273,6 +300,7 @@ Outcome run(const Plan& plan, const Options& options)
     outcome.saveSize = fs::is_regular_file(save) ? int(fs::file_size(save)) : -1;
     if (!options.keepDirectory.empty()) {
         keepPlan(plan, options, scripts);
+        std::error_code e;
         if (outcome.saveSize >= 0)
             fs::copy_file(save, options.keepDirectory + "/soak-save-after", fs::copy_options::overwrite_existing, e);
     }
