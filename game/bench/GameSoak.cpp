@@ -154,7 +154,9 @@ public:
         m_starts += uint64_t(o.starts);
         ++m_profiles[o.profile];
         ++m_finalScreens[o.finalScreen];
-        ++m_saveSizes[o.saveSize < 0 ? "none" : std::to_string(o.saveSize) + " bytes"];
+        // A size but 40 is a file of the plan's that no save replaced (the
+        // run checks that).
+        ++m_saveSizes[o.saveSize < 0 ? "none" : o.saveSize == 40 ? "40 bytes" : "another size, as found"];
         for (const auto& [screen, ms] : o.screenMs) {
             m_screenMs[screen] += ms;
             ++m_screenRuns[screen];
