@@ -59,24 +59,30 @@ void check(bool holds, const char* what)
     }
 }
 
-// Links every built data file into the program directory, once.
+// Links every built data file into the program directory, once: those of
+// FERNHILL_GAME_DATA when it is set, else this build's.
 void linkDataFiles()
 {
     static bool linked = false;
     if (linked)
         return;
+    const char* data = std::getenv("FERNHILL_GAME_DATA");
+    if (!data)
+        data = FERNHILL_FUZZ_GAME_DATA;
     const std::string& dir = fuzz::programDirectory();
     int count = 0;
     std::error_code e;
-    for (const auto& entry : fs::directory_iterator(FERNHILL_FUZZ_GAME_DATA, e)) {
+    for (const auto& entry : fs::directory_iterator(data, e)) {
         std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && name.rfind("fernhill", 0) != 0) {
             fs::create_symlink(fs::absolute(entry.path()), dir + name);
             ++count;
         }
     }
-    check(count > 0 && fs::exists(dir + "golf0.bin") && fs::exists(dir + "c2_holes_16-18"),
-        "the game's data files are not built (" FERNHILL_FUZZ_GAME_DATA ")");
+    if (count == 0 || !fs::exists(dir + "golf0.bin") || !fs::exists(dir + "c2_holes_16-18")) {
+        std::fprintf(stderr, "save fuzz: the game's data files are not built in %s\n", data);
+        std::abort();
+    }
     linked = true;
 }
 
