@@ -76,11 +76,18 @@ if(IS_DIRECTORY ${FERNHILL_TEST_DATA_DIR})
   list(APPEND FERNHILL_TEST_ENVIRONMENT "FERNHILL_TEST_DATA=${_fh_data}")
 endif()
 
-# fernhill_test(name SOURCES ... [DEPS ...])
+# fernhill_test(name [WINDOWS] SOURCES ... [DEPS ...])
 # One GoogleTest executable, registered with CTest as one test. Tests may use
 # floating point. FERNHILL_TEST_DATA points at the team's shared test files.
+# The Windows build (run under Wine) builds and runs only the tests marked
+# WINDOWS: the others' fixtures use POSIX calls, so there they are targets
+# outside the default build and not registered.
 function(fernhill_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "WINDOWS" "" "SOURCES;DEPS" ${ARGN})
+  if(WIN32 AND NOT A_WINDOWS)
+    add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${FERNHILL_WARNINGS})

@@ -27,6 +27,11 @@ if(FERNHILL_ARM_SYSROOT)
   # libjpeg, linked statically so that the tests need no library path under qemu.
   set(JPEG_INCLUDE_DIR ${FERNHILL_ARM_SYSROOT}/usr/include CACHE PATH "libjpeg headers (armel)")
   set(JPEG_LIBRARY ${FERNHILL_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/libjpeg.a CACHE FILEPATH "libjpeg (armel)")
+  # libpng and zlib for the host program's screen shots, the same way.
+  set(PNG_PNG_INCLUDE_DIR ${FERNHILL_ARM_SYSROOT}/usr/include CACHE PATH "libpng headers (armel)")
+  set(PNG_LIBRARY ${FERNHILL_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/libpng16.a CACHE FILEPATH "libpng (armel)")
+  set(ZLIB_INCLUDE_DIR ${FERNHILL_ARM_SYSROOT}/usr/include CACHE PATH "zlib headers (armel)")
+  set(ZLIB_LIBRARY ${FERNHILL_ARM_SYSROOT}/usr/lib/arm-linux-gnueabi/libz.a CACHE FILEPATH "zlib (armel)")
 endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -9,21 +9,21 @@ GroundClass classifyGround(int32_t color, int32_t course)
     int32_t green = (color >> 8) & 0xFF;
     int32_t blue = color & 0xFF;
     int32_t mask = (red ? 4 : 0) | (green ? 2 : 0) | (blue ? 1 : 0);
-    static constexpr int32_t kRedBlueKind[3] = { 8, 5, 10 };
-    static constexpr int32_t kDefaultKind[3] = { 9, 7, 11 };
+    static constexpr int32_t kRedBlueKind[3] = { kWoodsKind, kWasteKind, kHeatherKind };
+    static constexpr int32_t kDefaultKind[3] = { kParklandKind, kDesertSandKind, kMoorKind };
     switch (mask) {
     case 4:
-        return { 1, red, 0x4CCC };
+        return { kRoughKind, red, 0x4CCC }; // 0.6
     case 2:
-        return { 2, green, 0x2666 };
+        return { kFairwayKind, green, 0x2666 }; // 0.3
     case 1:
-        return { kWaterKind, blue, 0x8000 };
+        return { kWaterKind, blue, 0x8000 }; // 1.0
     case 3:
         return { kGreenKind, blue, 0x2666 };
     case 5:
-        return { kRedBlueKind[c], blue, 0x4000 };
+        return { kRedBlueKind[c], blue, 0x4000 }; // 0.5
     case 6:
-        return { 6, red, 0x5999 };
+        return { kBunkerKind, red, 0x5999 }; // 0.7
     default:
         // No colour at all (the no-fill index too) or all three: the course's
         // own default ground. On course 2 the colour word 0 (the no-fill

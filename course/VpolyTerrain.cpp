@@ -1,6 +1,7 @@
 #include "course/VpolyTerrain.h"
 
 #include "runtime/Assert.h"
+#include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
 
@@ -8,18 +9,6 @@
 #include <cstring>
 
 namespace {
-// Per channel a + ((b - a) * f >> 15); the blended word is opaque.
-inline int32_t lerpColor(int32_t a, int32_t b, int32_t f)
-{
-    int32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t ca = (a >> shift) & 0xFF;
-        int32_t cb = (b >> shift) & 0xFF;
-        out |= ((ca + (((cb - ca) * f) >> 15)) & 0xFF) << shift;
-    }
-    return int32_t(0xFF000000u | uint32_t(out));
-}
-
 // The texels of one ground picture, or a flat colour when the region has no
 // usable picture. Pictures of another size than 64 x 64 wrap at their own size.
 struct Texture {
@@ -203,7 +192,7 @@ void VpolyTerrain::draw(
                 if (now != region) {
                     region = now;
                     texture = Texture {};
-                    texture.flat = int32_t(0xFF000000u | uint32_t(m_colors[region]));
+                    texture.flat = int32_t(pixel::kOpaque | uint32_t(m_colors[region]));
                     Ref<Vpicture> picture = m_pictures ? m_pictures->loadPicture(m_pictureOf[region]) : nullptr;
                     if (picture && picture->m_width > 0 && picture->m_height > 0
                         && picture->m_pixels.length() >= picture->m_width * picture->m_height) {
@@ -217,9 +206,10 @@ void VpolyTerrain::draw(
             int32_t texel = texture.at(column, row);
             if (filtered) {
                 int32_t fx = x & 0x7FFF;
-                int32_t top0 = lerpColor(texel, texture.at(column + 1, row), fx);
-                int32_t top1 = lerpColor(texture.at(column, row + 1), texture.at(column + 1, row + 1), fx);
-                texel = lerpColor(top0, top1, z & 0x7FFF);
+                int32_t top0 = pixel::opaque(pixel::lerp(texel, texture.at(column + 1, row), fx));
+                int32_t top1
+                    = pixel::opaque(pixel::lerp(texture.at(column, row + 1), texture.at(column + 1, row + 1), fx));
+                texel = pixel::opaque(pixel::lerp(top0, top1, z & 0x7FFF));
             }
             out[col] = slopeShade(x, z, texel);
         }

@@ -1,6 +1,7 @@
 #include "course/Vpolyn.h"
 
 #include "runtime/Assert.h"
+#include "sprites/PixelWord.h"
 
 #include <algorithm>
 #include <cstring>
@@ -274,20 +275,6 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
     return region;
 }
 
-namespace {
-// Per channel r + ((l - r) * t >> 15), t the left colour's share (1.0 = 32768).
-inline int32_t blendShare(int32_t l, int32_t r, int32_t t)
-{
-    int32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t a = (l >> shift) & 0xFF;
-        int32_t b = (r >> shift) & 0xFF;
-        out |= ((b + (((a - b) * t) >> 15)) & 0xFF) << shift;
-    }
-    return int32_t(0xFF000000u | uint32_t(out));
-}
-} // namespace
-
 void Vpolyn::draw(
     IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
@@ -348,7 +335,8 @@ void Vpolyn::drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx,
                 t = ((b & 0x7FFF) * (b & 0x7FFF) / d) / 2;
             int32_t l = run != 0 ? run : out[i];
             int32_t r = next != 0 ? next : out[i];
-            out[i] = l != r ? blendShare(l, r, t) : r;
+            // t is the left colour's share: opaque r + (l - r) * t.
+            out[i] = l != r ? pixel::opaque(pixel::lerp(r, l, t)) : r;
         }
         run = next;
     }

@@ -1,7 +1,9 @@
 #include "course/Vterrain.h"
 
+#include "course/GroundKinds.h"
 #include "runtime/Assert.h"
 #include "runtime/Fixed.h"
+#include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
 
@@ -12,24 +14,25 @@ using fx::fmul;
 
 namespace {
 
-constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps of 1/16 map pixel
+// A base step of a ray is 1/16 map pixel forward.
+constexpr int32_t kBaseStep = fx::kOne / 16;
+constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps, 511 map pixels
 constexpr int32_t kNearest = 128; // rays start 8 map pixels out
 constexpr int32_t kMaxMultiplier = 32;
+// The view's focal length in screen pixels, for the rays and the projection
+// of the sprites alike: a ray one screen row (or column) further from the
+// middle moves by kRowSlope more height (or sideways) units per base step.
+constexpr int32_t kFocalLength = 512;
+constexpr int32_t kRowSlope = kBaseStep / kFocalLength;
+// Sprites show from just beyond where the rays start, 8.0 map pixels ahead,
+// to just under 8192.0 map pixels, far beyond the map's 724-pixel diagonal.
+constexpr int32_t kNearestVisible = kNearest * kBaseStep + 1;
+constexpr int32_t kFarthestVisible = 8192 * fx::kOne - 1;
+static_assert(kNearestVisible == 262145 && kFarthestVisible == 268435455 && kRowSlope == 4);
 // Regions of a region map: one per colour index.
 constexpr int32_t kRegions = 64;
 // Points with x or z (unsigned) below this lie in the interpolated grid cells.
 constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize - 1) << 16;
-
-// Per channel a + (b - a) * f / 32768 (f in 0..32767); the result is opaque.
-inline int32_t blend(int32_t a, int32_t b, int32_t f)
-{
-    int32_t ar = (a >> 16) & 0xFF, ag = (a >> 8) & 0xFF, ab = a & 0xFF;
-    int32_t br = (b >> 16) & 0xFF, bg = (b >> 8) & 0xFF, bb = b & 0xFF;
-    int32_t r = ar + (((br - ar) * f) >> 15);
-    int32_t g = ag + (((bg - ag) * f) >> 15);
-    int32_t bl = ab + (((bb - ab) * f) >> 15);
-    return int32_t(0xFF000000u | uint32_t(r << 16) | uint32_t(g << 8) | uint32_t(bl));
-}
 
 // The ground picture of a region, as the ray caster uses it.
 struct GroundTexture {
@@ -105,7 +108,7 @@ GroundTexture groundTexture(
     t.height = holder->m_height;
     if (t.width != 64 || t.height != 64) {
         t.mode = GroundTexture::kOtherSize;
-    } else if (kind == 2 || kind == 4) {
+    } else if (kind == kFairwayKind || kind == kGreenKind) {
         t.mode = GroundTexture::kCrisp;
     } else {
         t.mode = GroundTexture::kFiltered;
@@ -152,7 +155,8 @@ public:
             if (d != 0)
                 texel = VpolyTerrain::shadeColor(texel, d);
         }
-        return int32_t((uint32_t(texel) & 0xFFFFFFu) | ((uint32_t(distance) << 19) & 0xFF000000u));
+        // The depth byte: the distance in base steps / 32, 0..255.
+        return int32_t(pixel::rgbOf(uint32_t(texel)) | ((uint32_t(distance) << 19) & pixel::kTopByte));
     }
 
     const int32_t outside;
@@ -207,8 +211,8 @@ struct RayHit {
 // fanned out by the column's offset; the vertical step aims at the clip's
 // bottom row. The step doubles while the ray stays above the ground and
 // halves when it overshoots by more than a screen row, and each hit fills
-// every row it covers at once. The row increment is always four times the
-// step multiplier. A step well above the ground reads one byte, the cell's
+// every row it covers at once. The row increment is always kRowSlope times
+// the step multiplier. A step well above the ground reads one byte, the cell's
 // highest corner; no calls through virtual slots in here.
 //
 // The march only records its hits; the pixels are made and written
@@ -265,13 +269,13 @@ struct ColumnCaster {
     RayHit* march(int32_t top, int32_t bottom, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t dx,
         int32_t dz) const
     {
-        int32_t dy = (horizon - bottom) * 4;
+        int32_t dy = (horizon - bottom) * kRowSlope;
         int32_t x = cameraX + kNearest * dx;
         int32_t y = cameraY + kNearest * dy;
         int32_t z = cameraZ + kNearest * dz;
         int32_t left = kFarthest - kNearest; // base steps to the ray's far end
         int32_t multiplier = 1;
-        int32_t rowHeight = 512;
+        int32_t rowHeight = kNearest * kRowSlope; // a screen row's height at the ray's distance
         int32_t rowsLeft = bottom - top; // rows above the last one drawn
         RayHit* hit = hits;
         int32_t g, cell;
@@ -289,7 +293,7 @@ struct ColumnCaster {
         g = heightAbove(x, y, z, cell);
         if (g - y > 0)
             goto below;
-        rowHeight += multiplier * 4;
+        rowHeight += multiplier * kRowSlope;
         left -= multiplier;
         if (left <= 0)
             return hit;
@@ -303,7 +307,7 @@ struct ColumnCaster {
             g = heightAbove(x, y, z, cell);
             if (g - y > 0)
                 goto below;
-            rowHeight += multiplier * 4;
+            rowHeight += multiplier * kRowSlope;
             dx *= 2;
             dy *= 2;
             dz *= 2;
@@ -335,7 +339,7 @@ struct ColumnCaster {
                 ceilingY = INT32_MAX;
             }
         }
-        rowHeight += (start - left) * 4;
+        rowHeight += (start - left) * kRowSlope;
     }
 
     below:
@@ -354,7 +358,7 @@ struct ColumnCaster {
         }
         {
             // A hit: it fills rows while the ray is below the ground.
-            int32_t rowIncrement = multiplier * 4;
+            int32_t rowIncrement = multiplier * kRowSlope;
             int32_t rows = 0;
             bool columnFull = false;
             while (y < g) {
@@ -379,6 +383,14 @@ struct ColumnCaster {
         goto first;
     }
 };
+
+// A child's change key: its world position and picture number summed, so
+// that a move or another picture projects it again.
+inline int32_t childKey(const Vsprite& child)
+{
+    return int32_t(uint32_t(child.m_worldZ) + uint32_t(child.m_worldY) + uint32_t(child.m_worldX)
+        + uint32_t(child.m_pictureIndex));
+}
 
 } // namespace
 
@@ -450,7 +462,7 @@ void Vterrain::makeSky(int32_t topColor, int32_t bottomColor)
         else if (topColor == bottomColor)
             m_sky[row] = topColor;
         else
-            m_sky[row] = blend(topColor, bottomColor, row * step);
+            m_sky[row] = pixel::opaque(pixel::lerp(topColor, bottomColor, row * step));
     }
     m_topRow = allocShort(m_width);
 }
@@ -461,12 +473,13 @@ void Vterrain::projectSprite(Ref<Vsprite> sprite)
     int32_t dzr = m_worldZ - sprite->m_worldZ;
     int32_t depth = fmul(dzr, m_cos) + fmul(dx, m_sin);
     int32_t lateral = fmul(dx, m_cos) - fmul(dzr, m_sin);
-    // Visible from just beyond 8.0 map pixels to the far end of the rays.
-    if (depth < 262145 || depth > 268435455) {
+    if (depth < kNearestVisible || depth > kFarthestVisible) {
         sprite->setBounds(0, 0, 0, 0);
         return;
     }
-    int64_t q = (int64_t(1) << 39) / depth;
+    // The focal length over the depth, fixed point: (512 << 15) / (depth >> 15),
+    // that is 2^39 / depth.
+    int64_t q = (int64_t(kFocalLength) << 30) / depth;
     int32_t x = int32_t((int64_t(lateral) * q) >> 15) + m_width * 16384;
     int32_t y = (m_horizon << 15) - int32_t((int64_t(sprite->m_worldY - m_worldY) * q) >> 15);
     int32_t scale = int32_t((int64_t(sprite->m_scale) * q) >> 15);
@@ -480,11 +493,10 @@ void Vterrain::renderChangeDetect(int32_t originX, int32_t originY, int32_t pare
         + uint32_t(m_worldX) + uint32_t(m_height) + uint32_t(m_width);
     if (int32_t(key) == m_changeKey) {
         for (Vsprite* child = m_firstChild.get(); child; child = child->m_next.get()) {
-            int32_t childKey = int32_t(uint32_t(child->m_worldZ) + uint32_t(child->m_worldY) + uint32_t(child->m_worldX)
-                + uint32_t(child->m_pictureIndex));
-            if (childKey == child->m_changeKey)
+            int32_t now = childKey(*child);
+            if (now == child->m_changeKey)
                 continue;
-            child->m_changeKey = childKey;
+            child->m_changeKey = now;
             child->updateSelf();
             projectSprite(child);
             child->updateSelf();
@@ -496,8 +508,7 @@ void Vterrain::renderChangeDetect(int32_t originX, int32_t originY, int32_t pare
     computeBounds(originX + m_x, originY + m_y, m_scale);
     update(m_left, m_top, m_right, m_bottom);
     for (Vsprite* child = m_firstChild.get(); child; child = child->m_next.get()) {
-        child->m_changeKey = int32_t(uint32_t(child->m_worldZ) + uint32_t(child->m_worldY) + uint32_t(child->m_worldX)
-            + uint32_t(child->m_pictureIndex));
+        child->m_changeKey = childKey(*child);
         projectSprite(child);
     }
 }
@@ -581,7 +592,7 @@ void Vterrain::renderLandscape(
         int32_t old = std::max<int32_t>(m_topRow[c], top);
         if (old - 2 >= bottom)
             continue;
-        int32_t o = (c - stride / 2) * 4;
+        int32_t o = (c - stride / 2) * kRowSlope;
         int32_t dx = ((o * cosine) >> 15) + (sine >> 4);
         int32_t dz = ((o * sine) >> 15) - (cosine >> 4);
         int32_t highest = std::max(caster.cast(c, top, bottom, cameraX, cameraY, cameraZ, dx, dz), top);

@@ -1,6 +1,7 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/Stroke.h"
 
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
@@ -23,7 +24,6 @@ constexpr int32_t kMeterOffset = 12;
 constexpr int32_t kMeterWidth = 24;
 constexpr int32_t kMeterHeight = 100;
 constexpr int32_t kMeterBottomMargin = 8;
-constexpr int32_t kFullPower = 6553600; // 100 << 16
 constexpr int32_t kLongestMeterFrame = 50;
 constexpr int32_t kPullBase = 910; // 10 degrees
 constexpr int32_t kPullSpread = 456; // up to 5 degrees more
@@ -229,9 +229,9 @@ void Golf::swingMeter()
     int32_t increment = std::max(std::min(m_frameTime, kLongestMeterFrame), 0) << 11;
     if (m_club != clubs::kPutter)
         increment += increment >> 1;
-    int32_t power = std::min(m_power + increment, kFullPower);
+    int32_t power = std::min(m_power + increment, stroke::kFullPower);
     bool select = gamekey::isSelect(k);
-    if (m_power != 0 && (m_power >= kFullPower || select)) {
+    if (m_power != 0 && (m_power >= stroke::kFullPower || select)) {
         m_powerMeter->removeFromParent();
         if (!select) {
             // A meter run full pulls the shot 10 to 15 degrees off line.

@@ -90,6 +90,9 @@ void Golf::runPass()
 bool Golf::runState()
 {
     switch (m_state) {
+    case kStateFlight:
+        flightState();
+        break;
     case kStateNewView:
         makeTerrainView();
         m_state = kStateStartHole;
@@ -100,30 +103,34 @@ bool Golf::runState()
     case kStateMap:
         viewMap();
         break;
+    case kStateWater:
+        waterState();
+        break;
     case kStateAiming:
         aimShot();
+        break;
+    case kStateFlightMap:
+        flightMapState();
         break;
     case kStateTitle:
         titleMenu();
         break;
+    case kStateHoleResult:
+        return holeResultState();
     case kStateSwingMeter:
         swingMeter();
         break;
     case kStateSwing:
+        swingState();
+        break;
     case kStatePutt:
-        // The one seam of the stroke: the swing (state 12) or the putt (13)
-        // would play the golfer's pictures here and strike the ball with
-        // hitBall, which leads into flight (state 0). The strike, flight and
-        // scoring arrive with the stroke code; until then a finished swing
-        // meter returns to aiming with no stroke played or counted.
-        m_state = kStateAiming;
+        puttState();
         break;
     case kStateFreeLook:
         freeLookKeys();
         break;
     default:
-        // 3 and 7 are not states; 0, 5, 8 and 10 are entered only by the
-        // stroke code, and values outside 0..14 run nothing.
+        // 3 and 7 are not states, and values outside 0..14 run nothing.
         break;
     }
     return false;

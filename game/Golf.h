@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/HoleTable.h"
 #include "course/Vector.h"
 #include "course/Vphob.h"
 #include "course/VpolyTerrain.h"
@@ -260,6 +261,26 @@ private:
     void raiseCamera(int32_t dy);
     void moveAimMark();
     void startSwing();
+    // Flight: the trail mark of a frame (altitude above the ground, the
+    // ball's previous world position) and the ends of a stroke.
+    void leaveTrailMark(int32_t altitude, int32_t x, int32_t y, int32_t z);
+    void ballOutOfBounds();
+    void ballInWater();
+    void ballHoled();
+    void returnBallToLastLie();
+    // The built-in tee, cup and aiming point of the hole being played.
+    const HolePositions& holeRow();
+    // The stroke's states: flight in the view (0) and on the map (8), the
+    // ball lost in water (5), the hole's result (10; true when the next pass
+    // follows at once), the swing (12) and the putt (13).
+    void flightState();
+    void flightMapState();
+    void waterState();
+    bool holeResultState();
+    void swingState();
+    void puttState();
+    // Scoring: appends label and n with its sign ("+0", "-2") to m_scratch.
+    void appendSigned(Ref<String> label, int32_t n);
 
     // The main menu has been left for play since start-up.
     uint8_t m_playedSinceStart;

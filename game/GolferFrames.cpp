@@ -41,7 +41,7 @@ void Golf::playGolferFrame(int32_t picture)
         return;
     }
     // The ball is already flying (after the strike): it moves on while the
-    // follow-through plays. State 0 is entered only by the stroke code.
+    // follow-through plays.
     uint32_t start = m_frameTick;
     for (int32_t i = 0; i < kFramesWhileFlying && int32_t(m_frameTick - start) < kFrameShowMs; ++i) {
         if (m_state == kStateFlight)

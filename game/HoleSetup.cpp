@@ -2,6 +2,7 @@
 
 #include "game/Courses.h"
 #include "game/Pictures.h"
+#include "game/Stroke.h"
 
 #include "course/GroundKinds.h"
 #include "course/HoleFile.h"
@@ -12,7 +13,6 @@
 
 namespace {
 constexpr int32_t kViewDepth = 0x7FFFFF;
-constexpr int32_t kGravity = -359834;
 
 constexpr int32_t kBallHeight = 3640; // 0.111
 constexpr int32_t kBallMinScale = 0x5000;
@@ -85,7 +85,7 @@ void Golf::setUpHole()
         loadHoleFile(name);
     add(m_terrainView);
 
-    const HolePositions& hole = holePositions(m_course == 0 ? 0 : (m_course == 1 ? 1 : 2), m_holesPlayed);
+    const HolePositions& hole = holeRow();
     m_ballShadow = addGroundObject(pictures::kBallShadow, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
     m_ballShadow->setOpacity(kShadowOpacity);
     m_ballSprite = addGroundObject(pictures::kBall, hole.teeX, hole.teeZ, kBallHeight, kBallMinScale);
@@ -115,6 +115,11 @@ void Golf::setUpHole()
     }
 }
 
+const HolePositions& Golf::holeRow()
+{
+    return holePositions(m_course == 0 ? 0 : (m_course == 1 ? 1 : 2), m_holesPlayed);
+}
+
 void Golf::loadHoleFile(Ref<String> name)
 {
     if (name->equals(m_holeFile))
@@ -126,7 +131,7 @@ void Golf::loadHoleFile(Ref<String> name)
     else
         terrain->removeFromParent();
     m_ball->setTerrain(terrain);
-    Vphob::g = kGravity;
+    Vphob::g = stroke::kGravity;
     m_terrain = terrain;
     m_terrainView->m_terrain = terrain;
     m_terrainView->m_groundPictures = m_pictures;

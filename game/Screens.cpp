@@ -27,6 +27,18 @@ RefArray<Vsprite> takeItems(Vmenu& menu)
     }
     return items;
 }
+
+// Text is drawn at its font's own size whatever the scale of its parents, so
+// a text centred on a scaled parent is placed by the size it has on the
+// screen, not by its size in the parent's units. parentScale is the parent's
+// scale on the screen (fixed point; 0 counts as 1.0). Returns the position
+// (fixed point, in the parent's units) that centres a size of pixels.
+int32_t centredOnScaled(int32_t parentPixels, int32_t textPixels, int32_t parentScale)
+{
+    int32_t s = parentScale > 0 ? parentScale : fx::kOne;
+    int64_t onParent = (int64_t(textPixels) << 30) / s; // text size in the parent's units, fixed point
+    return fx::clamp32(((int64_t(parentPixels) << 15) - onParent) / 2);
+}
 } // namespace
 
 void Golf::flushKeys()
@@ -49,7 +61,8 @@ void Golf::setTextCentred(Ref<Vtext> text, Ref<String> s)
 {
     text->setText(s);
     if (text->m_parent)
-        text->setPositionFixed(((text->m_parent->m_width - text->m_width) / 2) << 15, text->m_y);
+        text->setPositionFixed(
+            centredOnScaled(text->m_parent->m_width, text->m_width, text->m_parent->m_absScale), text->m_y);
 }
 
 void Golf::layoutMenu(Ref<Vmenu> menu)
@@ -71,8 +84,6 @@ void Golf::layoutMenu(Ref<Vmenu> menu)
         button->setPicture(m_pictures, ownPicture ? item->m_pictureIndex : buttonPicture);
         button->setTag(item->m_tag);
         button->addCentered(item);
-        if (!ownPicture && smallScreen)
-            item->moveBy(0, fx::kOne);
         if (i > 0)
             menu->m_height += kButtonGap;
         menu->addBelow(button);
@@ -84,7 +95,18 @@ void Golf::layoutMenu(Ref<Vmenu> menu)
     if (m_height > m_width)
         available = std::min(available, m_width - kTitleBarAllowance);
     int32_t scale = menu->m_height > 0 ? fx::fdiv(available, menu->m_height) : fx::kOne;
-    menu->setScale(std::min(scale, kMaxMenuScale));
+    scale = std::min(scale, kMaxMenuScale);
+    menu->setScale(scale);
+    // Centre each label on its button as the button shows on the screen.
+    for (Vsprite* button = menu->m_firstChild.get(); button; button = button->m_next.get()) {
+        Vsprite* item = button->m_firstChild.get();
+        if (!item)
+            continue;
+        int32_t y = centredOnScaled(button->m_height, item->m_height, scale);
+        if (smallScreen && item->m_pictureIndex < 0)
+            y += fx::kOne;
+        item->setPositionFixed(centredOnScaled(button->m_width, item->m_width, scale), y);
+    }
 }
 
 int32_t Golf::menuKey(Ref<Vmenu> menu, int32_t key)

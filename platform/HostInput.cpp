@@ -29,21 +29,22 @@ void postChar(int character)
         PostMessageW(w, WM_CHAR, WPARAM(character), 1);
 }
 
-void postPen(UINT message, int screenX, int screenY)
+bool postPen(UINT message, int screenX, int screenY)
 {
     HWND w = programWindow();
     if (!w)
-        return;
+        return false;
     RECT r = windowRect(w);
     const Profile& p = profile();
     r.right = std::min<LONG>(r.right, p.screenWidth);
     r.bottom = std::min<LONG>(r.bottom, p.screenHeight);
     bool inside = screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;
     if (message == WM_LBUTTONDOWN && !inside)
-        return; // the pen went down outside the program's window
+        return false; // the pen went down outside the program's window
     int x = std::clamp<int>(screenX, r.left, std::max<int>(r.left, r.right - 1)) - r.left;
     int y = std::clamp<int>(screenY, r.top, std::max<int>(r.top, r.bottom - 1)) - r.top;
     PostMessageW(w, message, message == WM_MOUSEMOVE ? 1 : 0, MAKELPARAM(x, y));
+    return true;
 }
 
 void postActivate(bool active)

@@ -10,8 +10,9 @@ namespace device {
 void postKey(int virtualKey, bool down);
 void postChar(int character);
 // The pen at a screen position: WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP.
-// A pen that goes down outside the window is not the program's.
-void postPen(UINT message, int screenX, int screenY);
+// A pen that goes down outside the window is not the program's: false then
+// (and while the program has no window), true when the message was posted.
+bool postPen(UINT message, int screenX, int screenY);
 void postActivate(bool active);
 void postClose();
 // The window's size changed by the host (screen turned, host resize).

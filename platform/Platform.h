@@ -11,6 +11,14 @@
 //
 // The records keep the device's field names and meaning; where a field holds
 // a pointer it has the host's pointer size.
+//
+// Built for Windows, the shell compiles against the system's own headers
+// instead, with desktop stand-ins for the calls only the handheld has
+// (platform/win32/HandheldStandIns.h).
+
+#ifdef _WIN32
+#include "platform/win32/HandheldStandIns.h"
+#else
 
 #include <cstdint>
 #include <cstdio>
@@ -56,6 +64,12 @@ using HANDLE = void*;
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 using LPTHREAD_START_ROUTINE = DWORD (*)(void* parameter);
 using WAVEOUTPROC = void (*)(HWAVEOUT, UINT message, uintptr_t instance, uintptr_t param1, uintptr_t param2);
+
+// The calling conventions of callbacks and entry points: the host's own.
+#define WINAPI
+#define CALLBACK
+// A wide-character text literal.
+#define TEXT(text) u##text
 
 inline WORD LOWORD(uintptr_t v) { return WORD(v & 0xFFFF); }
 inline WORD HIWORD(uintptr_t v) { return WORD((v >> 16) & 0xFFFF); }
@@ -128,18 +142,6 @@ struct BITMAPINFO {
     RGBQUAD bmiColors[1];
 };
 
-// Answer of the raw frame-buffer escape: where the screen's pixels are and
-// how to step through them. Strides are in bytes and may be negative.
-struct RawFrameBufferInfo {
-    WORD wFormat;
-    WORD wBPP;
-    void* pFramePointer;
-    int32_t cxStride;
-    int32_t cyStride;
-    int32_t cxPixels;
-    int32_t cyPixels;
-};
-
 // The display settings record, reduced to the fields the shell reads.
 struct DEVMODEW {
     WORD dmSize;
@@ -183,14 +185,6 @@ struct ACCEL {
     WORD cmd;
 };
 
-// The shell library's activation record: 12 bytes, size field first.
-struct SHACTIVATEINFO {
-    DWORD cbSize;
-    DWORD hwndLastFocus;
-    DWORD flags;
-};
-static_assert(sizeof(SHACTIVATEINFO) == 12);
-
 // ---- Messages and constants ------------------------------------------------
 
 constexpr UINT WM_CREATE = 0x0001;
@@ -209,6 +203,9 @@ constexpr UINT WM_COMMAND = 0x0111;
 constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
+
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM MK_LBUTTON = 0x0001;
 
 constexpr WPARAM WA_INACTIVE = 0;
 constexpr WPARAM WA_ACTIVE = 1;
@@ -242,14 +239,6 @@ constexpr int VK_F2 = 113;
 constexpr int VK_F8 = 119;
 constexpr int VK_F9 = 120;
 constexpr int VK_F23 = 134;
-constexpr int VK_SLASH = 191;
-
-constexpr UINT SPI_GETPLATFORMTYPE = 257;
-constexpr UINT SPI_GETOEMINFO = 258;
-
-constexpr int GETRAWFRAMEBUFFER = 0x20001;
-constexpr WORD FORMAT_565 = 1;
-constexpr WORD FORMAT_OTHER = 33; // a 16-bit one of these is laid out as 5-6-5
 
 constexpr DWORD SRCCOPY = 0xCC0020;
 constexpr UINT DIB_RGB_COLORS = 0;
@@ -319,6 +308,10 @@ int ExtEscape(HDC dc, int escape, int inSize, const char* in, int outSize, char*
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// The pen's messages go to this window until the capture is released; the
+// previous capturing window, or null.
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
 int SetDIBitsToDevice(HDC dc, int xDest, int yDest, DWORD width, DWORD height, int xSrc, int ySrc, UINT startScan,
     UINT lines, const void* bits, const BITMAPINFO* info, UINT colorUse);
 int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
@@ -352,12 +345,10 @@ UINT waveOutClose(HWAVEOUT device);
 // byte on this host).
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
 
-// ---- Shell library (ordinals 9, 65, 84 and 83) -----------------------------
+// ---- What only the handheld has ----------------------------------------------
 
-BOOL SHInitExtraControls(); // ordinal 9
-BOOL SHFullScreen(HWND window, DWORD flags); // ordinal 65
-BOOL SHHandleWMActivate(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info, DWORD flags); // ordinal 84
-BOOL SHHandleWMSettingChange(HWND window, WPARAM wParam, LPARAM lParam, SHACTIVATEINFO* info); // ordinal 83
+// The shell library, the raw frame buffer, the device facts' queries.
+#include "platform/HandheldOnly.h"
 
 // ---- The program's side ----------------------------------------------------
 
@@ -389,3 +380,5 @@ struct ProgramResources {
 
 // The program's entry point, called by the host program on its main thread.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showMode);
+
+#endif

@@ -169,6 +169,16 @@ BOOL DestroyWindow(HWND window)
     return TRUE;
 }
 
+// The touch screen already sends every pen message to the window the pen
+// went down on; the capture is only recorded.
+HWND SetCapture(HWND window)
+{
+    static std::atomic<HWND> s_capture { nullptr };
+    return s_capture.exchange(window);
+}
+
+BOOL ReleaseCapture() { return SetCapture(nullptr) != nullptr; }
+
 BOOL GetWindowRect(HWND window, RECT* rect)
 {
     if (!liveWindow(window) || !rect)

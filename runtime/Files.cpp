@@ -1,12 +1,73 @@
 #include "runtime/Files.h"
 
+#include "runtime/HostFiles.h"
+
 #include <cstring>
-#include <unistd.h>
 
 namespace {
+
 char16_t s_programDirectory[kPathCapacity];
 const FileCalls* s_fileCalls; // null: the system's calls
+// The save folder, and the program directory it was found for.
+char16_t s_saveDirectory[kPathCapacity];
+char16_t s_saveDirectoryFor[kPathCapacity];
+bool s_saveDirectoryFound;
+
+void copyText(const char16_t* from, char16_t (&to)[kPathCapacity])
+{
+    int n = 0;
+    while (n < kPathCapacity - 1 && from[n])
+        to[n] = from[n], ++n;
+    to[n] = 0;
 }
+
+bool sameText(const char16_t* a, const char16_t* b)
+{
+    for (; *a == *b; ++a, ++b)
+        if (!*a)
+            return true;
+    return false;
+}
+
+bool buildPathIn(const char16_t* directory, const char* name, char (&path)[kPathCapacity])
+{
+    int n = 0;
+    if (!hostAppendDirectory(directory, path, n, kPathCapacity))
+        return false;
+    if (name[0] == '/')
+        ++name;
+    for (;;) {
+        if (n >= kPathCapacity)
+            return false;
+        path[n] = *name;
+        if (*name == 0)
+            return true;
+        ++n;
+        ++name;
+    }
+}
+
+// Whether the host keeps saved files apart is decided once per program
+// directory: when a file cannot be created there.
+const char16_t* findSaveDirectory()
+{
+    static const char kProbe[] = "fernhill-probe.new";
+    if (s_saveDirectoryFound && sameText(s_saveDirectoryFor, s_programDirectory))
+        return s_saveDirectory;
+    copyText(s_programDirectory, s_saveDirectoryFor);
+    copyText(s_programDirectory, s_saveDirectory);
+    s_saveDirectoryFound = true;
+    char16_t folder[kPathCapacity];
+    char probe[kPathCapacity];
+    if (hostSaveFolder(folder) && buildPathIn(s_programDirectory, kProbe, probe) && !hostCanCreate(probe)) {
+        char folderPath[kPathCapacity];
+        if (buildPathIn(folder, "", folderPath) && hostMakeFolder(folderPath))
+            copyText(folder, s_saveDirectory);
+    }
+    return s_saveDirectory;
+}
+
+} // namespace
 
 void findProgramDirectory(const char16_t* modulePath)
 {
@@ -38,25 +99,13 @@ bool setProgramDirectory(const char* directory)
     return true;
 }
 
-bool buildPath(const char* name, char (&path)[kPathCapacity])
+bool buildPath(const char* name, char (&path)[kPathCapacity]) { return buildPathIn(s_programDirectory, name, path); }
+
+const char16_t* saveDirectory() { return findSaveDirectory(); }
+
+bool buildSavePath(const char* name, char (&path)[kPathCapacity])
 {
-    int n = 0;
-    for (const char16_t* d = s_programDirectory; *d && (*d & 0xFF); ++d) {
-        if (n >= kPathCapacity - 1)
-            return false;
-        path[n++] = char(*d & 0xFF);
-    }
-    if (name[0] == '/')
-        ++name;
-    for (;;) {
-        if (n >= kPathCapacity)
-            return false;
-        path[n] = *name;
-        if (*name == 0)
-            return true;
-        ++n;
-        ++name;
-    }
+    return buildPathIn(findSaveDirectory(), name, path);
 }
 
 Ref<InputStream> InputStream::open(Ref<String> name)
@@ -64,7 +113,7 @@ Ref<InputStream> InputStream::open(Ref<String> name)
     char path[kPathCapacity];
     if (!name || !buildPath(name->chars(), path))
         return nullptr;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = hostOpen(path, "rb");
     if (!file)
         return nullptr;
     Ref<InputStream> stream(new InputStream());
@@ -102,33 +151,36 @@ void InputStream::close()
 
 bool readFile(Ref<String> name, ByteArray a)
 {
-    Ref<InputStream> stream = InputStream::open(name);
-    if (!stream)
+    char path[kPathCapacity];
+    if (!name || !buildSavePath(name->chars(), path))
         return false;
-    int32_t total = 0;
-    // One read as the design has it; a stream may deliver less at once, so
-    // keep reading until the array is full or the file ends.
-    while (total < a.length()) {
-        int32_t got = stream->read(a, total, a.length() - total);
-        if (got <= 0)
+    std::FILE* file = hostOpen(path, "rb");
+    if (!file)
+        return false;
+    std::size_t length = std::size_t(a.length()), total = 0;
+    // A stream may deliver less at once: keep reading until the array is
+    // full or the file ends.
+    while (total < length) {
+        std::size_t got = std::fread(a.data() + total, 1, length - total, file);
+        if (got == 0)
             break;
         total += got;
     }
-    stream->close();
-    return total == a.length();
+    std::fclose(file);
+    return total == length;
 }
 
 const FileCalls& systemFileCalls()
 {
     static const FileCalls calls = {
-        [](const char* path, const char* mode) { return std::fopen(path, mode); },
+        hostOpen,
         [](const void* data, std::size_t size, std::size_t count, std::FILE* file) {
             return std::fwrite(data, size, count, file);
         },
-        [](std::FILE* file) { return std::fflush(file) == 0 ? ::fsync(::fileno(file)) : -1; },
+        hostSync,
         [](std::FILE* file) { return std::fclose(file); },
-        [](const char* from, const char* to) { return std::rename(from, to); },
-        [](const char* path) { return std::remove(path); },
+        hostRename,
+        hostRemove,
     };
     return calls;
 }
@@ -140,7 +192,7 @@ bool writeFile(Ref<String> name, const ByteArray& a)
     static const char kTemporarySuffix[] = ".new";
     char path[kPathCapacity];
     char temporary[kPathCapacity + sizeof kTemporarySuffix];
-    if (!name || !buildPath(name->chars(), path))
+    if (!name || !buildSavePath(name->chars(), path))
         return false;
     std::size_t n = std::strlen(path);
     if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))

@@ -10,7 +10,11 @@
 #include <cstdio>
 
 // Every data file lives in the program directory and is named relative to it
-// by an 8-bit name; a leading "/" in a name makes no difference.
+// by an 8-bit name; a leading "/" in a name makes no difference. The
+// whole-file operations (the game's save file) name files in the save
+// folder, which is the program directory unless the host keeps saved files
+// elsewhere when the program directory cannot be written (desktop Windows,
+// runtime/HostFiles.h).
 
 constexpr int kPathCapacity = 260;
 
@@ -25,9 +29,15 @@ const char16_t* programDirectory();
 bool setProgramDirectory(const char* directory);
 
 // Builds the path of a data file into a 260-byte buffer: the program directory
-// narrowed to its low bytes, then the name without a leading "/". False (the
-// file counts as missing) when the path would not fit.
+// as the host's 8-bit path text (its low bytes; UTF-8 on Windows), then the
+// name without a leading "/". False (the file counts as missing) when the
+// path would not fit.
 bool buildPath(const char* name, char (&path)[kPathCapacity]);
+// The save folder (see above), decided on first use for each program
+// directory; zero-terminated UTF-16. Game thread only.
+const char16_t* saveDirectory();
+// buildPath in the save folder.
+bool buildSavePath(const char* name, char (&path)[kPathCapacity]);
 
 // A byte input stream on a data file. Dropping a stream does not close its
 // file: readers call close() when they are done.
@@ -48,11 +58,11 @@ private:
     std::FILE* m_file;
 };
 
-// Fills a from the start of the named file; true only when exactly a's
-// length bytes were read (the bytes that were read stay in a). Never reads
+// Fills a from the start of the named file of the save folder; true only
+// when exactly a's length bytes were read (the bytes that were read stay in a). Never reads
 // more than a's length.
 bool readFile(Ref<String> name, ByteArray a);
-// Replaces the named file by all of a: the bytes go to a temporary file
+// Replaces the named file of the save folder by all of a: the bytes go to a temporary file
 // beside it (the name + ".new"), which is flushed to the disk and then
 // renamed over the old file. True only when every step succeeded; on any
 // failure the temporary file is removed and the old file stays as it was, so

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unpacks the ARM (armel) libraries the game links into DIR, without
 # installing anything of the foreign architecture: the packages are only
-# downloaded and extracted. Today that is libjpeg for the picture decoder.
+# downloaded and extracted: libjpeg for the picture decoder, and libpng with
+# zlib for the host program's screen shots.
 #   scripts/arm-sysroot.sh DIR
 # Afterwards DIR/usr/include holds the headers and
 # DIR/usr/lib/arm-linux-gnueabi the libraries. Safe to run again.
@@ -12,10 +13,17 @@ if [ $# -ne 1 ]; then
   exit 2
 fi
 dir=$(mkdir -p "$1" && cd "$1" && pwd)
-packages=(libjpeg62-turbo:armel libjpeg62-turbo-dev:armel)
+packages=(libjpeg62-turbo:armel libjpeg62-turbo-dev:armel libpng16-16:armel libpng-dev:armel zlib1g:armel
+  zlib1g-dev:armel)
 stamp="$dir/.unpacked"
 
-if [ -f "$stamp" ] && [ -f "$dir/usr/lib/arm-linux-gnueabi/libjpeg.a" ]; then
+libs=(libjpeg.a libpng16.a libz.a)
+ready() {
+  local lib
+  for lib in "${libs[@]}"; do [ -f "$dir/usr/lib/arm-linux-gnueabi/$lib" ] || return 1; done
+}
+
+if [ -f "$stamp" ] && ready; then
   echo "arm-sysroot: $dir is ready"
   exit 0
 fi
@@ -29,7 +37,7 @@ if ! dpkg --print-foreign-architectures | grep -qx armel; then
   echo "arm-sysroot: registering the armel architecture for downloads"
   "${sudo_cmd[@]}" dpkg --add-architecture armel
   "${sudo_cmd[@]}" apt-get update -qq
-elif ! apt-cache show libjpeg62-turbo-dev:armel >/dev/null 2>&1; then
+elif ! apt-cache show libjpeg62-turbo-dev:armel libpng-dev:armel >/dev/null 2>&1; then
   "${sudo_cmd[@]}" apt-get update -qq
 fi
 
@@ -43,8 +51,8 @@ for deb in "$debs"/*.deb; do
 done
 # jpeglib.h includes "jconfig.h", which Debian keeps in the multiarch folder.
 cp "$dir/usr/include/arm-linux-gnueabi/jconfig.h" "$dir/usr/include/jconfig.h"
-if [ ! -f "$dir/usr/lib/arm-linux-gnueabi/libjpeg.a" ]; then
-  echo "arm-sysroot: libjpeg.a missing after unpacking" >&2
+if ! ready; then
+  echo "arm-sysroot: ${libs[*]} not all there after unpacking" >&2
   exit 1
 fi
 touch "$stamp"

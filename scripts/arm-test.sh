@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game program's portable libraries (runtime, sprites, course,
-# game) and their tests with the ARMv5TE soft-float cross compiler, checks
-# that no game object uses floating point, and runs the tests under qemu-arm.
+# game) and their tests, and the game program on the headless device, with
+# the ARMv5TE soft-float cross compiler, checks that no game object uses
+# floating point, and runs the tests under qemu-arm (one of them holds the
+# game program's frames to the host build's).
 #   scripts/arm-test.sh [BUILD_DIR]      default: build-arm
 # FERNHILL_JOBS sets the parallelism (default: all processors).
 set -euo pipefail
@@ -23,8 +25,12 @@ cmake -S "$root" -B "$build" "${generator[@]}" \
 # The build includes check_no_float: it fails on any soft-float helper call.
 cmake --build "$build" -j "$jobs"
 # The game's tests read the data files a host build makes (this build makes
-# none); without them they skip.
+# none), and the game program's frames are held to the host build's; without
+# a host build they skip.
 if [ -z "${FERNHILL_GAME_DATA:-}" ] && [ -f "$root/build/data/golf0.bin" ]; then
   export FERNHILL_GAME_DATA="$root/build/data"
+fi
+if [ -z "${FERNHILL_HOST_BUILD:-}" ] && [ -f "$root/build/data/golf0.bin" ]; then
+  export FERNHILL_HOST_BUILD="$root/build"
 fi
 ctest --test-dir "$build" --output-on-failure -j "$jobs"

@@ -2,11 +2,14 @@
 # Counts the executed instructions of one full perspective landscape render
 # at 240 x 320 and 176 x 220 over a varied test terrain, and at 240 x 320 over
 # the first hole of each course seen from its tee (when the host build has
-# made the data files):
+# made the data files), and of one drawing of the test terrain's maps at
+# 240 x 320 (the rasteriser's region map and the filtered course map):
 #   - on the host under callgrind (x86 instructions, and per screen pixel);
 #   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
 # Each count is the difference between runs of 3 and 1 renders, halved, so
-# start-up (building the terrain, decoding pictures) drops out exactly.
+# start-up (building the terrain, decoding pictures) drops out exactly. Each
+# line ends with the checksum of the last frame of 3, which shows that a
+# change left every pixel as it was.
 #   scripts/count-render.sh [HOST_BUILD_DIR [ARM_BUILD_DIR]]
 set -euo pipefail
 
@@ -22,7 +25,33 @@ fi
 cmake --build "$host" --target render_count -j "$jobs" >/dev/null
 subject="$host/course/render_count"
 
-callgrind_count() { # width height frames
+# The scenes: the subject's arguments with F for the number of frames.
+scenes=("240 320 F" "176 220 F")
+if [ -f "$host/data/c0_holes_1-3" ] && [ -f "$host/data/golf0.bin" ]; then
+  for c in 0 1 2; do scenes+=("240 320 F $host/data $c:0"); done
+fi
+scenes+=("map 240 320 F")
+
+label() { # the scene's arguments
+  if [ "$1" = map ]; then echo "$2 x $3, maps of the test terrain"
+  elif [ -n "${5:-}" ]; then echo "$1 x $2, course:hole $5"
+  else echo "$1 x $2, test terrain"; fi
+}
+pixels() { if [ "$1" = map ]; then echo $(( $2 * $3 )); else echo $(( $1 * $2 )); fi; }
+
+count_all() { # counter subject
+  local counter=$1 program=$2 scene one three sum per px
+  for scene in "${scenes[@]}"; do
+    one=$($counter ${scene/F/1})
+    three=$($counter ${scene/F/3})
+    sum=$("$program" ${scene/F/3} | sed -n 's/.*checksum //p')
+    per=$(( (three - one) / 2 ))
+    px=$(pixels $scene)
+    echo "  $(label $scene): $per instructions per render, $(( per / px )) per pixel, checksum $sum"
+  done
+}
+
+callgrind_count() { # subject arguments
   local out
   out=$(mktemp)
   valgrind --tool=callgrind --callgrind-out-file="$out" "$subject" "$@" >/dev/null 2>&1
@@ -30,24 +59,8 @@ callgrind_count() { # width height frames
   rm -f "$out"
 }
 
-# The scenes: "WIDTH HEIGHT [DATA_DIR COURSE:HOLE]".
-scenes=("240 320" "176 220")
-if [ -f "$host/data/c0_holes_1-3" ] && [ -f "$host/data/golf0.bin" ]; then
-  for c in 0 1 2; do scenes+=("240 320 $host/data $c:0"); done
-fi
-
-report() { # label one three width height
-  local per=$(( ($3 - $2) / 2 ))
-  echo "  $1: $per instructions per render, $(( per / ($4 * $5) )) per pixel"
-}
-
 echo "x86 (callgrind):"
-for scene in "${scenes[@]}"; do
-  set -- $scene
-  one=$(callgrind_count "$1" "$2" 1 ${3:+"$3" "$4"})
-  three=$(callgrind_count "$1" "$2" 3 ${3:+"$3" "$4"})
-  report "$1 x $2, ${4:+course:hole }${4:-test terrain}" "$one" "$three" "$1" "$2"
-done
+count_all callgrind_count "$subject"
 
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
   echo "ARM: cross compiler or qemu-arm missing (scripts/install-deps.sh --cross)"
@@ -70,16 +83,12 @@ ranges=$(arm-linux-gnueabi-nm -C -S --defined-only "$armsubject" \
            printf "%s0x%s+0x%s", sep, $1, $2; sep = "," }')
 sysroot=/usr/arm-linux-gnueabi # the cross compiler's C library, as the tests run it
 
-qemu_count() { # width height frames
+qemu_count() { # subject arguments
   qemu-arm -L "$sysroot" \
     -singlestep -d exec,nochain -dfilter "$ranges" -D /dev/stdout "$armsubject" "$@" \
     | grep -c '^Trace'
 }
+arm_run() { qemu-arm -L "$sysroot" "$armsubject" "$@"; }
 
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
-for scene in "${scenes[@]}"; do
-  set -- $scene
-  one=$(qemu_count "$1" "$2" 1 ${3:+"$3" "$4"})
-  three=$(qemu_count "$1" "$2" 3 ${3:+"$3" "$4"})
-  report "$1 x $2, ${4:+course:hole }${4:-test terrain}" "$one" "$three" "$1" "$2"
-done
+count_all qemu_count arm_run

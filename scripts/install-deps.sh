@@ -3,7 +3,7 @@
 # Safe to run again: only missing packages are installed.
 #   scripts/install-deps.sh          host build, tools and tests
 #   scripts/install-deps.sh --cross  also the ARM soft-float cross build and its libraries
-#   scripts/install-deps.sh --wine   also Wine for the setup launcher's end-to-end test
+#   scripts/install-deps.sh --wine   also Wine and the X tools for the Windows programs' end-to-end tests
 #   scripts/install-deps.sh --fuzz   also clang with libFuzzer and the sanitizer runtimes
 set -euo pipefail
 
@@ -26,13 +26,17 @@ host_packages=(
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
   fonts-dejavu-core
   python3-yaswfp
-  xvfb xauth
+  xvfb xauth xdotool x11-utils openbox
+  desktop-file-utils appstream
   g++-mingw-w64-x86-64
+  dpkg-dev
 )
 # The ARM build's own libraries (libjpeg for armel) are unpacked into the
 # build tree by scripts/arm-sysroot.sh, so no foreign architecture is installed.
 cross_packages=(gcc-arm-linux-gnueabi g++-arm-linux-gnueabi qemu-user googletest)
-wine_packages=(wine wine64)
+# Wine runs the setup launcher and the game program; xdotool sends keys to
+# the game's window, ImageMagick's import and xwininfo take its pictures.
+wine_packages=(wine wine64 xdotool imagemagick x11-utils)
 # The fuzz build (scripts/fuzz.sh): Debian's clang, its fuzzer and sanitizer
 # runtimes, and the symbolizer for readable reports.
 fuzz_packages=(clang libclang-rt-14-dev llvm)

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of the game on the headless host: the title, the main menu, the
 # course menu, help, the aiming screen and the map, on a Pocket PC and on
-# phones. Builds the game first.
+# phones; then strokes on a Pocket PC and a phone (the swing meter, the swing,
+# the ball in flight with its trail, the map during flight, the result panel,
+# the last hole's result and the top scores), taken by the game's replay test
+# of strokes, whose player reads the game between frames. Builds the game
+# first.
 #   scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   default: build, BUILD_DIR/screenshots
 # Writes OUT_DIR/PROFILE/NAME.png for each profile.
 set -euo pipefail
@@ -14,7 +18,7 @@ jobs=${FERNHILL_JOBS:-$(nproc)}
 generator=()
 if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target fernhill game_data -j "$jobs"
+cmake --build "$build" --target fernhill game_data game_replay_tests -j "$jobs"
 build=$(cd "$build" && pwd)
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
@@ -65,4 +69,12 @@ for profile in pocketpc smartphone motoq smartphone-qvga; do
   "$build/data/fernhill" --headless --device "$profile" --program-dir "$program" \
     --script "$program/script.txt" --out "$out/$profile"
   echo "screenshots: $out/$profile"
+done
+
+# The strokes: the replay test writes its pictures to FERNHILL_SHOTS/PROFILE.
+FERNHILL_SHOTS="$out" FERNHILL_BUILD_DIR="$build" "$build/game/game_replay_tests" \
+  --gtest_filter='Profiles/ReplayStrokeTest.*' >/dev/null
+for profile in pocketpc smartphone; do
+  rm -f "$out/$profile/log.txt" "$out/$profile/sound.wav"
+  echo "screenshots: $out/$profile (strokes)"
 done

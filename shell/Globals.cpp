@@ -7,6 +7,7 @@ int g_clientHeight;
 uint8_t g_isPocketPC;
 uint8_t g_isMotoQ;
 uint8_t g_doubleSize;
+int g_zoom = 1;
 uint8_t g_useRawFrameBuffer;
 uint8_t g_active;
 SHACTIVATEINFO g_activateInfo;

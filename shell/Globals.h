@@ -18,6 +18,11 @@ extern int g_clientHeight;
 extern uint8_t g_isPocketPC;
 extern uint8_t g_isMotoQ;
 extern uint8_t g_doubleSize;
+// Window pixels per game pixel, each way: 2 in double-size mode, else 1; a
+// window that is exactly a whole multiple (3 or more) of the 240 by 320
+// screen, as the desktop's is, shows the game at that screen's size zoomed
+// by that factor. Fixed at window set-up like g_doubleSize.
+extern int g_zoom;
 extern uint8_t g_useRawFrameBuffer;
 extern uint8_t g_active;
 extern SHACTIVATEINFO g_activateInfo;

@@ -1,80 +1,81 @@
 #include "shell/Input.h"
 
 #include "shell/Globals.h"
+#include "sprites/GameKeys.h"
+
+#include <algorithm>
+#include <cstddef>
 
 namespace {
 
-constexpr int32_t kSelectKey = 5;
+// A key of the keyboard and the game key it gives.
+struct KeyEntry {
+    WPARAM virtualKey;
+    int8_t gameKey;
+};
 
-// The letters of the MotoQ keyboard that carry digits, "*" and "#".
-int8_t motoQKey(WPARAM virtualKey)
+// The device's keys; the digit keys 0 to 8 give themselves (the digit 9
+// arrives through the character message).
+constexpr KeyEntry kKeys[] = {
+    { VK_BACK, gamekey::kBack },
+    { VK_ESCAPE, gamekey::kBack },
+    { VK_RETURN, gamekey::kSelect },
+    { VK_F1, gamekey::kSelect },
+    { VK_SPACE, gamekey::kSpace },
+    { VK_LEFT, gamekey::kLeft },
+    { VK_UP, gamekey::kUp },
+    { VK_RIGHT, gamekey::kRight },
+    { VK_DOWN, gamekey::kDown },
+    { VK_F2, gamekey::kSoftKey2 },
+    { VK_F8, gamekey::kStar },
+    { VK_F9, gamekey::kHash },
+};
+constexpr WPARAM kLastDigitKey = '8';
+
+// The letters of the MotoQ keyboard that carry digits, "*" and "#": the
+// character printed on each.
+constexpr KeyEntry kMotoQLetters[] = {
+    { 'A', gamekey::kStar },
+    { 'C', '9' },
+    { 'D', '5' },
+    { 'E', '2' },
+    { 'F', '6' },
+    { 'G', gamekey::kHash },
+    { 'R', '3' },
+    { 'S', '4' },
+    { 'W', '1' },
+    { 'X', '8' },
+    { 'Z', '7' },
+    { VK_SLASH, '0' },
+};
+
+template<std::size_t N> int8_t lookUp(const KeyEntry (&table)[N], WPARAM virtualKey)
 {
-    switch (virtualKey) {
-    case 65: // A
-        return 42;
-    case 67: // C
-        return 57;
-    case 68: // D
-        return 53;
-    case 69: // E
-        return 50;
-    case 70: // F
-        return 54;
-    case 71: // G
-        return 35;
-    case 82: // R
-        return 51;
-    case 83: // S
-        return 52;
-    case 87: // W
-        return 49;
-    case 88: // X
-        return 56;
-    case 90: // Z
-        return 55;
-    case VK_SLASH:
-        return 48;
-    default:
-        return 0;
-    }
+    for (const KeyEntry& e : table)
+        if (e.virtualKey == virtualKey)
+            return e.gameKey;
+    return gamekey::kNone;
 }
 
-inline int penX(LPARAM lParam) { return int(LOWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
-inline int penY(LPARAM lParam) { return int(HIWORD(uintptr_t(lParam))) >> (g_doubleSize ? 1 : 0); }
+// A window coordinate in game pixels. The pen never leaves the window; a
+// mouse that holds the capture may, and its signed coordinates are kept to
+// the window's edges.
+inline int penCoordinate(WORD word, int windowSize)
+{
+    return std::clamp(int(int16_t(word)), 0, std::max(windowSize - 1, 0)) / g_zoom;
+}
+inline int penX(LPARAM lParam) { return penCoordinate(LOWORD(uintptr_t(lParam)), g_clientWidth); }
+inline int penY(LPARAM lParam) { return penCoordinate(HIWORD(uintptr_t(lParam)), g_clientHeight); }
 
 } // namespace
 
 int8_t translateKey(WPARAM virtualKey)
 {
-    switch (virtualKey) {
-    case VK_BACK:
-    case VK_ESCAPE:
-        return 7;
-    case VK_RETURN:
-    case VK_F1:
-        return 5;
-    case VK_SPACE:
-        return 32;
-    case VK_LEFT:
-        return 1;
-    case VK_UP:
-        return 3;
-    case VK_RIGHT:
-        return 2;
-    case VK_DOWN:
-        return 4;
-    case VK_F2:
-        return 6;
-    case VK_F8:
-        return 42;
-    case VK_F9:
-        return 35;
-    default:
-        break;
-    }
-    if (virtualKey >= '0' && virtualKey <= '8')
+    if (int8_t key = lookUp(kKeys, virtualKey))
+        return key;
+    if (virtualKey >= WPARAM(gamekey::kDigit0) && virtualKey <= kLastDigitKey)
         return int8_t(virtualKey);
-    return g_isMotoQ ? motoQKey(virtualKey) : 0;
+    return g_isMotoQ ? lookUp(kMotoQLetters, virtualKey) : gamekey::kNone;
 }
 
 LRESULT onKeyDown(WPARAM wParam)
@@ -107,7 +108,7 @@ LRESULT onChar(WPARAM wParam)
     if (!g_game)
         return 0;
     // Characters of keys that translate were delivered by their key messages.
-    if (translateKey(wParam) == 0) {
+    if (translateKey(wParam) == gamekey::kNone) {
         int32_t c = int32_t(wParam & 0xFF);
         g_game->keyDown(c);
         g_game->keyUp(c);
@@ -124,13 +125,17 @@ LRESULT onPenDown(LPARAM lParam)
     g_game->m_penY = y;
     g_penPrevX = x;
     g_penPrevY = y;
-    g_game->keyDown(kSelectKey);
+    // A mouse may leave the window while its button is down.
+    SetCapture(g_window);
+    g_game->keyDown(gamekey::kSelect);
     return 0;
 }
 
-LRESULT onPenMove(LPARAM lParam)
+LRESULT onPenMove(WPARAM wParam, LPARAM lParam)
 {
-    if (!g_game)
+    // A pen moves only while it touches; a mouse also moves with no button
+    // down, which is no drag.
+    if (!g_game || !(wParam & MK_LBUTTON))
         return 0;
     int x = penX(lParam), y = penY(lParam);
     g_game->m_penDX += x - g_penPrevX;
@@ -144,8 +149,9 @@ LRESULT onPenUp(LPARAM lParam)
 {
     if (!g_game)
         return 0;
+    ReleaseCapture();
     g_game->m_penX = penX(lParam);
     g_game->m_penY = penY(lParam);
-    g_game->keyUp(kSelectKey);
+    g_game->keyUp(gamekey::kSelect);
     return 0;
 }

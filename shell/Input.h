@@ -15,7 +15,9 @@ int8_t translateKey(WPARAM virtualKey);
 LRESULT onKeyDown(WPARAM wParam);
 LRESULT onKeyUp(WPARAM wParam);
 LRESULT onChar(WPARAM wParam);
-// Pen messages carry window pixels; in double-size mode they are halved.
+// Pen messages carry window pixels; they are divided by the zoom (halved in
+// double-size mode). A move counts only with the button down, and the pen
+// holds the capture from touch to release.
 LRESULT onPenDown(LPARAM lParam);
-LRESULT onPenMove(LPARAM lParam);
+LRESULT onPenMove(WPARAM wParam, LPARAM lParam);
 LRESULT onPenUp(LPARAM lParam);

@@ -6,7 +6,7 @@
 
 namespace {
 
-bool samePath(const char16_t* a, const char16_t* b)
+bool samePath(const WCHAR* a, const WCHAR* b)
 {
     for (; *a == *b; ++a, ++b)
         if (!*a)
@@ -45,13 +45,13 @@ Vplayer::Vplayer()
 {
 }
 
-void Vplayer::callback(HWAVEOUT, UINT message, uintptr_t, uintptr_t, uintptr_t)
+void CALLBACK Vplayer::callback(HWAVEOUT, UINT message, uintptr_t, uintptr_t, uintptr_t)
 {
     if (message == WOM_DONE)
         soundPlayer().feed();
 }
 
-Vsound* Vplayer::find(const char16_t* path)
+Vsound* Vplayer::find(const WCHAR* path)
 {
     for (Vsound* s = m_sounds.load(std::memory_order_acquire); s; s = s->m_nextSound)
         if (samePath(s->m_path, path))
@@ -59,7 +59,7 @@ Vsound* Vplayer::find(const char16_t* path)
     return nullptr;
 }
 
-void Vplayer::play(const char16_t* path)
+void Vplayer::play(const WCHAR* path)
 {
     uint32_t position = 0;
     if (HWAVEOUT device = m_device.load()) {

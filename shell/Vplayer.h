@@ -19,13 +19,13 @@ public:
     // Starts the sound at this path (loaded on first use); a sound that is
     // already playing is left alone. Five calls in a row that find the play
     // position unchanged close the player first.
-    void play(const char16_t* path);
+    void play(const WCHAR* path);
     // Fills a free buffer with the playing sounds and queues it.
     void feed();
     // Stops output, releases the stream and forgets every loaded sound.
     void close();
     // The wave-out callback: WOM_DONE refills.
-    static void callback(HWAVEOUT device, UINT message, uintptr_t instance, uintptr_t param1, uintptr_t param2);
+    static void CALLBACK callback(HWAVEOUT device, UINT message, uintptr_t instance, uintptr_t param1, uintptr_t param2);
 
     uint8_t m_enabled;
     std::atomic<Vsound*> m_sounds; // newest first
@@ -38,7 +38,7 @@ public:
     WAVEHDR m_buffers[2];
 
 private:
-    Vsound* find(const char16_t* path);
+    Vsound* find(const WCHAR* path);
 };
 
 // The one player of the program.

@@ -9,12 +9,10 @@ constexpr int kPaintPolls = 500;
 
 void Vscreen::repaint(int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
-    if (g_doubleSize) {
-        left *= 2;
-        top *= 2;
-        right *= 2;
-        bottom *= 2;
-    }
+    left *= g_zoom;
+    top *= g_zoom;
+    right *= g_zoom;
+    bottom *= g_zoom;
     g_paintPending.store(1, std::memory_order_release);
     RECT r { left, top, right, bottom };
     InvalidateRect(g_window, &r, FALSE);

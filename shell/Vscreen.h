@@ -6,8 +6,9 @@
 // through the paint hand-shake, plays sounds and names the platform.
 class Vscreen : public Vdisplay {
 public:
-    // Game thread: invalidates the rectangle (doubled in double-size mode)
-    // and polls every 1 ms, at most 500 times, until the window has painted.
+    // Game thread: invalidates the rectangle (times the zoom: doubled in
+    // double-size mode) and polls every 1 ms, at most 500 times, until the
+    // window has painted.
     void repaint(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
     // Builds program directory + name + ".wav" and plays it; always true.
     bool playWave(Ref<String> name) override;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-void Vsound::load(const char16_t* path)
+void Vsound::load(const WCHAR* path)
 {
     int n = 0;
     while (n < kPathCapacity - 1 && path[n]) {
@@ -14,7 +14,7 @@ void Vsound::load(const char16_t* path)
     m_path[n] = 0;
     m_playing.store(0, std::memory_order_relaxed);
     m_position = 0;
-    std::FILE* f = _wfopen(path, u"rb");
+    std::FILE* f = _wfopen(path, TEXT("rb"));
     if (!f)
         return;
     uint8_t header[44];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Platform.h"
 #include "runtime/Files.h"
 
 #include <atomic>
@@ -9,7 +10,7 @@
 // rest of the run under the full path it was loaded from.
 struct Vsound {
     uint8_t* m_samples; // m_size bytes (malloc), null when empty
-    char16_t m_path[kPathCapacity];
+    WCHAR m_path[kPathCapacity];
     Vsound* m_nextSound; // fixed before the sound joins the list
     // Set by play (game thread), cleared by feed (audio thread) with the last
     // chunk; whoever sees it clear owns m_position.
@@ -20,5 +21,5 @@ struct Vsound {
     // Reads a plain PCM WAV (data from byte 44): 8-bit samples are widened to
     // 16 bits; a header that claims more data than the file holds gets what
     // is there; a file shorter than its header stays empty (silence).
-    void load(const char16_t* path);
+    void load(const WCHAR* path);
 };

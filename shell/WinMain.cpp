@@ -15,9 +15,21 @@ namespace {
 
 constexpr int kTextMax = 100;
 constexpr DWORD kFullScreenFlags = 8;
+// The Pocket PC screen whose whole multiples of 3 or more zoom the game.
+constexpr int kScreenWidth = 240;
+constexpr int kScreenHeight = 320;
+constexpr int kDoubleSizeWidth = 480;
 
 uint32_t platformTick() { return GetTickCount(); }
 void platformSleep(uint32_t ms) { Sleep(ms); }
+
+int zoomOf(int width, int height)
+{
+    int multiple = width / kScreenWidth;
+    if (multiple >= 3 && width == multiple * kScreenWidth && height == multiple * kScreenHeight)
+        return multiple;
+    return width >= kDoubleSizeWidth ? 2 : 1;
+}
 
 } // namespace
 
@@ -29,7 +41,7 @@ bool initInstance(HINSTANCE instance, int showMode)
     WCHAR oem[kTextMax / 2];
     if (!SystemParametersInfoW(SPI_GETOEMINFO, sizeof oem, oem, 0))
         oem[0] = 0;
-    g_isMotoQ = lstrcmpW(oem, u"MotoQ") == 0;
+    g_isMotoQ = lstrcmpW(oem, TEXT("MotoQ")) == 0;
 
     WCHAR title[kTextMax], className[kTextMax];
     LoadStringW(instance, kTitleString, title, kTextMax);
@@ -46,7 +58,7 @@ bool initInstance(HINSTANCE instance, int showMode)
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCE(kIconId));
-    wc.hbrBackground = GetStockObject(WHITE_BRUSH);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = className;
     if (!RegisterClassW(&wc))
         return false;
@@ -62,7 +74,8 @@ bool initInstance(HINSTANCE instance, int showMode)
     GetWindowRect(window, &r);
     g_clientWidth = r.right - r.left;
     g_clientHeight = r.bottom - r.top;
-    g_doubleSize = g_clientWidth >= 480;
+    g_zoom = zoomOf(g_clientWidth, g_clientHeight);
+    g_doubleSize = g_zoom > 1;
     if (g_doubleSize)
         g_useRawFrameBuffer = 0;
     if (!g_isPocketPC) {
@@ -81,12 +94,15 @@ bool startProgram(HINSTANCE instance, int showMode)
     WCHAR modulePath[kPathCapacity];
     GetModuleFileNameW(nullptr, modulePath, kPathCapacity);
     modulePath[kPathCapacity - 1] = 0;
-    findProgramDirectory(modulePath);
+    char16_t path[kPathCapacity];
+    for (int i = 0; i < kPathCapacity; ++i)
+        path[i] = char16_t(modulePath[i]); // WCHAR is the host's 16-bit character
+    findProgramDirectory(path);
     setClock(platformTick, platformSleep);
 
     WCHAR platformType[260];
     g_isPocketPC = SystemParametersInfoW(SPI_GETPLATFORMTYPE, sizeof platformType, platformType, 0)
-        && lstrcmpW(platformType, u"PocketPC") == 0;
+        && lstrcmpW(platformType, TEXT("PocketPC")) == 0;
     queryRawFrameBuffer();
 
     if (!initInstance(instance, showMode))
@@ -94,20 +110,17 @@ bool startProgram(HINSTANCE instance, int showMode)
     g_display = create<Vscreen>();
     g_game = createGame();
     g_game->setDisplay(g_display);
-    if (g_doubleSize)
-        g_game->setSize(g_clientWidth >> 1, g_clientHeight >> 1);
-    else
-        g_game->setSize(g_clientWidth, g_clientHeight);
+    g_game->setSize(g_clientWidth / g_zoom, g_clientHeight / g_zoom);
     return true;
 }
 
-DWORD gameThread(void*)
+DWORD WINAPI gameThread(void*)
 {
     g_game->run();
     return 0;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode)
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showMode)
 {
     if (!startProgram(instance, showMode))
         return 0;

@@ -11,4 +11,4 @@ bool initInstance(HINSTANCE instance, int showMode);
 // is to end at once with 0.
 bool startProgram(HINSTANCE instance, int showMode);
 // The game thread's body: runs the game.
-DWORD gameThread(void* parameter);
+DWORD WINAPI gameThread(void* parameter);

@@ -13,17 +13,13 @@ void resizeGame(int width, int height)
     g_clientWidth = width;
     g_clientHeight = height;
     g_paintCountdown = 3;
-    if (g_game) {
-        if (g_doubleSize)
-            g_game->setSize(width >> 1, height >> 1);
-        else
-            g_game->setSize(width, height);
-    }
+    if (g_game)
+        g_game->setSize(width / g_zoom, height / g_zoom);
 }
 
 } // namespace
 
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_CREATE:
@@ -34,6 +30,10 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         PostQuitMessage(0);
         return 0;
     case WM_SIZE:
+        // A minimized window keeps the game's size (the desktop's window can
+        // be minimized; the size it reports then is 0 by 0).
+        if (wParam == SIZE_MINIMIZED)
+            return 0;
         resizeGame(LOWORD(uintptr_t(lParam)), HIWORD(uintptr_t(lParam)));
         return 0;
     case WM_ACTIVATE:
@@ -59,7 +59,7 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         return onPenDown(lParam);
     case WM_MOUSEMOVE:
-        return onPenMove(lParam);
+        return onPenMove(wParam, lParam);
     case WM_LBUTTONUP:
         return onPenUp(lParam);
     default:

@@ -3,4 +3,4 @@
 #include "platform/Platform.h"
 
 // The game window's procedure (main thread).
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

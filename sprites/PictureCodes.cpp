@@ -1,6 +1,7 @@
 #include "sprites/PictureCodes.h"
 
 #include "runtime/Assert.h"
+#include "sprites/PixelWord.h"
 
 namespace {
 constexpr int32_t kHistorySize = 106;
@@ -14,7 +15,7 @@ template<typename Sink> void walkCodes(const ByteArray& codes, Sink& sink)
 {
     uint32_t history[kHistorySize] = {};
     int32_t nextEntry = 0;
-    uint32_t level = 7;
+    uint32_t level = pixel::kOpaqueLevel;
     const uint8_t* c = codes.data();
     const int32_t n = codes.length();
     int32_t i = 0;
@@ -22,7 +23,7 @@ template<typename Sink> void walkCodes(const ByteArray& codes, Sink& sink)
         uint32_t b = c[i++];
         if (b >= 150) {
             sink.put(history[b - 150], level);
-            level = 7;
+            level = pixel::kOpaqueLevel;
         } else if (b < 128) {
             if (i == n)
                 break;
@@ -31,7 +32,7 @@ template<typename Sink> void walkCodes(const ByteArray& codes, Sink& sink)
             if (++nextEntry == kHistorySize)
                 nextEntry = 0;
             sink.put(colour, level);
-            level = 7;
+            level = pixel::kOpaqueLevel;
         } else if (b > 134) {
             sink.skip(int32_t(b) - 134);
         } else if (b < 134) {
@@ -47,8 +48,8 @@ template<typename Sink> void walkCodes(const ByteArray& codes, Sink& sink)
     }
 }
 
-inline uint32_t half(uint32_t v) { return (v >> 1) & 0x7F7F7F; }
-inline uint32_t quarter(uint32_t v) { return (v >> 2) & 0x3F3F3F; }
+using pixel::half;
+using pixel::quarter;
 
 // Pixel words of a picture: position pos of count.
 struct DecodeSink {
@@ -58,7 +59,10 @@ struct DecodeSink {
     bool full() const { return pos >= count; }
     // A level-0 pixel (only damaged codes make one) stays a plain transparent
     // pixel: its colour must not be taken for a transparent run length.
-    void put(uint32_t colour, uint32_t level) { pixels[pos++] = level == 0 ? 0 : int32_t(colour | level << 29); }
+    void put(uint32_t colour, uint32_t level)
+    {
+        pixels[pos++] = level == 0 ? 0 : int32_t(pixel::withLevel(colour, level));
+    }
     void skip(int32_t k) { pos += k; }
 };
 
@@ -85,7 +89,7 @@ struct CopySink {
         uint32_t* p = row + x;
         uint32_t t = *p;
         switch (level) {
-        case 7:
+        case pixel::kOpaqueLevel:
             *p = colour;
             break;
         case 1:

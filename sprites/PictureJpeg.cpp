@@ -1,6 +1,7 @@
 #include "sprites/PictureJpeg.h"
 
 #include "runtime/Assert.h"
+#include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
 
 #include <csetjmp>
@@ -103,7 +104,7 @@ bool decodeStream(const uint8_t* stream, int32_t length, int32_t width, int32_t 
             uint32_t r = tail[3 * k];
             uint32_t g = tail[3 * k + 1];
             uint32_t b = tail[3 * k + 2];
-            out[k] = 0xFF000000u | r << 16 | g << 8 | b;
+            out[k] = pixel::kOpaque | r << 16 | g << 8 | b;
         }
     }
     jpeg_finish_decompress(&info);

@@ -2,6 +2,7 @@
 
 #include "runtime/Fixed.h"
 #include "runtime/StringBuffer.h"
+#include "sprites/PixelWord.h"
 
 #include "runtime/Assert.h"
 #include <algorithm>
@@ -17,19 +18,6 @@ Ref<Vfont> s_defaultFont;
 constexpr int32_t kMaxCharCode = 255;
 constexpr int32_t kMaxGlyphBytes = 0x10000;
 constexpr int32_t kMaxWidth = 0x7FFF;
-
-// Each channel of p moved a sixteenths of the way towards color, rounded
-// down; the top byte becomes 0.
-inline int32_t blendSixteenths(int32_t p, int32_t color, int32_t a)
-{
-    int32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        int32_t from = (p >> shift) & 0xFF;
-        int32_t to = (color >> shift) & 0xFF;
-        out |= (from + (((to - from) * a) >> 4)) << shift;
-    }
-    return out;
-}
 } // namespace
 
 void setDefaultFont(Ref<Vfont> font) { s_defaultFont = font; }
@@ -73,7 +61,7 @@ void Vfont::drawChar(int32_t c, IntArray& pixels, int32_t stride, int32_t height
     int32_t px = x0;
     int32_t py = y >> 15;
     bool scaled = opacity != fx::kOne;
-    int32_t half = (color >> 1) & 0x7F7F7F;
+    const uint32_t halfColor = pixel::half(uint32_t(color));
     // One pass over the runs: transparent runs only move the pen; each drawn
     // pixel is clip-tested on its own so the runs need no pre-clipping.
     for (; run < runEnd && py < boxBottom; ++run) {
@@ -94,18 +82,21 @@ void Vfont::drawChar(int32_t c, IntArray& pixels, int32_t stride, int32_t height
         for (; n > 0; --n) {
             if (px >= left && px < right && py >= top && py < bottom) {
                 int32_t& p = buffer[py * stride + px];
+                // A partly covered pixel moves each channel a sixteenths of
+                // the way towards the colour.
                 if (a == 15)
                     p = color;
                 else if (a == 7 || a == 8)
-                    p = ((p >> 1) & 0x7F7F7F) + half;
+                    p = int32_t(pixel::half(uint32_t(p)) + halfColor);
                 else
-                    p = blendSixteenths(p, color, a);
+                    p = pixel::mix<4>(p, color, a);
                 if (!scaled && px < right - 1 && py < bottom - 1) {
                     int32_t& q = buffer[(py + 1) * stride + px + 1];
+                    uint32_t under = uint32_t(q);
                     if (a > 7)
-                        q = (q >> 1) & 0x7F7F7F;
+                        q = int32_t(pixel::half(under));
                     else
-                        q = (q & 0xFFFFFF) - ((q >> 2) & 0x3F3F3F);
+                        q = int32_t(pixel::rgbOf(under) - pixel::quarter(under));
                 }
             }
             if (++px == rowEnd) {

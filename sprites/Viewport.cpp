@@ -3,11 +3,14 @@
 #include "runtime/Assert.h"
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
+#include "sprites/GameKeys.h"
 
 #include <algorithm>
 
 namespace {
 constexpr int32_t kQueueLength = 10;
+// Keys 0 to 57 (up to the digit 9) have a held bit; larger keys are never held.
+constexpr int32_t kLastHeldKey = gamekey::kDigit9;
 constexpr int32_t kMaxRectEntries = 64; // 16 rectangles of 4 words
 } // namespace
 
@@ -158,17 +161,18 @@ bool Viewport::isActive() { return m_suspended == 0; }
 
 bool Viewport::isKeyDown(int32_t key)
 {
-    if (key < 0 || key > 57)
+    if (key < 0 || key > kLastHeldKey)
         return false;
     return (m_keyBits[key >> 5].load(std::memory_order_acquire) >> (key & 31)) & 1;
 }
 
 void Viewport::keyDown(int32_t key)
 {
-    if (key >= 0 && key <= 57)
+    if (key >= 0 && key <= kLastHeldKey)
         m_keyBits[key >> 5].fetch_or(1u << (key & 31), std::memory_order_release);
-    // A select press while a direction key is held is not queued.
-    if ((key & 0xFF) == 5 && (m_keyBits[0].load(std::memory_order_relaxed) & 0x1F))
+    // A select press while a direction key (or key 0) is held is not queued.
+    constexpr uint32_t kDirectionBits = (2u << gamekey::kDown) - 1; // keys 0 to 4
+    if ((key & 0xFF) == gamekey::kSelect && (m_keyBits[0].load(std::memory_order_relaxed) & kDirectionBits))
         return;
     int32_t tail = m_keyTail.load(std::memory_order_relaxed);
     int32_t next = tail + 1 == kQueueLength ? 0 : tail + 1;
@@ -182,7 +186,7 @@ int32_t Viewport::nextKey()
 {
     int32_t head = m_keyHead.load(std::memory_order_relaxed);
     if (head == m_keyTail.load(std::memory_order_acquire))
-        return 0;
+        return gamekey::kNone;
     int32_t key = int8_t(m_keyQueue[head]);
     m_keyHead.store(head + 1 == kQueueLength ? 0 : head + 1, std::memory_order_release);
     return key;
@@ -197,7 +201,7 @@ bool Viewport::hasKeys()
 
 void Viewport::keyUp(int32_t key)
 {
-    if (key >= 0 && key <= 57)
+    if (key >= 0 && key <= kLastHeldKey)
         m_keyBits[key >> 5].fetch_and(~(1u << (key & 31)), std::memory_order_release);
 }
 

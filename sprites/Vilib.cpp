@@ -5,6 +5,7 @@
 #include "runtime/StringBuffer.h"
 #include "sprites/PictureCodes.h"
 #include "sprites/PictureJpeg.h"
+#include "sprites/PixelWord.h"
 
 #include <cstring>
 
@@ -71,7 +72,7 @@ void applyMask(const uint8_t* mask, int32_t maskLength, int32_t* pixels, int32_t
                 pixels[pos++] = k;
         } else {
             for (int32_t k = 0; k < run; ++k, ++pos)
-                pixels[pos] = int32_t((uint32_t(pixels[pos]) & 0xFFFFFFu) | (level << 29));
+                pixels[pos] = int32_t(pixel::withLevel(pixel::rgbOf(uint32_t(pixels[pos])), level));
         }
     }
 }

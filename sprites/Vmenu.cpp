@@ -1,6 +1,7 @@
 #include "sprites/Vmenu.h"
 
 #include "runtime/Fixed.h"
+#include "sprites/GameKeys.h"
 
 #include <cstring>
 
@@ -137,7 +138,7 @@ int32_t Vmenu::handleKey(int32_t key, int32_t penX, int32_t penY)
     }
 
     int32_t code = key & 0xFF;
-    if (code == 5 && (penX != 0 || penY != 0)) {
+    if (code == gamekey::kSelect && (penX != 0 || penY != 0)) {
         if (m_iconSize != 0) {
             for (Vsprite* cell = m_firstChild.get(); cell; cell = cell->m_next.get()) {
                 // Cells take taps on all four edges.
@@ -146,8 +147,8 @@ int32_t Vmenu::handleKey(int32_t key, int32_t penX, int32_t penY)
                     return lowByte(cell->m_tag);
                 }
             }
-            key = 0;
-            code = 0;
+            key = gamekey::kNone;
+            code = gamekey::kNone;
         } else {
             if (penX < m_left || penX >= m_right || penY < m_top || penY >= m_bottom)
                 return 0;
@@ -163,14 +164,14 @@ int32_t Vmenu::handleKey(int32_t key, int32_t penX, int32_t penY)
 
     if (m_iconSize == 0) {
         switch (code) {
-        case 3:
-        case 4: {
+        case gamekey::kUp:
+        case gamekey::kDown: {
             // An empty menu has nothing to move to.
             Vsprite* first = m_firstChild.get();
             if (!first)
                 return 0;
             Vsprite* target = nullptr;
-            if (code == 4) {
+            if (code == gamekey::kDown) {
                 Vsprite* current = m_selected.get();
                 target = current && current->m_parent == this && current->m_next ? current->m_next.get() : first;
             } else {
@@ -188,11 +189,11 @@ int32_t Vmenu::handleKey(int32_t key, int32_t penX, int32_t penY)
             select(target);
             return 0;
         }
-        case 5:
-        case 10:
+        case gamekey::kSelect:
+        case gamekey::kEnter:
             return m_selected ? lowByte(m_selected->m_tag) : 0;
-        case 1:
-        case 2:
+        case gamekey::kLeft:
+        case gamekey::kRight:
             if (Vtext* text = dynamic_cast<Vtext*>(m_selected.get())) {
                 if (text->m_text && std::strchr(text->m_text->chars(), ':'))
                     return lowByte(text->m_tag);
@@ -203,7 +204,7 @@ int32_t Vmenu::handleKey(int32_t key, int32_t penX, int32_t penY)
         }
     }
 
-    if (code == 0)
+    if (code == gamekey::kNone)
         return 0;
     if (Vsprite* item = itemWithTag(key)) {
         select(item);

@@ -2,11 +2,12 @@
 
 #include "runtime/Assert.h"
 #include "runtime/Fixed.h"
+#include "sprites/PixelWord.h"
 
 namespace {
-inline uint32_t half(uint32_t v) { return (v >> 1) & 0x7F7F7F; }
-inline uint32_t quarter(uint32_t v) { return (v >> 2) & 0x3F3F3F; }
-inline uint32_t eighth(uint32_t v) { return (v >> 3) & 0x1F1F1F; }
+using pixel::eighth;
+using pixel::half;
+using pixel::quarter;
 
 // s x L/8 + t x (8 - L)/8 per channel, from shifts and masks only; the
 // partial terms never carry from one channel into the next.
@@ -14,7 +15,7 @@ inline uint32_t blend(uint32_t level, uint32_t s, uint32_t t)
 {
     switch (level) {
     case 1:
-        return eighth(s) - eighth(t) + (t & 0xFFFFFF);
+        return eighth(s) - eighth(t) + pixel::rgbOf(t);
     case 2:
         return quarter(t) + quarter(s) + half(t);
     case 3:
@@ -26,7 +27,7 @@ inline uint32_t blend(uint32_t level, uint32_t s, uint32_t t)
     case 6:
         return quarter(t) + quarter(s) + half(s);
     default:
-        return s & 0xFFFFFF;
+        return pixel::rgbOf(s);
     }
 }
 
@@ -83,7 +84,7 @@ int32_t Vpicture::draw(IntArray& pixels, int32_t stride, int32_t height, int32_t
     // One fixed-point add per pixel; transparent runs are skipped in one go
     // through their countdown values, scaled to the target.
     const uint32_t* source = reinterpret_cast<const uint32_t*>(m_pixels.data());
-    const uint32_t depthBits = uint32_t(depth) << 24;
+    const uint32_t depthBits = pixel::depthBits(depth);
     const bool faded = opacity != fx::kOne;
     int32_t hidden = 0;
     for (int32_t y = top; y < bottom; ++y, sy += step) {
@@ -93,7 +94,7 @@ int32_t Vpicture::draw(IntArray& pixels, int32_t stride, int32_t height, int32_t
         for (int32_t x = left; x < right; ++x) {
             uint32_t v = row[s >> 15];
             s += step;
-            int32_t level = int32_t(v >> 29);
+            int32_t level = int32_t(pixel::levelOf(v));
             if (level == 0) {
                 int64_t k = (int64_t(v) * scale) >> 15;
                 if (k >= right - x)
@@ -103,7 +104,7 @@ int32_t Vpicture::draw(IntArray& pixels, int32_t stride, int32_t height, int32_t
                 continue;
             }
             uint32_t t = out[x];
-            if (depth > int32_t(t >> 24)) {
+            if (depth > int32_t(pixel::depthOf(t))) {
                 ++hidden;
                 continue;
             }
@@ -111,8 +112,8 @@ int32_t Vpicture::draw(IntArray& pixels, int32_t stride, int32_t height, int32_t
                 level = int32_t((int64_t(level) * opacity) >> 15);
                 if (level <= 0)
                     continue;
-                if (level > 7)
-                    level = 7;
+                if (level > int32_t(pixel::kOpaqueLevel))
+                    level = pixel::kOpaqueLevel;
             }
             out[x] = blend(uint32_t(level), v, t) | depthBits;
         }
@@ -134,7 +135,7 @@ void Vpicture::drawShadow(IntArray& pixels, int32_t stride, int32_t height, int3
     int32_t shear = top - (absY >> 15);
     int64_t sxRow = int64_t(left - shear) * fx::kOne - absX;
     const uint32_t* source = reinterpret_cast<const uint32_t*>(m_pixels.data());
-    const uint32_t depthBits = uint32_t(depth) << 24;
+    const uint32_t depthBits = pixel::depthBits(depth);
     const bool faded = strength != fx::kOne;
     // Each row further down samples the picture one target pixel further
     // left, so the shadow leans to the right.
@@ -155,7 +156,7 @@ void Vpicture::drawShadow(IntArray& pixels, int32_t stride, int32_t height, int3
             if (i >= width)
                 break;
             uint32_t v = row[i];
-            int32_t level = int32_t(v >> 29);
+            int32_t level = int32_t(pixel::levelOf(v));
             if (level == 0) {
                 // The countdown as a 17-bit signed number; a negative one
                 // would loop forever and only damaged pictures hold one.
@@ -168,7 +169,7 @@ void Vpicture::drawShadow(IntArray& pixels, int32_t stride, int32_t height, int3
             }
             uint32_t t = out[x];
             // Only ground up to 3 depth units behind the object darkens.
-            if ((t >> 24) - uint32_t(depth) > 3)
+            if (pixel::depthOf(t) - uint32_t(depth) > 3)
                 continue;
             if (faded)
                 level = int32_t((int64_t(level) * strength) >> 15);

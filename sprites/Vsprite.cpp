@@ -6,6 +6,7 @@
 #include "runtime/Assert.h"
 #include "runtime/Fixed.h"
 #include "runtime/StringBuffer.h"
+#include "sprites/PixelWord.h"
 
 #include <algorithm>
 
@@ -172,20 +173,10 @@ void Vsprite::drawFill(
         return;
     }
     int32_t step = m_height > 0 ? 32768 / m_height : 0;
-    uint32_t c1 = uint32_t(m_color);
-    uint32_t c2 = uint32_t(m_color2);
     for (int32_t y = top; y < bottom; ++y) {
         int32_t rowColor = m_color;
-        if (m_color != m_color2) {
-            int32_t f = (y - m_top) * step;
-            int32_t rgb = 0;
-            for (int shift = 0; shift <= 16; shift += 8) {
-                int32_t a = int32_t((c1 >> shift) & 0xFF);
-                int32_t b = int32_t((c2 >> shift) & 0xFF);
-                rgb |= ((a + (((b - a) * f) >> 15)) & 0xFF) << shift;
-            }
-            rowColor = int32_t(0xFF000000u | uint32_t(rgb));
-        }
+        if (m_color != m_color2)
+            rowColor = pixel::opaque(pixel::lerp(m_color, m_color2, (y - m_top) * step));
         fillRect(pixels, stride, height, left, y, right, y + 1, rowColor);
     }
 }
@@ -210,13 +201,13 @@ void Vsprite::drawChildren(
 void Vsprite::fillRect(IntArray& pixels, int32_t stride, int32_t height, int32_t left, int32_t top, int32_t right,
     int32_t bottom, int32_t color)
 {
-    uint32_t a = uint32_t(color) >> 24;
+    uint32_t a = pixel::opacityOf(uint32_t(color));
     if (a == 0 || left >= right || top >= bottom)
         return;
     VERIFY(left >= 0 && top >= 0 && right <= stride && bottom <= height && int64_t(bottom) * stride <= pixels.length());
     int32_t* buffer = pixels.data();
     int32_t w = right - left;
-    if (a == 255) {
+    if (a == pixel::kFullOpacity) {
         // Opaque: fill the first row, then copy it to the others.
         int32_t* first = buffer + top * stride + left;
         std::fill(first, first + w, color);
@@ -224,26 +215,21 @@ void Vsprite::fillRect(IntArray& pixels, int32_t stride, int32_t height, int32_t
             std::copy(first, first + w, buffer + y * stride + left);
         return;
     }
-    if (a == 128) {
-        int32_t half = (color >> 1) & 0x7F7F7F;
+    if (a == pixel::kHalfOpacity) {
+        uint32_t halfColor = pixel::half(uint32_t(color));
         for (int32_t y = top; y < bottom; ++y) {
             int32_t* p = buffer + y * stride + left;
             for (int32_t x = 0; x < w; ++x)
-                p[x] = ((p[x] >> 1) & 0x7F7F7F) + half;
+                p[x] = int32_t(pixel::half(uint32_t(p[x])) + halfColor);
         }
         return;
     }
-    uint32_t c = uint32_t(color);
-    uint32_t s = ((c & 0xFF) * a >> 8) + ((((c >> 16) & 0xFF) * a >> 8) << 16) + ((((c >> 8) & 0xFF) * a >> 8) << 8);
-    uint32_t na = 255 - a;
+    uint32_t s = pixel::scaled(uint32_t(color), a);
+    uint32_t na = pixel::kFullOpacity - a;
     for (int32_t y = top; y < bottom; ++y) {
         int32_t* p = buffer + y * stride + left;
-        for (int32_t x = 0; x < w; ++x) {
-            uint32_t q = uint32_t(p[x]);
-            uint32_t t = ((q & 0xFF) * na >> 8) + ((((q >> 16) & 0xFF) * na >> 8) << 16)
-                + ((((q >> 8) & 0xFF) * na >> 8) << 8);
-            p[x] = int32_t(s + t);
-        }
+        for (int32_t x = 0; x < w; ++x)
+            p[x] = int32_t(s + pixel::scaled(uint32_t(p[x]), na));
     }
 }
 

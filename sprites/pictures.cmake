@@ -11,3 +11,8 @@ fernhill_test(sprites_picture_tests
 fernhill_bench(sprites_picture_bench
   SOURCES bench/PictureBench.cpp
   DEPS fernhill_sprites)
+
+# The pixel word helpers every drawing routine shares.
+fernhill_test(pixel_word_tests
+  SOURCES tests/PixelWordTest.cpp
+  DEPS fernhill_sprites)

@@ -1,10 +1,14 @@
 // Renders the perspective landscape a fixed number of times, for counting
 // executed instructions (callgrind on the host, qemu's instruction trace on
 // the ARM build): over a varied test terrain, or over a real hole file seen
-// from its tee with the game's picture library. Prints the pixels rendered
-// and a checksum of the last frame.
+// from its tee with the game's picture library. With "map" first it draws the
+// varied terrain's maps instead: the region map through the rasteriser's own
+// row fill (edges blended by area) and the textured course map magnified
+// four times (bilinear filtered). Prints the pixels rendered and a checksum
+// of the last frame.
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "course/HoleTable.h"
 #include "course/Vswf.h"
 #include "course/Vterrain.h"
@@ -14,18 +18,91 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int32_t kOne = 32768;
+
+// FNV-1a over the pixel words, continuing from sum.
+uint32_t checksum(const IntArray& pixels, int32_t count, uint32_t sum = 2166136261u)
+{
+    for (int32_t i = 0; i < count; ++i)
+        sum = (sum ^ uint32_t(pixels[i])) * 16777619u;
+    return sum;
+}
+
+// The flat test library, in a folder of this process's own (removed at the
+// end): counts run side by side must not read each other's half-written file.
+class TestLibrary {
+public:
+    TestLibrary()
+        : m_dir(std::filesystem::temp_directory_path() / ("fernhill-render-count-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_dir);
+        m_pictures = writeFlatLibrary(m_dir.string(), "count");
+    }
+    ~TestLibrary()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    Ref<Vilib> pictures() const { return m_pictures; }
+
+private:
+    std::filesystem::path m_dir;
+    Ref<Vilib> m_pictures;
+};
+
+// The maps of the varied terrain, drawn frames times after a first drawing
+// that decodes the ground pictures; the checksum covers both last drawings.
+int drawMaps(int32_t width, int32_t height, int32_t frames)
+{
+    TestLibrary library;
+    Ref<VpolyTerrain> terrain = makeVariedTerrain(library.pictures(), 7, nullptr);
+    IntArray regions = allocInt(width * height);
+    IntArray textured = allocInt(width * height);
+    auto place = [&](int32_t scale) {
+        // The map's middle under the screen's middle.
+        terrain->setScale(scale);
+        terrain->renderChangeDetect(width / 2 - int32_t((int64_t(256) * scale) >> 15),
+            height / 2 - int32_t((int64_t(256) * scale) >> 15), kOne);
+    };
+    auto drawBoth = [&] {
+        place(kOne);
+        terrain->Vpolyn::draw(regions, width, height, 0, 0, width, height);
+        place(4 * kOne);
+        terrain->draw(textured, width, height, 0, 0, width, height);
+    };
+    drawBoth();
+    for (int32_t f = 0; f < frames; ++f)
+        drawBoth();
+    uint32_t sum = checksum(textured, width * height, checksum(regions, width * height));
+    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames), unsigned(sum));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    constexpr int32_t kOne = 32768;
+    if (argc == 5 && std::string(argv[1]) == "map") {
+        int32_t width = std::atoi(argv[2]), height = std::atoi(argv[3]), frames = std::atoi(argv[4]);
+        if (width >= 16 && height >= 16 && width <= 1024 && height <= 1024 && frames >= 1)
+            return drawMaps(width, height, frames);
+    }
     int32_t width = argc > 1 ? std::atoi(argv[1]) : 240;
     int32_t height = argc > 2 ? std::atoi(argv[2]) : 320;
     int32_t frames = argc > 3 ? std::atoi(argv[3]) : 1;
     if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1 || argc == 5 || argc > 6) {
-        std::fprintf(stderr, "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n");
+        std::fprintf(stderr,
+            "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
+            "       render_count map WIDTH HEIGHT FRAMES\n");
         return 2;
     }
+    std::unique_ptr<TestLibrary> library; // outlives the pictures and the view
     Ref<Vilib> pictures;
     Ref<VpolyTerrain> terrain;
     int32_t water = 0;
@@ -33,21 +110,18 @@ int main(int argc, char** argv)
     if (argc == 6 && std::sscanf(argv[5], "%d:%d", &course, &hole) == 2 && course >= 0 && course < 3 && hole >= 0
         && hole < 18 && setProgramDirectory(argv[4])) {
         // A real hole: its file, the game's pictures, the camera behind the tee.
-        static const char* const kFiles[]
-            = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
-        std::string name = "c" + std::to_string(course) + "_" + kFiles[hole / 3];
+        std::string name = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[hole / kHolesPerFile];
         pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
         terrain = create<VpolyTerrain>();
-        create<Vswf>()->load(terrain, String::copyOf(name.c_str(), int32_t(name.size())), 512, 512, 16900, 48, 0);
+        loadHoleShapes(*create<Vswf>(), terrain, String::copyOf(name.c_str(), int32_t(name.size())));
         water = applyGroundKinds(*terrain, course, pictures, 0);
         terrain->makeHeightMap();
     } else if (argc == 6) {
         std::fprintf(stderr, "render_count: give a data directory and COURSE:HOLE (0..2:0..17)\n");
         return 2;
     } else {
-        std::string dir = std::filesystem::temp_directory_path().string() + "/fernhill-render-count";
-        std::filesystem::create_directories(dir);
-        pictures = writeFlatLibrary(dir, "count");
+        library = std::make_unique<TestLibrary>();
+        pictures = library->pictures();
         terrain = makeVariedTerrain(pictures, 7, &water);
     }
     Ref<Vterrain> view = create<Vterrain>(width, height);
@@ -77,9 +151,7 @@ int main(int argc, char** argv)
     }
     // A checksum of the last frame, so that a change to the renderer can be
     // shown to leave every pixel as it was.
-    uint32_t sum = 2166136261u;
-    for (int32_t i = 0; i < width * height; ++i)
-        sum = (sum ^ uint32_t(view->m_pixels[i])) * 16777619u;
-    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames), unsigned(sum));
+    std::printf("%d pixels x %d frames, checksum %08x\n", int(width * height), int(frames),
+        unsigned(checksum(view->m_pixels, width * height)));
     return 0;
 }

@@ -2,6 +2,7 @@
 // of about 15000 crossings, building the map, point lookups, the height grid
 // and the overhead drawing of a 240 x 320 view.
 
+#include "course/HoleFile.h"
 #include "course/VpolyTerrain.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
@@ -65,8 +66,7 @@ Ref<VpolyTerrain> loadHole()
 {
     files();
     Ref<VpolyTerrain> t = create<VpolyTerrain>();
-    Ref<Vswf> reader = create<Vswf>();
-    reader->load(t, String::copyOf("hole", 4), 512, 512, 16900, 48, 0);
+    loadHoleShapes(*create<Vswf>(), t, String::copyOf("hole", 4));
     return t;
 }
 
@@ -77,7 +77,7 @@ void BM_ReadAndRasteriseHoleFile(benchmark::State& state)
     Ref<Vswf> reader = create<Vswf>();
     Ref<String> name = String::copyOf("hole", 4);
     for (auto _ : state) {
-        reader->load(t, name, 512, 512, 16900, 48, 0);
+        loadHoleShapes(*reader, t, name);
         benchmark::DoNotOptimize(t->m_edges.data());
     }
     state.counters["crossings"] = double(t->rowEnd(511));
@@ -100,10 +100,10 @@ void BM_AddLinesAndEndEdges(benchmark::State& state)
     };
     files();
     Ref<Recorder> recorder = create<Recorder>();
-    create<Vswf>()->load(recorder, String::copyOf("hole", 4), 512, 512, 16900, 48, 0);
+    loadHoleShapes(*create<Vswf>(), recorder, String::copyOf("hole", 4));
     Ref<Vpolyn> map = create<Vpolyn>();
     for (auto _ : state) {
-        map->init(512, 512, 16900, 48);
+        map->init(kMapSize, kMapSize, kHoleEdgeCapacity, kHoleColorCapacity);
         for (const Line& l : recorder->lines)
             map->addLine(l.x0, l.y0, l.x1, l.y1, l.f0, l.f1);
         benchmark::DoNotOptimize(map->endEdges());
@@ -201,7 +201,7 @@ void BM_PolygonDraw(benchmark::State& state)
 {
     files();
     Ref<Vpolyn> map = create<Vpolyn>();
-    create<Vswf>()->load(map, String::copyOf("hole", 4), 512, 512, 16900, 48, 0);
+    loadHoleShapes(*create<Vswf>(), map, String::copyOf("hole", 4));
     map->setScale(int32_t(state.range(0)) * kOne);
     map->renderChangeDetect(0, 0, kOne);
     IntArray frame = allocInt(240 * 320);

@@ -3,6 +3,7 @@
 // Test support: shape files written into a private program directory and read
 // back through the game's reader.
 
+#include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "runtime/Files.h"
@@ -53,10 +54,12 @@ private:
 
 inline Ref<String> name(const std::string& s) { return String::copyOf(s.c_str(), int32_t(s.size())); }
 
-// Writes the bytes as file "shape" and loads them into a new map.
+// Writes the bytes as file "shape" and loads them into a new map, by default
+// with a hole file's sizes.
 template<typename Map = Vpolyn>
-Ref<Map> loadBytes(const ProgramDirectory& dir, const std::vector<uint8_t>& bytes, int32_t width = 512,
-    int32_t height = 512, int32_t angle = 0, int32_t colors = 48, int32_t edges = 16900)
+Ref<Map> loadBytes(const ProgramDirectory& dir, const std::vector<uint8_t>& bytes, int32_t width = kMapSize,
+    int32_t height = kMapSize, int32_t angle = 0, int32_t colors = kHoleColorCapacity,
+    int32_t edges = kHoleEdgeCapacity)
 {
     dir.write("shape", bytes);
     Ref<Map> map = create<Map>();

@@ -1,6 +1,7 @@
 #include "course/tests/TestScenes.h"
 
 #include "course/GroundKinds.h"
+#include "course/HoleFile.h"
 #include "runtime/Files.h"
 
 #include <fstream>
@@ -50,9 +51,9 @@ int32_t testKindColor(int k)
 Ref<Vilib> writeFlatLibrary(const std::string& dir, const char* name)
 {
     std::vector<uint8_t> lib;
-    putVarInt(lib, 12);
+    putVarInt(lib, kLastGroundKind + 1);
     putVarInt(lib, 623);
-    for (int k = 0; k < 12; ++k) {
+    for (int k = 0; k <= kLastGroundKind; ++k) {
         int32_t c = testKindColor(k);
         uint32_t v = uint32_t(((c >> 19) & 31) << 10 | ((c >> 11) & 31) << 5 | ((c >> 3) & 31));
         std::vector<uint8_t> codes = { uint8_t(v >> 8), uint8_t(v & 255) };
@@ -76,7 +77,7 @@ Ref<Vilib> writeFlatLibrary(const std::string& dir, const char* name)
 Ref<VpolyTerrain> makeVariedTerrain(Ref<Vilib> pictures, uint32_t seed, int32_t* waterIndex)
 {
     Ref<VpolyTerrain> t = create<VpolyTerrain>();
-    t->init(512, 512, 16900, 48);
+    t->init(kMapSize, kMapSize, kHoleEdgeCapacity, kHoleColorCapacity);
     uint32_t state = seed * 2654435761u + 1;
     auto next = [&](uint32_t n) {
         state = state * 1664525u + 1013904223u;
@@ -108,8 +109,13 @@ Ref<VpolyTerrain> makeVariedTerrain(Ref<Vilib> pictures, uint32_t seed, int32_t*
             color = h << 16; // rough hill
         }
         int32_t fill = t->addColor(color);
-        addBlob(*t, 40 + int32_t(next(432)), 40 + int32_t(next(432)), 10 + int32_t(next(60)), 10 + int32_t(next(60)),
-            fill, rough);
+        // One draw after another: the order in which a call's arguments are
+        // worked out differs between compilers, and so would the terrain.
+        int32_t ry = 10 + int32_t(next(60));
+        int32_t rx = 10 + int32_t(next(60));
+        int32_t cy = 40 + int32_t(next(432));
+        int32_t cx = 40 + int32_t(next(432));
+        addBlob(*t, cx, cy, rx, ry, fill, rough);
     }
     t->endEdges();
     int32_t water = applyGroundKinds(*t, 0, pictures, 0);

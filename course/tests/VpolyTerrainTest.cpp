@@ -1,4 +1,5 @@
 #include "course/VpolyTerrain.h"
+#include "course/GroundKinds.h"
 #include "runtime/Ref.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
@@ -325,14 +326,14 @@ TEST(TerrainLie, PictureOfTheRegionOrOfIndexZeroOutside)
     int32_t green = t->addColor(0x0000FF00);
     addRect(*t, 100, 100, 200, 200, green);
     t->endEdges();
-    t->setFillPicture(0, nullptr, 9);
-    t->setFillPicture(green, nullptr, 4);
+    t->setFillPicture(0, nullptr, kParklandKind);
+    t->setFillPicture(green, nullptr, kGreenKind);
     t->setSurface(green, 0x2666, 7);
     t->setSurface(64, 1, 1); // ignored
-    EXPECT_EQ(t->pictureAt(px(150), px(150)), 4);
-    EXPECT_EQ(t->pictureAt(px(50), px(150)), 9);
-    EXPECT_EQ(t->pictureAt(px(-5), px(150)), 9);
-    EXPECT_EQ(t->pictureAt(px(150), px(600)), 9);
+    EXPECT_EQ(t->pictureAt(px(150), px(150)), kGreenKind);
+    EXPECT_EQ(t->pictureAt(px(50), px(150)), kParklandKind);
+    EXPECT_EQ(t->pictureAt(px(-5), px(150)), kParklandKind);
+    EXPECT_EQ(t->pictureAt(px(150), px(600)), kParklandKind);
     EXPECT_EQ(t->m_surface[green], 0x2666);
     EXPECT_EQ(t->m_surface2[green], 7);
     EXPECT_EQ(t->m_surface.length(), 64);

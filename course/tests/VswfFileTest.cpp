@@ -1,6 +1,7 @@
 // Shape files through the whole path: written by the shape-file writer (or
 // damaged on purpose), read by the game's reader, queried in the region map.
 
+#include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "course/tests/ShapeFiles.h"
@@ -670,7 +671,8 @@ TEST(ShapeRealFiles, EveryFileReadsCleanlyAndSolidShapesDraw)
         Ref<Vpolyn> map = create<Vpolyn>();
         Ref<Vswf> reader = create<Vswf>();
         testing::internal::CaptureStdout();
-        reader->load(map, shapetest::name(path.filename().string()), 512, 512, 16900, 64, 0);
+        reader->load(map, shapetest::name(path.filename().string()), kMapSize, kMapSize, kHoleEdgeCapacity,
+            Vpolyn::kColorSlots, 0); // every colour the file has
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << f.path;
         int32_t used = usedSlots(*map);
         if (f.holds == Holds::NoSolidFill) {
@@ -702,7 +704,8 @@ TEST(ShapeRealFiles, EveryFileReadsCleanlyAndSolidShapesDraw)
         setProgramDirectory((path.parent_path().string() + "/").c_str());
         Ref<Vpolyn> map = create<Vpolyn>();
         Ref<Vswf> reader = create<Vswf>();
-        reader->load(map, shapetest::name(path.filename().string()), 512, 512, 16900, 64, 0);
+        reader->load(map, shapetest::name(path.filename().string()), kMapSize, kMapSize, kHoleEdgeCapacity,
+            Vpolyn::kColorSlots, 0); // every colour the file has
         EXPECT_LE(usedSlots(*map), map->m_edgeTotal);
     }
 }
@@ -749,7 +752,7 @@ TEST(ShapeWriter, LengthsAndFieldsAreExact)
     dir.write("rich", bytes);
     Ref<Vpolyn> map = create<Vpolyn>();
     Ref<TagCheckingReader> reader = create<TagCheckingReader>();
-    reader->load(map, shapetest::name("rich"), 512, 512, 16900, 48, 0);
+    loadHoleShapes(*reader, map, shapetest::name("rich"));
     ASSERT_EQ(reader->ends.size(), 4u);
     for (auto [position, end] : reader->ends)
         EXPECT_EQ(position, end) << "shape records fill their tag exactly";

@@ -111,21 +111,21 @@ TEST(GroundKindsTest, ColoursAreClassifiedByTheirNonZeroBytes)
         int32_t course;
         GroundClass expected;
     } cases[] = {
-        { 0x00400000, 0, { 1, 0x40, 0x4CCC } }, // red only: rough
-        { 0x00003000, 1, { 2, 0x30, 0x2666 } }, // green only: fairway
-        { 0x7F0000FF, 2, { 3, 0xFF, 0x8000 } }, // blue only: water, alpha ignored
-        { 0x00001020, 0, { 4, 0x20, 0x2666 } }, // green and blue: the green
-        { 0x00100020, 0, { 8, 0x20, 0x4000 } }, // red and blue, by course
-        { 0x00100020, 1, { 5, 0x20, 0x4000 } }, //
-        { 0x00100020, 2, { 10, 0x20, 0x4000 } }, //
-        { 0x00FF8000, 0, { 6, 0xFF, 0x5999 } }, // red and green: red byte
-        { 0x00102030, 0, { 9, 0x30, 0x4000 } }, // all three, by course
-        { 0x00102030, 1, { 7, 0x30, 0x4000 } }, //
-        { 0x00102030, 5, { 11, 0x30, 0x4000 } }, // any other course counts as 2
-        { 0x00000000, 0, { 9, 0, 0x4000 } }, // none
-        { 0x00000000, 1, { 7, 0, 0x4000 } }, //
-        { 0x00000000, 2, { 11, 64, 0x4000 } }, // the colour word 0 lies 8 units up
-        { 0xFF000000, 2, { 11, 0, 0x4000 } }, // opaque black keeps its blue byte
+        { 0x00400000, 0, { kRoughKind, 0x40, 0x4CCC } }, // red only
+        { 0x00003000, 1, { kFairwayKind, 0x30, 0x2666 } }, // green only
+        { 0x7F0000FF, 2, { kWaterKind, 0xFF, 0x8000 } }, // blue only, alpha ignored
+        { 0x00001020, 0, { kGreenKind, 0x20, 0x2666 } }, // green and blue
+        { 0x00100020, 0, { kWoodsKind, 0x20, 0x4000 } }, // red and blue, by course
+        { 0x00100020, 1, { kWasteKind, 0x20, 0x4000 } }, //
+        { 0x00100020, 2, { kHeatherKind, 0x20, 0x4000 } }, //
+        { 0x00FF8000, 0, { kBunkerKind, 0xFF, 0x5999 } }, // red and green: red byte
+        { 0x00102030, 0, { kParklandKind, 0x30, 0x4000 } }, // all three, by course
+        { 0x00102030, 1, { kDesertSandKind, 0x30, 0x4000 } }, //
+        { 0x00102030, 5, { kMoorKind, 0x30, 0x4000 } }, // any other course counts as 2
+        { 0x00000000, 0, { kParklandKind, 0, 0x4000 } }, // none
+        { 0x00000000, 1, { kDesertSandKind, 0, 0x4000 } }, //
+        { 0x00000000, 2, { kMoorKind, 64, 0x4000 } }, // the colour word 0 lies 8 units up
+        { 0xFF000000, 2, { kMoorKind, 0, 0x4000 } }, // opaque black keeps its blue byte
     };
     for (const Case& c : cases) {
         GroundClass g = classifyGround(int32_t(c.color), c.course);
@@ -226,10 +226,13 @@ TEST_F(VterrainTest, ProjectionVisibilityAndScale)
         bool visible;
         int32_t scale;
     } cases[] = {
+        { -kOne, false, 0 }, // behind the camera
         { 8 * kOne, false, 0 },
         { 8 * kOne + 1, true, -1 },
         { 256 * kOne, true, 2 * kOne },
         { 512 * kOne, true, kOne },
+        { 8192 * kOne - 1, true, -1 }, // the far limit
+        { 8192 * kOne, false, 0 },
     };
     for (const Case& c : cases) {
         s->setWorld(256 * kOne, 0, 400 * kOne - c.ahead);
@@ -553,7 +556,7 @@ struct LandscapeModel {
                     const int32_t* p = picture->m_pixels.data();
                     int32_t column = (x >> 14) & 63, textureRow = (z >> 14) & 63;
                     int32_t texel = p[textureRow * 64 + column];
-                    if (dz < 32768 && kind != 2 && kind != 4) {
+                    if (dz < 32768 && kind != kFairwayKind && kind != kGreenKind) {
                         int32_t right1 = (column + 1) & 63, below = ((textureRow + 1) & 63) * 64;
                         int32_t fx = (x & 0x3FFF) * 2, fz = (z & 0x3FFF) * 2;
                         texel = mix(mix(texel, p[textureRow * 64 + right1], fx),

@@ -1,7 +1,8 @@
 // The game's costs on the host: start-up to the main menu, setting a hole up
 // (a new file, and the same file again), a pass of the aiming screen when
-// nothing but the aim mark changes, and a turn of the aim that redraws the
-// view. Time does not pass: the clock's sleep returns at once.
+// nothing but the aim mark changes, a turn of the aim that redraws the view,
+// and a frame of a ball's flight in the view and on the map. Time does not
+// pass: the clock's sleep returns at once.
 
 #include "game/Golf.h"
 
@@ -169,5 +170,65 @@ void BM_TurnThatRedraws(benchmark::State& state)
     stop(game);
 }
 BENCHMARK(BM_TurnThatRedraws)->Unit(benchmark::kMillisecond);
+
+// A game on the first tee, the main menu away and the bars collapsed, with
+// a drive in the air; onMap follows it on the overhead map (state 8).
+void strike(Golf& game, bool onMap)
+{
+    game.m_ballSprite->setWorld(game.m_lastLie->m_x, game.m_lastLie->m_y, game.m_lastLie->m_z);
+    game.showCourse();
+    game.setUpShotAtPin();
+    game.selectClub(0);
+    game.m_power = 90 << 16;
+    game.hitBall();
+    if (onMap)
+        game.enterMapState(Golf::kStateFlightMap);
+    game.render();
+}
+
+Ref<Golf> gameInFlight(bool onMap)
+{
+    Ref<Golf> game = startGame();
+    game->m_mainMenu->removeFromParent();
+    game->m_keyBarShown = 1;
+    game->m_playKeys->removeFromParent();
+    game->m_hud->removeFromParent();
+    game->m_lastLie->setXYZ(game->m_ballSprite->m_worldX, game->m_ballSprite->m_worldY, game->m_ballSprite->m_worldZ);
+    strike(*game, onMap);
+    return game;
+}
+
+// One frame of a drive's flight: the ball body's sub-steps, the cup and rest
+// tests, the ball, its shadow, the trail and the map markers moved, then the
+// frame drawn (in the view only the rectangles those sprites touch; on the
+// map the markers' rectangles of the course view). A stroke that ends is
+// played again from the tee outside the timing.
+void flightFrames(benchmark::State& state, bool onMap)
+{
+    if (!useData(state))
+        return;
+    Ref<Golf> game = gameInFlight(onMap);
+    int64_t strokes = 1;
+    for (auto _ : state) {
+        game->m_frameTime = Golf::kFrameMs;
+        if (!game->moveBall() || game->m_state != (onMap ? Golf::kStateFlightMap : Golf::kStateFlight)) {
+            state.PauseTiming();
+            strike(*game, onMap);
+            ++strokes;
+            state.ResumeTiming();
+            continue;
+        }
+        game->render();
+        benchmark::DoNotOptimize(game->m_ball->m_position->m_x);
+    }
+    state.counters["strokes"] = double(strokes);
+    stop(game);
+}
+
+void BM_FlightFrameInView(benchmark::State& state) { flightFrames(state, false); }
+BENCHMARK(BM_FlightFrameInView)->Unit(benchmark::kMicrosecond);
+
+void BM_FlightFrameOnMap(benchmark::State& state) { flightFrames(state, true); }
+BENCHMARK(BM_FlightFrameOnMap)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -180,7 +180,7 @@ TEST_F(AimingTest, SoftKeyTwoCancelsTheSwing)
     EXPECT_FALSE(g.m_powerMeter->hasParent());
 }
 
-TEST_F(AimingTest, TheSwingEndsAtTheStrokeSeamAndAimingResumesWithoutAStroke)
+TEST_F(AimingTest, TheEndOfTheSwingStrikesTheBallAndCountsTheStroke)
 {
     Golf& g = aiming(240, 320, true);
     press(gamekey::kSelect);
@@ -190,9 +190,12 @@ TEST_F(AimingTest, TheSwingEndsAtTheStrokeSeamAndAimingResumesWithoutAStroke)
     press(gamekey::kSelect);
     pass();
     ASSERT_EQ(g.m_state, Golf::kStateSwing);
+    int32_t power = g.m_power;
     pass();
-    EXPECT_EQ(g.m_state, Golf::kStateAiming) << "no strike yet: back to aiming";
-    EXPECT_EQ(g.m_holeStrokes, 0) << "no stroke counted";
+    EXPECT_EQ(g.m_state, Golf::kStateFlight) << "the swing strikes the ball";
+    EXPECT_EQ(g.m_holeStrokes, 1);
+    EXPECT_EQ(g.m_power, power);
+    EXPECT_GT(g.m_ball->m_velocity->length(), 0);
 }
 
 TEST_F(AimingTest, PenTapsSwingOnTheGolferAndTurnBesideTheBall)

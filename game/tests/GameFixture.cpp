@@ -1,5 +1,7 @@
 #include "game/tests/GameFixture.h"
 
+#include "game/Pictures.h"
+
 #include "runtime/Clock.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
@@ -31,6 +33,19 @@ bool RecordingDisplay::playWave(Ref<String> name)
 Ref<String> RecordingDisplay::platformName() { return m_pocketPc ? str("PocketPC") : str("Smartphone"); }
 
 void RecordingDisplay::exitProgram(int32_t code) { m_exitCode = code; }
+
+ScarceLibrary::ScarceLibrary(Ref<Vdisplay> display)
+    : Vilib(display, str("golf"))
+{
+}
+
+Ref<Vpicture> ScarceLibrary::loadPicture(int32_t n)
+{
+    Ref<Vpicture> p = Vilib::loadPicture(n);
+    if (n >= pictures::kMaleGolfer && ++m_golferLoads > 6)
+        m_evictHand = (m_evictHand + 1) % m_count;
+    return p;
+}
 
 namespace {
 
@@ -108,8 +123,11 @@ void GameTest::TearDown()
 
 Golf& GameTest::bind(int32_t width, int32_t height, bool pocketPc)
 {
+    // A game made before in the same test is taken apart, so it goes.
+    if (m_game)
+        m_game->removeTree();
     m_display = create<RecordingDisplay>(pocketPc);
-    m_game = create<Golf>();
+    m_game = makeGame();
     m_game->setDisplay(m_display);
     m_game->setSize(width, height);
     return *m_game;
@@ -130,6 +148,36 @@ void GameTest::playHole(int32_t course, int32_t hole)
     if (!m_game->m_terrainView)
         m_game->makeTerrainView();
     m_game->startHole();
+}
+
+Golf& GameTest::onHole(int32_t course, int32_t hole)
+{
+    Golf& g = start(240, 320, true);
+    playHole(course, hole);
+    press('0');
+    pass();
+    g.render();
+    return g;
+}
+
+void GameTest::placeBall(int32_t x, int32_t z)
+{
+    int32_t y = m_game->m_terrain->heightAt(x, z);
+    m_game->m_ballSprite->setWorld(x, y, z);
+    m_game->m_ball->setPosition(x, y, z);
+    m_game->m_ball->setVelocity(0, 0, 0);
+}
+
+bool GameTest::findGround(int32_t kind, int32_t& x, int32_t& z)
+{
+    for (int32_t pz = 8; pz < 504; pz += 4)
+        for (int32_t px = 8; px < 504; px += 4)
+            if (m_game->m_terrain->pictureAt(px << 15, pz << 15) == kind) {
+                x = px << 15;
+                z = pz << 15;
+                return true;
+            }
+    return false;
 }
 
 void GameTest::press(int32_t key)

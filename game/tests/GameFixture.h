@@ -28,6 +28,16 @@ public:
     std::vector<std::string> m_sounds;
 };
 
+// A picture library that has to evict pictures as soon as more than a few
+// golfer pictures are decoded (the hand moves, as an eviction does): a
+// device short of memory.
+class ScarceLibrary : public Vilib {
+public:
+    explicit ScarceLibrary(Ref<Vdisplay> display);
+    Ref<Vpicture> loadPicture(int32_t n) override;
+    int m_golferLoads = 0;
+};
+
 // The virtual millisecond clock of the in-process tests (runtime/Clock.h):
 // sleeping moves it and delivers the input scheduled up to the new time.
 namespace testclock {
@@ -48,11 +58,23 @@ protected:
 
     // The game of a screen, set up as the game thread's first pass does it.
     Golf& start(int32_t width, int32_t height, bool pocketPc);
-    // The game before set-up: bound and sized, nothing else.
+    // The game before set-up: bound and sized, nothing else. A game made
+    // before in the same test is taken apart.
     Golf& bind(int32_t width, int32_t height, bool pocketPc);
+    // The game object bind() makes; a test may make one that records.
+    virtual Ref<Golf> makeGame() { return create<Golf>(); }
     // Sets up and shows a hole as starting it from the state machine does,
     // with the terrain view made first.
     void playHole(int32_t course, int32_t hole);
+
+    // The aiming screen of a hole on a 240 x 320 Pocket PC, its key bar put
+    // away and the screen drawn.
+    Golf& onHole(int32_t course, int32_t hole);
+    // The ball, body and sprite, still on the ground at a course point.
+    void placeBall(int32_t x, int32_t z);
+    // A point of the loaded map of a ground kind, scanning from the top in
+    // steps of 4 pixels; false when there is none.
+    bool findGround(int32_t kind, int32_t& x, int32_t& z);
 
     // Input as the window thread gives it.
     void press(int32_t key);

@@ -52,6 +52,10 @@ std::string unescaped(const std::string& s)
     return out;
 }
 
+// The running device of the child process, for shots taken by probes.
+device::HeadlessBackend* s_backend;
+std::string s_shotDirectory;
+
 void writeAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -95,6 +99,31 @@ void GameReplay::probe(uint64_t ms, Probe probe) { m_probes.emplace(ms, std::mov
 
 void GameReplay::player(Player player) { m_player = std::move(player); }
 
+bool GameReplay::shot(const std::string& name)
+{
+    return s_backend && s_backend->writeScreen(s_shotDirectory + "/" + name + ".png");
+}
+
+bool GameReplay::runHere(const std::string& profile, const std::string& programDir, device::HeadlessOptions options)
+{
+    device::StartOptions start;
+    start.profile = device::findProfile(profile);
+    if (!start.profile)
+        return false;
+    start.resources = &g_programResources;
+    start.modulePath = device::widen(programDir + "/fernhill.exe");
+    s_shotDirectory = options.outputDirectory;
+    auto backend = std::make_unique<device::HeadlessBackend>(std::move(options));
+    device::HeadlessBackend* b = backend.get();
+    s_backend = b;
+    device::start(start, std::move(backend));
+    b->beginRun();
+    static PlatformModule module;
+    char16_t commandLine[1] = { 0 };
+    int code = WinMain(&module, nullptr, commandLine, SW_SHOW);
+    ExitProcess(UINT(code));
+}
+
 GameReplay::Result GameReplay::run(const std::string& outputDirectory)
 {
     Result result;
@@ -137,22 +166,9 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
                 next = std::min(next, m_probes.begin()->first);
             return next > now ? next : now + 1;
         };
-        device::StartOptions start;
-        start.profile = device::findProfile(m_profile);
-        if (!start.profile) {
-            writeAll(out, "error\tno profile " + m_profile + "\n");
-            _exit(2);
-        }
-        start.resources = &g_programResources;
-        start.modulePath = device::widen(m_programDir + "/fernhill.exe");
-        auto backend = std::make_unique<device::HeadlessBackend>(options);
-        device::HeadlessBackend* b = backend.get();
-        device::start(start, std::move(backend));
-        b->beginRun();
-        static PlatformModule module;
-        char16_t commandLine[1] = { 0 };
-        int code = WinMain(&module, nullptr, commandLine, SW_SHOW);
-        ExitProcess(UINT(code));
+        runHere(m_profile, m_programDir, std::move(options));
+        writeAll(out, "error\tno profile " + m_profile + "\n");
+        _exit(2);
     }
     ::close(pipeEnds[1]);
     std::string text;

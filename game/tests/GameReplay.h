@@ -10,6 +10,10 @@
 #include <utility>
 #include <vector>
 
+namespace device {
+struct HeadlessOptions;
+}
+
 // Runs the real program (the shell with its Golf object, on the headless
 // device in virtual time) in a forked child, on an input script in the host
 // program's format. Probes read the running game whenever every program
@@ -55,6 +59,14 @@ public:
     void realTimeLimit(unsigned seconds) { m_realTimeLimit = seconds; }
     // The host's options: where shots go, a log and a sound recording.
     Result run(const std::string& outputDirectory);
+    // From a probe or a player: writes the device's screen as it is now to
+    // NAME.png in the output directory; false when it could not.
+    static bool shot(const std::string& name);
+    // Runs the real program in this process on the headless device as
+    // `profile` from programDir, and ends the process with the program's
+    // exit code; returns false at once when there is no such profile. Shots
+    // go to options.outputDirectory.
+    static bool runHere(const std::string& profile, const std::string& programDir, device::HeadlessOptions options);
 
 private:
     std::string m_profile;

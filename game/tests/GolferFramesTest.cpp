@@ -7,24 +7,6 @@
 
 namespace {
 
-// A library that has to evict pictures as soon as more than a few golfer
-// pictures are decoded (the hand moves, as an eviction does).
-class ScarceLibrary : public Vilib {
-public:
-    ScarceLibrary(Ref<Vdisplay> display)
-        : Vilib(display, str("golf"))
-    {
-    }
-    Ref<Vpicture> loadPicture(int32_t n) override
-    {
-        Ref<Vpicture> p = Vilib::loadPicture(n);
-        if (n >= pictures::kMaleGolfer && ++m_golferLoads > 6)
-            m_evictHand = (m_evictHand + 1) % m_count;
-        return p;
-    }
-    int m_golferLoads = 0;
-};
-
 class GolferFramesTest : public GameTest { };
 
 TEST_F(GolferFramesTest, EnoughMemoryLoadsTheFramesAndKeepsThemAll)

@@ -215,7 +215,8 @@ TEST_F(ReplayRoundTest, TheSameScriptTwiceGivesTheSameBytes)
     const char* script = "400 shot title\n2400 shot menu\n2500 key enter\n3000 key enter\n5000 shot aim\n"
                          "5100 key 4\n5200 key 4\n5300 key 4\n5400 key 4\n5500 key 4\n6000 shot turned\n"
                          "6100 key 7\n7000 shot map\n7100 key 1\n7500 shot zoomed\n7600 key back\n"
-                         "8200 key 1\n8800 shot clubs\n8900 key 5\n9400 key 5\n9600 key 5\n10500 shot swung\n";
+                         "8200 key 1\n8800 shot clubs\n8900 key 5\n9400 key 5\n9600 key 5\n10500 shot swung\n"
+                         "12500 shot flown\n";
     std::ofstream(m_dir.path() + "/script.txt") << script;
     std::vector<std::string> runs;
     for (int run = 0; run < 2; ++run) {
@@ -229,7 +230,7 @@ TEST_F(ReplayRoundTest, TheSameScriptTwiceGivesTheSameBytes)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         std::string all;
         for (const char* f : { "title.png", "menu.png", "aim.png", "turned.png", "map.png", "zoomed.png", "clubs.png",
-                 "swung.png", "sound.wav", "log.txt" }) {
+                 "swung.png", "flown.png", "sound.wav", "log.txt" }) {
             std::string bytes = readAll(out + "/" + f);
             EXPECT_FALSE(bytes.empty()) << f;
             all += std::string(f) + ":" + bytes;
@@ -240,6 +241,8 @@ TEST_F(ReplayRoundTest, TheSameScriptTwiceGivesTheSameBytes)
     EXPECT_TRUE(runs[0] == runs[1]) << "the two runs differ";
     EXPECT_NE(readAll(m_dir.path() + "/run0/aim.png"), readAll(m_dir.path() + "/run0/turned.png"))
         << "the turn shows";
+    EXPECT_NE(readAll(m_dir.path() + "/run0/swung.png"), readAll(m_dir.path() + "/run0/flown.png"))
+        << "the ball flies on";
 }
 
 // The program in a real window (SDL under a virtual X server): the window

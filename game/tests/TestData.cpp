@@ -20,8 +20,12 @@ std::string gameDataDirectory()
 }
 
 ProgramDirectory::ProgramDirectory()
+    : ProgramDirectory(gameDataDirectory())
 {
-    std::string data = gameDataDirectory();
+}
+
+ProgramDirectory::ProgramDirectory(const std::string& data)
+{
     if (data.empty() || !fs::exists(data + "/golf0.bin") || !fs::exists(data + "/f13.bin"))
         return;
     char pattern[] = "/tmp/fernhill-game-XXXXXX";

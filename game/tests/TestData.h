@@ -18,6 +18,8 @@ std::string gameDataDirectory();
 class ProgramDirectory {
 public:
     ProgramDirectory();
+    // The same from the data files in dataDirectory.
+    explicit ProgramDirectory(const std::string& dataDirectory);
     ~ProgramDirectory();
     ProgramDirectory(const ProgramDirectory&) = delete;
     ProgramDirectory& operator=(const ProgramDirectory&) = delete;

@@ -189,6 +189,32 @@ TEST_F(TitleMenuTest, SoundSwitchesAtOnceRewritesTheSaveAndSurvivesARestart)
     EXPECT_TRUE(m_display->m_sounds.empty()) << "no music with sound off";
 }
 
+// Labels keep their font's size on scaled buttons, so each one must sit in
+// the middle of its button as the screen shows it, also after a relabel.
+TEST_F(TitleMenuTest, ButtonLabelsAreCentredOnTheScreen)
+{
+    for (auto [width, height] : { std::pair { 240, 320 }, std::pair { 480, 640 } }) {
+        Golf& g = startToMenu(width, height, true);
+        auto expectCentred = [](Vsprite& button, const char* when) {
+            // The text is drawn from its absolute position at its own size.
+            Vsprite& label = *button.m_firstChild;
+            ASSERT_GT(button.m_absScale, 0x8000) << "the buttons are scaled up";
+            int32_t left = label.m_absX >> 15, top = label.m_absY >> 15;
+            EXPECT_NEAR(2 * left + label.m_width, button.m_left + button.m_right, 2)
+                << when << ": " << textOf(static_cast<Vtext&>(label));
+            EXPECT_NEAR(2 * top + label.m_height, button.m_top + button.m_bottom, 4) << when;
+        };
+        for (Vsprite* button = g.m_mainMenu->m_firstChild.get(); button; button = button->m_next.get())
+            expectCentred(*button, "laid out");
+        Vsprite& last = *g.m_mainMenu->m_firstChild->m_next;
+        g.setTextCentred(static_cast<Vtext*>(last.m_firstChild.get()), str("Player: Female"));
+        g.render();
+        expectCentred(last, "relabelled");
+        m_game->removeTree();
+        m_game = nullptr;
+    }
+}
+
 TEST_F(TitleMenuTest, ExitEndsTheProgramWithZero)
 {
     startToMenu(240, 320, true);

@@ -213,6 +213,8 @@ void HeadlessBackend::finish(int exitCode)
             std::fclose(f);
         }
     }
+    if (m_options.atFinish)
+        m_options.atFinish(exitCode);
 }
 
 } // namespace device

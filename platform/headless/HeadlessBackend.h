@@ -26,6 +26,9 @@ struct HeadlessOptions {
     // to be called; Scheduler::kNever asks only for the next stop. It must
     // not block.
     std::function<uint64_t(uint64_t now)> probe;
+    // Called at the end of the run, after the recordings are written, with
+    // the program's exit code: a tool may write out what its probe gathered.
+    std::function<void(int exitCode)> atFinish;
 };
 
 // No display, no sound card, no real clock: a virtual clock, scripted input,

@@ -1,86 +1,67 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include "platform/Captures.h"
 #include "platform/DeviceCore.h"
 #include "platform/HostInput.h"
+#include "platform/HostOptions.h"
 #include "platform/MediaFiles.h"
 #include "platform/Profiles.h"
 #include "platform/Screen.h"
+#include "platform/UserFolders.h"
 #include "platform/WaveOut.h"
 #include "platform/WideText.h"
 #include "platform/Window.h"
+#include "platform/sdl/Letterbox.h"
 
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace device {
 
-int virtualKeyForSdl(SDL_Keycode key)
+std::string windowTitle(const std::string& programTitle)
 {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return 'A' + int(key - SDLK_a);
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return '0' + int(key - SDLK_0);
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return VK_F1 + int(key - SDLK_F1);
-    if (key >= SDLK_F13 && key <= SDLK_F24)
-        return VK_F1 + 12 + int(key - SDLK_F13);
-    switch (key) {
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_SLASH:
-        return VK_SLASH;
-    default:
-        return 0;
-    }
+    const Profile& p = profile();
+    std::string device = p.oemInfo ? narrow(p.oemInfo) : std::string(p.name);
+    return programTitle + " \xE2\x80\x94 " + device + ", " + std::to_string(p.screenWidth) + " x "
+        + std::to_string(p.screenHeight);
 }
 
 SdlBackend::SdlBackend(SdlOptions options)
     : m_options(std::move(options))
+    , m_sink(m_options.traceInputPath)
 {
 }
 
+SdlBackend::~SdlBackend() = default;
+
 bool SdlBackend::open()
 {
+    if (!m_sink.ready()) {
+        std::fprintf(stderr, "fernhill: cannot write the input trace %s\n", m_options.traceInputPath.c_str());
+        return false;
+    }
+    // Nearest neighbour; and the window's class is the menu entry's name, so
+    // that a desktop shows the installed game's icon for the window.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", FERNHILL_APP_ID);
+    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", FERNHILL_APP_ID);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "fernhill: no display: %s\n", SDL_GetError());
         return false;
     }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        std::fprintf(stderr, "fernhill: no gamepads: %s\n", SDL_GetError());
     const Profile& p = profile();
     int scale = m_options.scale;
     if (scale <= 0) {
         SDL_DisplayMode mode;
         scale = 1;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
-            while ((scale + 1) * p.screenWidth * 10 <= mode.w * 9 && (scale + 1) * p.screenHeight * 10 <= mode.h * 9
-                && scale < 4)
-                ++scale;
+            scale = largestFittingScale(mode.w * 9 / 10, mode.h * 9 / 10, p.screenWidth, p.screenHeight, 4);
     }
-    m_window = SDL_CreateWindow("Fernhill", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, p.screenWidth * scale,
-        p.screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m_window = SDL_CreateWindow(windowTitle("Fernhill").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        p.screenWidth * scale, p.screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         std::fprintf(stderr, "fernhill: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -92,14 +73,13 @@ bool SdlBackend::open()
         std::fprintf(stderr, "fernhill: cannot draw into the window: %s\n", SDL_GetError());
         return false;
     }
-    // A whole zoom factor with black bars keeps every device pixel square.
-    SDL_RenderSetLogicalSize(m_renderer, p.screenWidth, p.screenHeight);
-    SDL_RenderSetIntegerScale(m_renderer, SDL_TRUE);
     m_texture = SDL_CreateTexture(
         m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.screenWidth, p.screenHeight);
     m_wakeEvent = SDL_RegisterEvents(2);
     m_forwardEvent = m_wakeEvent + 1;
     SDL_StartTextInput();
+    if (m_options.fullscreen)
+        setFullscreen(true);
     m_startTicks = SDL_GetTicks();
     return m_texture != nullptr;
 }
@@ -125,6 +105,7 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         while (SDL_PollEvent(&e))
             handle(e);
         uint32_t now = SDL_GetTicks();
+        m_gamepads.tick(now);
         if (m_dirty && now - m_lastPresent >= kPresentMs)
             present();
         if (!m_screenshotTaken && !m_options.screenshotPath.empty() && now - m_startTicks >= m_options.screenshotAtMs)
@@ -138,66 +119,69 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         }
         if (ready())
             return;
-        if (SDL_WaitEventTimeout(&e, m_dirty ? int(kPresentMs) : 50))
+        int wait = m_dirty ? int(kPresentMs) : 50;
+        int repeat = m_gamepads.msToNextRepeat(now);
+        if (repeat >= 0 && repeat < wait)
+            wait = std::max(repeat, 1);
+        if (SDL_WaitEventTimeout(&e, wait))
             handle(e);
     }
 }
 
+void SdlBackend::mouseToScreen(int x, int y, int& screenX, int& screenY, bool& insideWindow)
+{
+    int ww, wh, dw, dh;
+    SDL_GetWindowSize(m_window, &ww, &wh);
+    SDL_GetRendererOutputSize(m_renderer, &dw, &dh);
+    const Profile& p = profile();
+    Letterbox::fit(dw, dh, p.screenWidth, p.screenHeight).toScreen(x, y, ww, wh, dw, dh, screenX, screenY);
+    insideWindow = x >= 0 && y >= 0 && x < ww && y < wh;
+}
+
 void SdlBackend::handle(const SDL_Event& e)
 {
+    int x, y;
+    bool inside;
     switch (e.type) {
     case SDL_QUIT:
         postClose();
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-            postActivate(true);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            postActivate(false);
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            hostResized();
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
-            m_dirty = true;
+        handleWindowEvent(e.window);
         break;
     case SDL_KEYDOWN:
+        perform(m_input.keyDown(e.key));
+        break;
     case SDL_KEYUP:
-        if (int vk = virtualKeyForSdl(e.key.keysym.sym))
-            postKey(vk, e.type == SDL_KEYDOWN);
+        m_input.keyUp(e.key);
         break;
-    case SDL_TEXTINPUT: {
-        // UTF-8 to the device's 8-bit characters (Latin-1); others are dropped.
-        const auto* t = reinterpret_cast<const unsigned char*>(e.text.text);
-        while (*t) {
-            if (*t < 0x80) {
-                postChar(*t++);
-            } else if ((*t & 0xE0) == 0xC0 && (t[1] & 0xC0) == 0x80) {
-                int c = ((t[0] & 0x1F) << 6) | (t[1] & 0x3F);
-                if (c < 256)
-                    postChar(c);
-                t += 2;
-            } else {
-                ++t;
-            }
-        }
+    case SDL_TEXTINPUT:
+        m_input.text(e.text.text);
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) {
-            m_penDown = true;
-            postPen(WM_LBUTTONDOWN, e.button.x, e.button.y);
+            mouseToScreen(e.button.x, e.button.y, x, y, inside);
+            m_input.penDown(x, y);
         }
         break;
     case SDL_MOUSEMOTION:
-        if (m_penDown)
-            postPen(WM_MOUSEMOVE, e.motion.x, e.motion.y);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && m_penDown) {
-            m_penDown = false;
-            postPen(WM_LBUTTONUP, e.button.x, e.button.y);
+        if (m_input.penIsDown()) {
+            mouseToScreen(e.motion.x, e.motion.y, x, y, inside);
+            m_input.penMove(x, y, inside);
         }
         break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            mouseToScreen(e.button.x, e.button.y, x, y, inside);
+            m_input.penUp(x, y);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        m_input.wheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+        break;
     default:
+        if (m_gamepads.handle(e))
+            break;
         if (e.type == m_forwardEvent) {
             SDL_RestoreWindow(m_window);
             SDL_RaiseWindow(m_window);
@@ -205,6 +189,150 @@ void SdlBackend::handle(const SDL_Event& e)
         break;
     }
 }
+
+void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
+{
+    switch (e.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        m_input.focus(true);
+        setMuted(false);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_input.focus(false);
+        m_gamepads.releaseAll();
+        if (m_options.muteWhenUnfocused)
+            setMuted(true);
+        break;
+    case SDL_WINDOWEVENT_LEAVE:
+        m_input.penLost();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        hostResized();
+        m_dirty = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_dirty = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- The window's own commands -------------------------------------------------
+
+void SdlBackend::perform(const HostCommand& command)
+{
+    switch (command.kind) {
+    case HostCommand::None:
+        break;
+    case HostCommand::SetScale:
+        setScale(command.scale);
+        break;
+    case HostCommand::ScaleUp:
+        setScale(currentScale() + 1);
+        break;
+    case HostCommand::ScaleDown:
+        setScale(currentScale() - 1);
+        break;
+    case HostCommand::ToggleFullscreen:
+        setFullscreen(!isFullscreen());
+        break;
+    case HostCommand::CaptureScreen:
+        capture(false);
+        break;
+    case HostCommand::CaptureWindow:
+        capture(true);
+        break;
+    }
+}
+
+int SdlBackend::currentScale()
+{
+    int w, h;
+    if (isFullscreen()) {
+        w = m_windowedWidth;
+        h = m_windowedHeight;
+    } else {
+        SDL_GetWindowSize(m_window, &w, &h);
+    }
+    const Profile& p = profile();
+    return std::max(1, std::min(w / p.screenWidth, h / p.screenHeight));
+}
+
+void SdlBackend::setScale(int scale)
+{
+    const Profile& p = profile();
+    // Never larger than the display can show whole.
+    int most = kMaxScale;
+    SDL_Rect area;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &area) == 0)
+        most = largestFittingScale(area.w, area.h, p.screenWidth, p.screenHeight, kMaxScale);
+    scale = std::clamp(scale, 1, most);
+    if (isFullscreen())
+        setFullscreen(false);
+    SDL_SetWindowSize(m_window, p.screenWidth * scale, p.screenHeight * scale);
+    m_dirty = true;
+    m_sink.note("scale " + std::to_string(scale));
+}
+
+bool SdlBackend::isFullscreen()
+{
+    return (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void SdlBackend::setFullscreen(bool on)
+{
+    if (on == isFullscreen())
+        return;
+    if (on) {
+        // Remembered, as not every window manager restores it.
+        SDL_GetWindowPosition(m_window, &m_windowedX, &m_windowedY);
+        SDL_GetWindowSize(m_window, &m_windowedWidth, &m_windowedHeight);
+    }
+    if (SDL_SetWindowFullscreen(m_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::fprintf(stderr, "fernhill: cannot switch fullscreen: %s\n", SDL_GetError());
+        return;
+    }
+    if (!on) {
+        SDL_SetWindowSize(m_window, m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window, m_windowedX, m_windowedY);
+    }
+    m_dirty = true;
+    m_sink.note(on ? "fullscreen 1" : "fullscreen 0");
+}
+
+void SdlBackend::setMuted(bool muted)
+{
+    if (m_muted.exchange(muted) != muted)
+        m_sink.note(muted ? "mute 1" : "mute 0");
+}
+
+void SdlBackend::capture(bool window)
+{
+    std::string folder = picturesFolder(hostEnvironment(), askXdgUserDirPictures);
+    std::string error, path;
+    if (window) {
+        int w, h;
+        std::vector<uint32_t> pixels;
+        if (!readBack(w, h, pixels))
+            error = std::string("cannot read the window back: ") + SDL_GetError();
+        else
+            path = writeCapture(folder, "-window", w, h, pixels, error);
+        SDL_RenderPresent(m_renderer);
+    } else {
+        const Profile& p = profile();
+        path = writeCapture(folder, "", p.screenWidth, p.screenHeight, screenPixels(), error);
+    }
+    if (path.empty()) {
+        std::fprintf(stderr, "fernhill: no capture: %s\n", error.c_str());
+        return;
+    }
+    std::printf("fernhill: capture%s written to %s\n", window ? " of the window" : "", path.c_str());
+    std::fflush(stdout);
+    m_sink.note("capture " + path);
+}
+
+// ---- Drawing -------------------------------------------------------------------
 
 void SdlBackend::draw()
 {
@@ -220,9 +348,14 @@ void SdlBackend::draw()
         }
         SDL_UnlockTexture(m_texture);
     }
+    // Drawable pixels, not window points: sharp on a high-DPI display.
+    int w, h;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    Letterbox box = Letterbox::fit(w, h, p.screenWidth, p.screenHeight);
+    SDL_Rect target { box.x, box.y, box.width, box.height };
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
 }
 
 void SdlBackend::present()
@@ -232,19 +365,24 @@ void SdlBackend::present()
     SDL_RenderPresent(m_renderer);
 }
 
+bool SdlBackend::readBack(int& width, int& height, std::vector<uint32_t>& pixels)
+{
+    draw();
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    pixels.assign(size_t(width) * size_t(height), 0);
+    return SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), width * 4) == 0;
+}
+
 void SdlBackend::takeScreenshot()
 {
     m_screenshotTaken = true;
-    // Read back what the window is about to show, before it is presented.
-    draw();
     int w, h;
-    SDL_GetRendererOutputSize(m_renderer, &w, &h);
-    std::vector<uint32_t> pixels(size_t(w) * size_t(h));
-    if (SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), w * 4) != 0
-        || !writePng(m_options.screenshotPath, w, h, pixels))
+    std::vector<uint32_t> pixels;
+    if (!readBack(w, h, pixels) || !writePng(m_options.screenshotPath, w, h, pixels))
         std::fprintf(stderr, "fernhill: screenshot failed: %s\n", SDL_GetError());
     else
         std::printf("fernhill: screenshot %dx%d written to %s\n", w, h, m_options.screenshotPath.c_str());
+    std::fflush(stdout);
     SDL_RenderPresent(m_renderer);
 }
 
@@ -255,6 +393,10 @@ void SdlBackend::audioCallback(void* data, Uint8* stream, int length)
     auto* self = static_cast<SdlBackend*>(data);
     std::vector<WAVEHDR*> done;
     size_t played = audioConsume(stream, size_t(length), done);
+    // Muted, the sound still runs its course, so the program's buffers come
+    // back in time as they would.
+    if (self->m_muted)
+        std::memset(stream, 0, size_t(length));
     self->m_position += uint32_t(played);
     // The program's callback runs here, on the audio thread, as on the device.
     audioNotifyDone(done);
@@ -325,13 +467,16 @@ void SdlBackend::bringOtherInstanceForward()
 
 void SdlBackend::windowCreated(HWND window)
 {
-    SDL_SetWindowTitle(m_window, narrow(window->title.c_str()).c_str());
+    SDL_SetWindowTitle(m_window, windowTitle(narrow(window->title.c_str())).c_str());
     const ProgramResources* r = options().resources;
     if (!r || r->iconCount == 0)
         return;
     std::string dir = narrow(options().modulePath.c_str());
     dir.erase(dir.find_last_of("/\\") + 1);
-    if (SDL_Surface* icon = SDL_LoadBMP((dir + r->icons[0].imageFile).c_str())) {
+    SDL_Surface* icon = SDL_LoadBMP((dir + r->icons[0].imageFile).c_str());
+    if (!icon && !m_options.iconFolder.empty())
+        icon = SDL_LoadBMP((m_options.iconFolder + "/" + r->icons[0].imageFile).c_str());
+    if (icon) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);
     }

@@ -3,6 +3,10 @@
 #include "platform/Backend.h"
 #include "platform/SingleInstance.h"
 #include "platform/headless/Script.h"
+#include "platform/sdl/Gamepad.h"
+#include "platform/sdl/HostKeys.h"
+#include "platform/sdl/InputSink.h"
+#include "platform/sdl/WindowInput.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -13,6 +17,8 @@ namespace device {
 
 struct SdlOptions {
     int scale = 0; // whole-number zoom of the device screen; 0: fit the desktop
+    bool fullscreen = false; // start in borderless fullscreen
+    bool muteWhenUnfocused = true;
     std::string instanceLock; // empty: the program's default lock
     std::string screenshotPath; // a read-back of the host window, taken once
     uint32_t screenshotAtMs = 0;
@@ -20,14 +26,20 @@ struct SdlOptions {
     // Timed input as in a headless run, on the real clock from the start.
     std::vector<ScriptEvent> script;
     std::string outputDirectory = ".";
+    std::string traceInputPath; // every input given to the device, one a line
+    std::string iconFolder; // looked in for the window icon when the program directory lacks it
 };
 
 // A real window showing the device screen scaled up by a whole factor
-// (nearest neighbour, aspect kept), real keyboard and mouse (the left button
-// is the pen) and real sound.
+// (nearest neighbour, aspect kept, black bars: platform/sdl/Letterbox.h),
+// in a window or borderless fullscreen; real keyboard, mouse
+// (platform/sdl/WindowInput.h) and game controllers (platform/sdl/Gamepad.h);
+// real sound, muted while the window has no focus if so asked; captures of
+// the screen into the user's pictures folder.
 class SdlBackend final : public Backend {
 public:
     explicit SdlBackend(SdlOptions options);
+    ~SdlBackend() override;
     // Opens the host window; false (with a message) when there is no display.
     bool open();
 
@@ -49,12 +61,29 @@ public:
 private:
     static void audioCallback(void* self, Uint8* stream, int length);
     void handle(const SDL_Event& e);
+    void handleWindowEvent(const SDL_WindowEvent& e);
+    void perform(const HostCommand& command);
+    // A mouse position in window points to device screen pixels.
+    void mouseToScreen(int x, int y, int& screenX, int& screenY, bool& insideWindow);
+    void setScale(int scale);
+    int currentScale();
+    void setFullscreen(bool on);
+    bool isFullscreen();
+    void setMuted(bool muted);
+    // Writes the device screen (or the window as shown) into the pictures
+    // folder and says where.
+    void capture(bool window);
     // Draws the device screen into the host window (not yet shown).
     void draw();
     void present();
+    // What the window is about to show, as 0x00RRGGBB pixels.
+    bool readBack(int& width, int& height, std::vector<uint32_t>& pixels);
     void takeScreenshot();
 
     SdlOptions m_options;
+    DeviceInput m_sink;
+    WindowInput m_input { m_sink };
+    GamepadInput m_gamepads { m_sink };
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
@@ -62,9 +91,10 @@ private:
     Uint32 m_wakeEvent = 0;
     Uint32 m_forwardEvent = 0;
     std::atomic<bool> m_dirty { true };
+    std::atomic<bool> m_muted { false }; // read by the audio thread
     std::atomic<uint32_t> m_position { 0 };
     uint32_t m_lastPresent = 0;
-    bool m_penDown = false;
+    int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;
     bool m_screenshotTaken = false;
     bool m_quitSent = false;
     size_t m_nextEvent = 0;
@@ -72,7 +102,8 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
 };
 
-// The device's virtual key code for a host key, or 0.
-int virtualKeyForSdl(SDL_Keycode key);
+// "Fernhill Golf — Generic Pocket PC, 240 x 320": the program's title and
+// the emulated device.
+std::string windowTitle(const std::string& programTitle);
 
 } // namespace device

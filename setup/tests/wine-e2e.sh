@@ -15,26 +15,14 @@ if [ $# -ne 1 ]; then
 fi
 build=$1
 
-find_wine() {
-  local candidate
-  for candidate in "${FERNHILL_WINE64:-}" /usr/lib/wine/wine64 /usr/lib64/wine/wine64 \
-    "$(command -v wine64 2>/dev/null)" "$(command -v wine 2>/dev/null)"; do
-    if [ -n "$candidate" ] && [ -x "$candidate" ]; then
-      echo "$candidate"
-      return 0
-    fi
-  done
-  return 1
-}
+# shellcheck source=../../scripts/wine-common.sh
+. "$(dirname "$0")/../../scripts/wine-common.sh"
 
 if ! wine=$(find_wine); then
   echo "skipped: wine not installed"
   exit 0
 fi
-wineserver=$(dirname "$wine")/wineserver
-if [ ! -x "$wineserver" ]; then
-  wineserver=$(command -v wineserver 2>/dev/null || true)
-fi
+wineserver=$(find_wineserver "$wine")
 if [ -z "$wineserver" ]; then
   echo "skipped: wineserver not found beside $wine"
   exit 0
@@ -75,24 +63,8 @@ trap 'exit 1' INT TERM
 
 passed=0
 failed=0
-pass() {
-  echo "PASS: $1"
-  passed=$((passed + 1))
-}
-fail() {
-  echo "FAIL: $1"
-  failed=$((failed + 1))
-}
 
-if ! "$wine" wineboot -i >"$work/wineboot.log" 2>&1; then
-  cat "$work/wineboot.log"
-  echo "FAIL: wineboot could not create the prefix"
-  exit 1
-fi
-"$wineserver" -w
-# One server for the whole test: starting it for every program costs seconds.
-"$wineserver" -p
-echo "prefix ready after $(awk -v from="$started" -v to="$(date +%s.%N)" 'BEGIN { printf "%.1f", to - from }') s"
+prepare_prefix
 
 drive=$WINEPREFIX/drive_c
 manager_dir="$drive/Program Files/Fernhill Test Manager"

@@ -4,6 +4,7 @@
 #include "platform/MediaFiles.h"
 #include "platform/SingleInstance.h"
 #include "shell/tests/demo/DemoViewport.h"
+#include "sprites/GameKeys.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -123,9 +124,9 @@ TEST_F(EndToEndTest, ScriptedInputReachesTheSceneAndItsSoundIsRecorded)
     Picture p = loadPicture(out + "/after-input.png");
     ASSERT_EQ(p.width, 240);
     ASSERT_EQ(p.height, 320);
-    // The echo boxes, newest first: the tap (5), the held 5 key (53), the
-    // character e (101), right twice (2, 2).
-    const int32_t keys[] = { 5, 5, 53, 101, 2, 2 };
+    // The echo boxes, newest first: the pen touch and the tap (select), the
+    // held 5 key, the character e, right twice.
+    const int32_t keys[] = { gamekey::kSelect, gamekey::kSelect, '5', 'e', gamekey::kRight, gamekey::kRight };
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(p.at(8 + i * 24 + 10, 18), shown(uint32_t(DemoViewport::keyColor(keys[i])) & 0xFFFFFF))
             << "echo box " << i;

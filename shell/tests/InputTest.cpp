@@ -1,12 +1,14 @@
 #include "shell/Input.h"
 #include "platform/HostInput.h"
 #include "shell/tests/ShellFixture.h"
+#include "sprites/GameKeys.h"
 
 #include <map>
 
 namespace {
 
-// The key tables as a plain map: every code not listed gives 0.
+// The key tables as a plain map of the codes themselves: every code not
+// listed gives 0.
 std::map<int, int> expectedKeys(bool motoQ)
 {
     std::map<int, int> m = { { 8, 7 }, { 13, 5 }, { 27, 7 }, { 32, 32 }, { 37, 1 }, { 38, 3 }, { 39, 2 }, { 40, 4 },
@@ -55,17 +57,17 @@ TEST_F(InputTest, KeyMessagesQueueGameKeysAndHoldThem)
     // Auto-repeat: every key-down message is a press; one release.
     EXPECT_EQ(send(WM_KEYDOWN, VK_LEFT), 1);
     EXPECT_EQ(send(WM_KEYDOWN, VK_LEFT), 1);
-    EXPECT_TRUE(g_game->isKeyDown(1));
+    EXPECT_TRUE(g_game->isKeyDown(gamekey::kLeft));
     EXPECT_EQ(send(WM_KEYUP, VK_LEFT), 1);
-    EXPECT_FALSE(g_game->isKeyDown(1));
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 1, 1 }));
+    EXPECT_FALSE(g_game->isKeyDown(gamekey::kLeft));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kLeft, gamekey::kLeft }));
 
-    // 5 goes down at the press and up at the release.
+    // "5" goes down at the press and up at the release.
     send(WM_KEYDOWN, '5');
-    EXPECT_TRUE(g_game->isKeyDown(53));
+    EXPECT_TRUE(g_game->isKeyDown('5'));
     send(WM_KEYUP, '5');
-    EXPECT_FALSE(g_game->isKeyDown(53));
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 53 }));
+    EXPECT_FALSE(g_game->isKeyDown('5'));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { '5' }));
 
     // Untranslated keys are refused and never reach the game.
     EXPECT_EQ(send(WM_KEYDOWN, 'E'), 0);
@@ -79,7 +81,7 @@ TEST_F(InputTest, ReleasingF1F2OrEscapeAlsoCountsAsAPress)
     struct Case {
         WPARAM vk;
         int32_t key;
-    } cases[] = { { VK_F1, 5 }, { VK_F2, 6 }, { VK_ESCAPE, 7 } };
+    } cases[] = { { VK_F1, gamekey::kSelect }, { VK_F2, gamekey::kSoftKey2 }, { VK_ESCAPE, gamekey::kBack } };
     for (const Case& c : cases) {
         EXPECT_EQ(send(WM_KEYUP, c.vk), 1);
         EXPECT_EQ(drainKeys(), (std::vector<int32_t> { c.key })) << c.vk;
@@ -88,33 +90,33 @@ TEST_F(InputTest, ReleasingF1F2OrEscapeAlsoCountsAsAPress)
     // A key-down of F1 gives a further press; its release another.
     send(WM_KEYDOWN, VK_F1);
     send(WM_KEYUP, VK_F1);
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 5, 5 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kSelect, gamekey::kSelect }));
     // Backspace's release is a plain release.
     send(WM_KEYDOWN, VK_BACK);
     send(WM_KEYUP, VK_BACK);
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 7 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kBack }));
 }
 
 TEST_F(InputTest, TheReleaseOfKey134IsIgnored)
 {
     startShell("pocketpc");
-    g_game->keyDown(5);
+    g_game->keyDown(gamekey::kSelect);
     EXPECT_EQ(send(WM_KEYUP, VK_F23), 0);
-    EXPECT_TRUE(g_game->isKeyDown(5));
+    EXPECT_TRUE(g_game->isKeyDown(gamekey::kSelect));
 }
 
 TEST_F(InputTest, CharactersWithoutKeyTranslationArePressAndRelease)
 {
     startShell("pocketpc");
     send(WM_CHAR, '9');
-    EXPECT_FALSE(g_game->isKeyDown(57));
+    EXPECT_FALSE(g_game->isKeyDown(gamekey::kDigit9));
     send(WM_CHAR, 'e');
     // A character whose code translates as a key is left to the key messages.
     send(WM_CHAR, '5');
     send(WM_CHAR, 13);
     // 200 is queued as a signed byte and has no held bit.
     send(WM_CHAR, 200);
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 57, 101, -56 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kDigit9, 'e', 200 - 256 }));
 }
 
 TEST_F(InputTest, OnAMotoQTheLetterKeysCarryDigits)
@@ -124,7 +126,7 @@ TEST_F(InputTest, OnAMotoQTheLetterKeysCarryDigits)
     send(WM_KEYDOWN, 'E');
     send(WM_KEYUP, 'E');
     send(WM_KEYDOWN, VK_SLASH);
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 50, 48 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { '2', gamekey::kDigit0 }));
 }
 
 TEST_F(InputTest, PenTouchDragAndRelease)
@@ -133,7 +135,7 @@ TEST_F(InputTest, PenTouchDragAndRelease)
     send(WM_LBUTTONDOWN, 0, MAKELPARAM(10, 10));
     EXPECT_EQ(g_game->m_penX.load(), 10);
     EXPECT_EQ(g_game->m_penY.load(), 10);
-    EXPECT_TRUE(g_game->isKeyDown(5));
+    EXPECT_TRUE(g_game->isKeyDown(gamekey::kSelect));
     send(WM_MOUSEMOVE, 1, MAKELPARAM(14, 7));
     EXPECT_EQ(g_game->m_penDX.load(), 4);
     EXPECT_EQ(g_game->m_penDY.load(), -3);
@@ -142,8 +144,8 @@ TEST_F(InputTest, PenTouchDragAndRelease)
     send(WM_LBUTTONUP, 0, MAKELPARAM(21, 8));
     EXPECT_EQ(g_game->m_penX.load(), 21);
     EXPECT_EQ(g_game->m_penY.load(), 8);
-    EXPECT_FALSE(g_game->isKeyDown(5));
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 5 }));
+    EXPECT_FALSE(g_game->isKeyDown(gamekey::kSelect));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kSelect }));
     // The release does not move the previous position.
     EXPECT_EQ(g_penPrevX, 20);
 }
@@ -153,7 +155,7 @@ TEST_F(InputTest, ATapWhileADirectionIsHeldGivesNoSelect)
     startShell("pocketpc");
     send(WM_KEYDOWN, VK_RIGHT);
     send(WM_LBUTTONDOWN, 0, MAKELPARAM(30, 40));
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 2 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kRight }));
 }
 
 TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
@@ -170,6 +172,35 @@ TEST_F(InputTest, DoubleSizeHalvesPenCoordinates)
     send(WM_LBUTTONUP, 0, MAKELPARAM(301, 403));
     EXPECT_EQ(g_game->m_penX.load(), 150);
     EXPECT_EQ(g_game->m_penY.load(), 201);
+}
+
+TEST_F(InputTest, AZoomedWindowDividesPenCoordinatesByTheZoom)
+{
+    startShell(pocketPCWithWindow(720, 960));
+    ASSERT_EQ(g_zoom, 3);
+    send(WM_LBUTTONDOWN, 0, MAKELPARAM(300, 401));
+    EXPECT_EQ(g_game->m_penX.load(), 100);
+    EXPECT_EQ(g_game->m_penY.load(), 133);
+    send(WM_MOUSEMOVE, 1, MAKELPARAM(311, 395));
+    EXPECT_EQ(g_game->m_penDX.load(), 3);
+    EXPECT_EQ(g_game->m_penDY.load(), -2);
+}
+
+// A desktop mouse moves with no button down, and once it holds the capture
+// it may be released outside the window.
+TEST_F(InputTest, AMouseMovingWithoutItsButtonIsNoDragAndOutsidePositionsKeepToTheWindow)
+{
+    startShell("pocketpc");
+    send(WM_MOUSEMOVE, 0, MAKELPARAM(50, 60));
+    EXPECT_EQ(g_game->m_penDX.load(), 0);
+    EXPECT_EQ(g_game->m_penDY.load(), 0);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 300));
+    send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-30, 400));
+    EXPECT_EQ(g_game->m_penDX.load(), -10);
+    EXPECT_EQ(g_game->m_penDY.load(), 19);
+    send(WM_LBUTTONUP, 0, MAKELPARAM(500, -2));
+    EXPECT_EQ(g_game->m_penX.load(), 239);
+    EXPECT_EQ(g_game->m_penY.load(), 0);
 }
 
 // Runs the program's message loop over exactly the messages posted so far.
@@ -202,5 +233,5 @@ TEST_F(InputTest, CtrlQAndCtrlANeverReachTheGame)
     device::postKey('A', true);
     device::postKey('A', false);
     pumpPosted(2, accelerators);
-    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { 42 }));
+    EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kStar }));
 }

@@ -103,6 +103,22 @@ TEST_F(PaintTest, StretchedPathDoublesTheHalfSizeGame)
     expectScreenShowsGame(2);
 }
 
+TEST_F(PaintTest, AZoomedWindowShowsEachGamePixelAsABlockAndRepaintsZoomedRectangles)
+{
+    startShell(pocketPCWithWindow(720, 960));
+    ASSERT_EQ(g_zoom, 3);
+    EXPECT_FALSE(g_useRawFrameBuffer);
+    fillGame();
+    paintAll();
+    expectScreenShowsGame(3);
+    g_display->repaint(10, 20, 30, 40);
+    ASSERT_TRUE(g_window->hasUpdate);
+    EXPECT_EQ(g_window->update.left, 30);
+    EXPECT_EQ(g_window->update.top, 60);
+    EXPECT_EQ(g_window->update.right, 90);
+    EXPECT_EQ(g_window->update.bottom, 120);
+}
+
 TEST_F(PaintTest, RepaintInDoubleSizeInvalidatesWindowPixelsAndGivesUpAfter500Polls)
 {
     startShell("pocketpc-vga");

@@ -9,6 +9,7 @@
 #include "shell/WindowProc.h"
 
 #include "runtime/Clock.h"
+#include "sprites/GameKeys.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,11 +28,21 @@ void resetShellGlobals()
     g_window = nullptr;
     g_clientWidth = g_clientHeight = 0;
     g_isPocketPC = g_isMotoQ = g_doubleSize = g_useRawFrameBuffer = g_active = 0;
+    g_zoom = 1;
     g_activateInfo = SHACTIVATEINFO {};
     g_paintPending = 0;
     g_paintCountdown = 0;
     g_frameBuffer = RawFrameBufferInfo {};
     g_penPrevX = g_penPrevY = 0;
+}
+
+device::Profile pocketPCWithWindow(int width, int height)
+{
+    device::Profile p = *device::findProfile("pocketpc");
+    p.screenWidth = width;
+    p.screenHeight = height;
+    p.windowRect = RECT { 0, 0, width, height };
+    return p;
 }
 
 void ShellTest::SetUp()
@@ -105,7 +116,7 @@ std::vector<int32_t> ShellTest::drainKeys()
     std::vector<int32_t> keys;
     if (!g_game)
         return keys;
-    for (int32_t k = g_game->nextKey(); k != 0; k = g_game->nextKey())
+    for (int32_t k = g_game->nextKey(); k != gamekey::kNone; k = g_game->nextKey())
         keys.push_back(k);
     return keys;
 }

@@ -37,3 +37,6 @@ protected:
 };
 
 void resetShellGlobals();
+
+// A Pocket PC whose full-screen window is width x height.
+device::Profile pocketPCWithWindow(int width, int height);

@@ -73,6 +73,35 @@ TEST_F(StartupTest, DoubleSizeStartsAt480Pixels)
     }
 }
 
+// A window that is exactly a whole multiple, 3 or more, of the 240 by 320
+// screen shows the game at that size, zoomed; any other wide window is
+// double size.
+TEST_F(StartupTest, AWholeMultipleOfThePocketPCScreenZoomsTheGameByThatFactor)
+{
+    struct Case {
+        int width, height;
+        int zoom;
+        int gameWidth, gameHeight;
+    } cases[] = {
+        { 720, 960, 3, 240, 320 },
+        { 960, 1280, 4, 240, 320 },
+        { 720, 961, 2, 360, 480 },
+        { 960, 960, 2, 480, 480 },
+        { 480, 640, 2, 240, 320 },
+        { 240, 320, 1, 240, 320 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        startShell(pocketPCWithWindow(c.width, c.height));
+        EXPECT_EQ(g_zoom, c.zoom);
+        EXPECT_EQ(bool(g_doubleSize), c.zoom > 1);
+        EXPECT_EQ(g_game->m_width, c.gameWidth);
+        EXPECT_EQ(g_game->m_height, c.gameHeight);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(StartupTest, ASecondInstanceBringsTheFirstForwardAndEndsWithZero)
 {
     device::HeadlessOptions ho;
@@ -167,4 +196,18 @@ TEST_F(StartupTest, SizeChangesOnlyRecordTheSizeUntilTheGameExists)
     EXPECT_EQ(g_paintCountdown, 3);
     EXPECT_EQ(g_game->m_width, 240);
     EXPECT_EQ(g_game->m_height, 300);
+}
+
+TEST_F(StartupTest, AMinimizedWindowKeepsTheGamesSize)
+{
+    startShell("pocketpc");
+    g_paintCountdown = 0;
+    send(WM_SIZE, SIZE_MINIMIZED, MAKELPARAM(0, 0));
+    EXPECT_EQ(g_game->m_width, 240);
+    EXPECT_EQ(g_game->m_height, 320);
+    EXPECT_EQ(g_clientWidth, 240);
+    EXPECT_EQ(g_paintCountdown, 0);
+    // Restored, it is sized again.
+    send(WM_SIZE, 0, MAKELPARAM(200, 100));
+    EXPECT_EQ(g_game->m_width, 200);
 }

@@ -1,6 +1,7 @@
 #include "sprites/Viewport.h"
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
+#include "sprites/GameKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -127,38 +128,40 @@ TEST(ViewportUpdateTest, RandomRectanglesKeepTheListDisjointAndCovering)
 
 TEST(ViewportKeyTest, SelectWhileADirectionIsHeldIsNotQueued)
 {
+    using namespace gamekey;
     Ref<Viewport> v = create<Viewport>();
     // Any of the keys 0 to 4 held holds select back; other held keys do not.
-    for (int32_t held : { 0, 1, 2, 3, 4, 6, 7, 32 }) {
+    for (int32_t held : { kNone, kLeft, kRight, kUp, kDown, kSoftKey2, kBack, kSpace }) {
         v->keyDown(held);
         v->nextKey();
-        v->keyDown(5);
-        EXPECT_TRUE(v->isKeyDown(5)) << held;
-        EXPECT_EQ(v->nextKey(), held <= 4 ? 0 : 5) << held;
-        v->keyUp(5);
+        v->keyDown(kSelect);
+        EXPECT_TRUE(v->isKeyDown(kSelect)) << held;
+        EXPECT_EQ(v->nextKey(), isDirection(held) || held == kNone ? kNone : kSelect) << held;
+        v->keyUp(kSelect);
         v->keyUp(held);
     }
-    v->keyDown(2);
-    EXPECT_EQ(v->nextKey(), 2);
-    v->keyDown(5);
-    EXPECT_TRUE(v->isKeyDown(5));
+    v->keyDown(kRight);
+    EXPECT_EQ(v->nextKey(), kRight);
+    v->keyDown(kSelect);
+    EXPECT_TRUE(v->isKeyDown(kSelect));
     EXPECT_FALSE(v->hasKeys());
-    v->keyUp(2);
-    v->keyUp(5);
-    EXPECT_FALSE(v->isKeyDown(2));
-    v->keyDown(5);
-    EXPECT_EQ(v->nextKey(), 5);
-    v->keyUp(5);
+    v->keyUp(kRight);
+    v->keyUp(kSelect);
+    EXPECT_FALSE(v->isKeyDown(kRight));
+    v->keyDown(kSelect);
+    EXPECT_EQ(v->nextKey(), kSelect);
+    v->keyUp(kSelect);
     // Only the low byte counts as select: 261 is held back too while a
     // direction key is down, and being above 57 it never has a held bit.
-    v->keyDown(1);
-    EXPECT_EQ(v->nextKey(), 1);
-    v->keyDown(261);
+    constexpr int32_t kSelectAbove = 256 + kSelect;
+    v->keyDown(kLeft);
+    EXPECT_EQ(v->nextKey(), kLeft);
+    v->keyDown(kSelectAbove);
     EXPECT_FALSE(v->hasKeys());
-    EXPECT_FALSE(v->isKeyDown(261));
-    v->keyUp(1);
-    v->keyDown(261);
-    EXPECT_EQ(v->nextKey(), 5);
+    EXPECT_FALSE(v->isKeyDown(kSelectAbove));
+    v->keyUp(kLeft);
+    v->keyDown(kSelectAbove);
+    EXPECT_EQ(v->nextKey(), kSelect);
 }
 
 TEST(ViewportKeyTest, QueueHoldsNineKeysInOrder)
@@ -208,7 +211,7 @@ TEST(ViewportKeyTest, KeysCrossThreadsInOrder)
     });
     for (int i = 0; i < kCount;) {
         int32_t key = v->nextKey();
-        if (key == 0) {
+        if (key == gamekey::kNone) {
             std::this_thread::yield();
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "TextTestFont.h"
 #include "runtime/Fixed.h"
+#include "sprites/GameKeys.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -109,16 +110,16 @@ TEST_F(MenuTest, KeysMoveAndChoose)
         int32_t key, answer, selected;
     } steps[] = {
         { '5', '5', 1 }, // the item key selects and is returned
-        { 4, 0, 2 }, // down
-        { 4, 0, 0 }, // down wraps to the first
-        { 3, 0, 2 }, // up from the first goes to the last
-        { 3, 0, 1 },
-        { 5, '5', 1 }, // select answers the tag
-        { 10, '5', 1 },
-        { 7, 7, 1 }, // nobody answers back: it comes back unchanged
-        { 1, 1, 1 }, // no colon: left falls through to the tag search
+        { gamekey::kDown, 0, 2 },
+        { gamekey::kDown, 0, 0 }, // wraps to the first
+        { gamekey::kUp, 0, 2 }, // up from the first goes to the last
+        { gamekey::kUp, 0, 1 },
+        { gamekey::kSelect, '5', 1 }, // select answers the tag
+        { gamekey::kEnter, '5', 1 },
+        { gamekey::kBack, gamekey::kBack, 1 }, // nobody answers back: it comes back unchanged
+        { gamekey::kLeft, gamekey::kLeft, 1 }, // no colon: left falls through to the tag search
         { '9', '9', 2 },
-        { 0, 0, 2 },
+        { gamekey::kNone, 0, 2 },
     };
     for (auto s : steps) {
         EXPECT_EQ(menu->handleKey(s.key, 0, 0), s.answer) << "key " << s.key;
@@ -133,7 +134,7 @@ TEST_F(MenuTest, TagsAreSignedBytes)
 {
     Ref<Vmenu> menu = newMenu();
     menu->addTextItem(str("a"), 0x1C8); // low byte 0xC8
-    EXPECT_EQ(menu->handleKey(5, 0, 0), -56);
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, 0, 0), -56);
 }
 
 TEST_F(MenuTest, LeftAndRightChangeAnOption)
@@ -142,10 +143,10 @@ TEST_F(MenuTest, LeftAndRightChangeAnOption)
     menu->addKeyItem(str("New Game"));
     menu->addKeyItem(str("Sound: on"));
     menu->selectByTag('S');
-    EXPECT_EQ(menu->handleKey(1, 0, 0), 'S');
-    EXPECT_EQ(menu->handleKey(2, 0, 0), 'S');
+    EXPECT_EQ(menu->handleKey(gamekey::kLeft, 0, 0), 'S');
+    EXPECT_EQ(menu->handleKey(gamekey::kRight, 0, 0), 'S');
     menu->selectByTag('N');
-    EXPECT_EQ(menu->handleKey(2, 0, 0), 2);
+    EXPECT_EQ(menu->handleKey(gamekey::kRight, 0, 0), gamekey::kRight);
     EXPECT_EQ(menu->getSelectedIndex(), 0);
 }
 
@@ -182,12 +183,12 @@ TEST_F(MenuTest, TapsOnATextMenu)
     ASSERT_EQ(menu->m_left, 100);
     int right = menu->m_right - 1;
     // Any horizontal position inside the menu's bounds counts.
-    EXPECT_EQ(menu->handleKey(5, right, list[2]->m_top), '9');
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, right, list[2]->m_top), '9');
     EXPECT_EQ(menu->getSelectedIndex(), 2);
-    EXPECT_EQ(menu->handleKey(5, 100, list[1]->m_bottom - 1), '5');
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, 100, list[1]->m_bottom - 1), '5');
     // Outside the menu, or in the gap between items: nothing.
-    EXPECT_EQ(menu->handleKey(5, menu->m_right, list[0]->m_top), 0);
-    EXPECT_EQ(menu->handleKey(5, 101, list[0]->m_bottom), 0);
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, menu->m_right, list[0]->m_top), 0);
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, 101, list[0]->m_bottom), 0);
     EXPECT_EQ(menu->getSelectedIndex(), 1);
 }
 
@@ -306,23 +307,23 @@ TEST_F(IconMenuTest, TapsIncludeTheEdgesAndFadeBack)
     ASSERT_EQ(cell->m_left, 61);
     ASSERT_EQ(cell->m_right, 109);
     // The bottom-right corner pixel of the bounds, edges inclusive.
-    EXPECT_EQ(menu->handleKey(5, cell->m_right, cell->m_bottom), '4');
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, cell->m_right, cell->m_bottom), '4');
     Vsprite* icon = cell->m_firstChild.get();
     EXPECT_EQ(icon->m_opacity, kOne);
     EXPECT_EQ(menu->getSelectedIndex(), 3);
     for (int i = 0; i < 32; ++i)
-        menu->handleKey(0, 0, 0);
+        menu->handleKey(gamekey::kNone, 0, 0);
     EXPECT_EQ(icon->m_opacity, kHalf);
-    menu->handleKey(0, 0, 0); // a 33rd call changes nothing
+    menu->handleKey(gamekey::kNone, 0, 0); // a 33rd call changes nothing
     EXPECT_EQ(icon->m_opacity, kHalf);
 
     // A tap that misses every cell answers 0 and keeps the selection.
-    EXPECT_EQ(menu->handleKey(5, 120, 10), 0);
+    EXPECT_EQ(menu->handleKey(gamekey::kSelect, 120, 10), 0);
     EXPECT_EQ(menu->getSelectedIndex(), 3);
     // Keys are looked up by tag; navigation keys mean nothing to icon bars.
     EXPECT_EQ(menu->handleKey('9', 0, 0), '9');
     EXPECT_EQ(menu->getSelectedIndex(), 0);
-    EXPECT_EQ(menu->handleKey(4, 0, 0), 4);
+    EXPECT_EQ(menu->handleKey(gamekey::kDown, 0, 0), gamekey::kDown);
     EXPECT_EQ(menu->getSelectedIndex(), 0);
 }
 
@@ -350,8 +351,9 @@ TEST_F(MenuTest, SelectByTagAndIndex)
 TEST_F(MenuTest, EmptyMenuIgnoresNavigation)
 {
     Ref<Vmenu> menu = newMenu();
-    for (int32_t key : { 1, 2, 3, 4, 5, 10 })
-        EXPECT_EQ(menu->handleKey(key, 0, 0), key == 1 || key == 2 ? key : 0) << key;
+    using namespace gamekey;
+    for (int32_t key : { kLeft, kRight, kUp, kDown, kSelect, kEnter })
+        EXPECT_EQ(menu->handleKey(key, 0, 0), key == kLeft || key == kRight ? key : 0) << key;
     EXPECT_EQ(menu->handleKey('A', 0, 0), 'A');
     menu->highlightSelection();
     menu->dimSelection();
@@ -370,9 +372,9 @@ TEST_F(MenuTest, RefilledMenuFollowsTheNewItems)
     menu->addKeyItem(str("New Game"));
     menu->addKeyItem(str("Exit"));
     EXPECT_EQ(menu->getSelectedIndex(), 2); // none of the items
-    menu->handleKey(4, 0, 0);
+    menu->handleKey(gamekey::kDown, 0, 0);
     EXPECT_EQ(menu->getSelectedIndex(), 0);
-    menu->handleKey(3, 0, 0);
+    menu->handleKey(gamekey::kUp, 0, 0);
     EXPECT_EQ(menu->getSelectedIndex(), 1);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tools/artgen/Canvas.h"
+#include "tools/toolkit/Png.h"
 
 namespace artgen {
 
@@ -229,6 +230,17 @@ bool writeProgramIcons(const std::string& folder)
         return std::fclose(f) == 0 && ok;
     };
     return write(folder + "/fernhill.ico", iconFile()) && write(folder + "/fernhill-icon.bmp", iconBitmapFile());
+}
+
+bool writeIconPngs(const std::string& folder, std::string& error)
+{
+    for (int size : kIconPngSizes) {
+        toolkit::Image image(size, size);
+        image.rgba = drawIconRgba(size);
+        if (!toolkit::writePng(folder + "/fernhill-" + std::to_string(size) + ".png", image, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace artgen

@@ -1,6 +1,6 @@
 // artgen: draws every picture of the game's "golf" library as an RGBA PNG,
 // and the program icon.
-//   artgen --pictures DIR [--icons DIR]
+//   artgen [--pictures DIR] [--icons DIR] [--icon-pngs DIR]
 // The output depends only on this program: two runs give identical files.
 
 #include <cstdio>
@@ -14,27 +14,30 @@
 
 namespace {
 
-const char kUsage[] = "usage: artgen --pictures DIR [--icons DIR]\n"
-                      "  --pictures DIR  draw every picture of the golf library as a PNG into DIR\n"
-                      "  --icons DIR     write the program icon (fernhill.ico, fernhill-icon.bmp) into DIR\n";
+const char kUsage[] = "usage: artgen [--pictures DIR] [--icons DIR] [--icon-pngs DIR]\n"
+                      "  --pictures DIR   draw every picture of the golf library as a PNG into DIR\n"
+                      "  --icons DIR      write the program icon (fernhill.ico, fernhill-icon.bmp) into DIR\n"
+                      "  --icon-pngs DIR  write the program icon as fernhill-16.png ... fernhill-256.png into DIR\n";
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     toolkit::CommandLine args("artgen", kUsage, argc, argv);
-    std::string pictures, icons;
+    std::string pictures, icons, iconPngs;
     while (args.next()) {
         if (args.option("--pictures"))
             pictures = args.text();
         else if (args.option("--icons"))
             icons = args.text();
+        else if (args.option("--icon-pngs"))
+            iconPngs = args.text();
         else
             args.unknown();
     }
     if (args.stopped())
         return args.status();
-    if (pictures.empty() && icons.empty())
+    if (pictures.empty() && icons.empty() && iconPngs.empty())
         return args.usageError();
 
     std::error_code error;
@@ -55,6 +58,14 @@ int main(int argc, char** argv)
         std::filesystem::create_directories(icons, error);
         if (!artgen::writeProgramIcons(icons)) {
             std::fprintf(stderr, "artgen: cannot write the program icon into %s\n", icons.c_str());
+            return 1;
+        }
+    }
+    if (!iconPngs.empty()) {
+        std::filesystem::create_directories(iconPngs, error);
+        std::string why;
+        if (!artgen::writeIconPngs(iconPngs, why)) {
+            std::fprintf(stderr, "artgen: %s\n", why.c_str());
             return 1;
         }
     }

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "course/Vphob.h"
-#include "game/Clubs.h"
 #include "course/VpolyTerrain.h"
+#include "game/Clubs.h"
 #include "runtime/Ref.h"
 
 #include <cstdint>
 
-// One stroke played the way the game plays it, with the game's own ball body:
-// the launch of a shot from club, power and aim, then the ball's flight
-// frame by frame (16 ms frames, no wind) to its outcome: at rest, in the cup,
-// in the water or out of bounds.
+// One stroke played the way the game plays it, with the game's own stroke
+// code (game/Stroke.h: the launch from the club table, the flight of the
+// game's ball body, the cup, rest, water and out-of-bounds rules): the ball
+// flies frame by frame (16 ms frames, no wind) to its outcome.
 class ShotSimulator {
 public:
     enum class Outcome { Rest, Holed, Water, OutOfBounds };
@@ -41,6 +41,8 @@ public:
 private:
     Ref<VpolyTerrain> m_terrain;
     Ref<Vphob> m_ball;
+    Ref<Vector> m_toFlag;
     int32_t m_flagX, m_flagY, m_flagZ;
+    // Like the game's, the rest watch's distance outlives a stroke.
     int32_t m_lastFlagDistance = 0;
 };

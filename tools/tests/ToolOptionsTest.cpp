@@ -30,6 +30,7 @@ struct Tool {
 
 const Tool kTools[] = {
     { "artgen", TOOL_artgen, {}, {} },
+    { "autoplay", TOOL_autoplay, { "--rounds", "two" }, { "--rounds", "two" } },
     { "ballfly", TOOL_ballfly, { "--velocity", "0", "40", "-60", "--frames", "many" }, { "--frames", "many" } },
     { "contactsheet", TOOL_contactsheet, { "--zoom", "2x" }, { "--zoom", "2x" } },
     { "coursec", TOOL_coursec, {}, {} },
@@ -38,6 +39,7 @@ const Tool kTools[] = {
     { "holeplay", TOOL_holeplay, { "--hole", "first" }, { "--hole", "first" } },
     { "holeview", TOOL_holeview, { "--course", "banana" }, { "--course", "banana" } },
     { "piclib", TOOL_piclib, { "pack", "--part-size", "lots" }, { "--part-size", "lots" } },
+    { "shotmatch", TOOL_shotmatch, {}, {} },
     { "swfmake", TOOL_swfmake, {}, {} },
     { "swfshow", TOOL_swfshow, { "map.swf", "--scale", "1,5" }, { "--scale", "1,5" } },
     { "textshot", TOOL_textshot, { "f13.bin", "--panel", "teal" }, { "--panel", "teal" } },

@@ -1,6 +1,7 @@
 #include "shell/tests/demo/DemoViewport.h"
 
 #include "runtime/Files.h"
+#include "sprites/GameKeys.h"
 
 namespace {
 
@@ -116,17 +117,17 @@ void DemoViewport::layout()
 void DemoViewport::frame()
 {
     applySize();
-    for (int32_t key = nextKey(); key != 0; key = nextKey()) {
+    for (int32_t key = nextKey(); key != gamekey::kNone; key = nextKey()) {
         for (int i = kEchoBoxes - 1; i > 0; --i)
             m_keys[i] = m_keys[i - 1];
         m_keys[0] = key;
-        if (key == 1)
+        if (key == gamekey::kLeft)
             m_cursorX -= kCursorStep;
-        else if (key == 2)
+        else if (key == gamekey::kRight)
             m_cursorX += kCursorStep;
-        else if (key == 3)
+        else if (key == gamekey::kUp)
             m_cursorY -= kCursorStep;
-        else if (key == 4)
+        else if (key == gamekey::kDown)
             m_cursorY += kCursorStep;
         if (m_display)
             m_display->playWave(str("demo-beep"));

@@ -8,6 +8,11 @@
 #include <vector>
 
 #include "tools/artgen/ProgramIcon.h"
+#include "tools/toolkit/Png.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
 
 #ifdef ARTGEN_HAVE_SDL
 #include <SDL.h>
@@ -99,4 +104,28 @@ TEST(ProgramIcon, WindowBitmapIsA32BitImageSdlReads)
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
 #endif
+}
+
+// The desktop's icon theme gets the same drawing at each size, round with
+// transparent corners, as PNG files the tools' reader takes back.
+TEST(ProgramIcon, IconPngsOfEverySizeForTheDesktop)
+{
+    char pattern[] = "/tmp/fernhill-icons-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string dir = pattern;
+    std::string error;
+    ASSERT_TRUE(artgen::writeIconPngs(dir, error)) << error;
+    for (int size : artgen::kIconPngSizes) {
+        toolkit::Image image;
+        std::string path = dir + "/fernhill-" + std::to_string(size) + ".png";
+        ASSERT_TRUE(toolkit::readPng(path, image, error)) << error;
+        EXPECT_EQ(image.width, size);
+        EXPECT_EQ(image.height, size);
+        EXPECT_EQ(image.pixel(0, 0)[3], 0) << size;
+        EXPECT_EQ(image.pixel(size / 2, size / 2)[3], 255) << size;
+        EXPECT_EQ(image.rgba, artgen::drawIconRgba(size)) << size;
+        std::remove(path.c_str());
+    }
+    EXPECT_EQ(::rmdir(dir.c_str()), 0) << "nothing else was written";
+    EXPECT_FALSE(artgen::writeIconPngs(dir + "/missing", error));
 }

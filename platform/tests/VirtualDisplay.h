@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class HostProcess;
+
+// A virtual X server (Xvfb, 1280 x 1024) with a window manager (openbox, so
+// that fullscreen windows really fill the screen) for the tests of the real
+// program in a window; DISPLAY points at it while it lives. Programs on it
+// are driven with xdotool.
+class VirtualDisplay {
+public:
+    // Why the tests cannot run here ("" when they can): a missing program.
+    static std::string missingTools();
+
+    explicit VirtualDisplay(const std::string& folder);
+    ~VirtualDisplay();
+    bool ready() const { return m_ready; }
+
+    // Runs xdotool with the arguments (a shell word list); its output.
+    std::string xdotool(const std::string& args) const;
+    // The first window of the process whose name matches, or "" after
+    // timeoutMs.
+    std::string findWindow(int pid, const std::string& name, int timeoutMs = 10000) const;
+    // "WxH" of a window.
+    std::string size(const std::string& window) const;
+
+private:
+    std::unique_ptr<HostProcess> m_server, m_manager;
+    std::string m_folder;
+    bool m_ready = false;
+};

@@ -1,0 +1,258 @@
+// The real program in a real window on a virtual X server with a window
+// manager, driven with xdotool: the zoom keys, fullscreen at the largest
+// whole factor and back to the remembered size, captures of the device
+// screen and of the window, the pen lifted when the mouse leaves, the wheel,
+// and the focus that mutes the sound.
+
+#include "platform/MediaFiles.h"
+#include "platform/tests/HostProcess.h"
+#include "platform/tests/TempFolder.h"
+#include "platform/tests/VirtualDisplay.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+class WindowHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+        GTEST_SKIP() << "the X and SDL libraries are not instrumented";
+#endif
+        std::string missing = VirtualDisplay::missingTools();
+        if (!missing.empty())
+            GTEST_SKIP() << missing;
+        m_display = std::make_unique<VirtualDisplay>(m_root.path());
+        ASSERT_TRUE(m_display->ready()) << "no virtual display";
+        // The game's data files, as the game's tests link them.
+        fs::create_directories(m_root / "program");
+        for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR))) {
+            std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name.rfind("fernhill", 0) != 0)
+                fs::create_symlink(entry.path(), m_root / "program/" + name);
+        }
+    }
+    void TearDown() override
+    {
+        m_games.clear();
+        m_display.reset();
+    }
+    // Starts the game in a window; its window id once the game has made it.
+    std::string start(
+        std::vector<std::string> args, const std::string& name = "game", const HostProcess::Environment& changes = {})
+    {
+        args.insert(args.end(),
+            { "--program-dir", m_root / "program", "--instance-lock", m_root / (name + ".lock"), "--trace-input",
+                m_root / (name + ".trace") });
+        HostProcess::Environment env { { "SDL_AUDIODRIVER", "dummy" }, { "HOME", m_root / "home" },
+            { "XDG_DATA_HOME", "" }, { "XDG_PICTURES_DIR", m_root / "Pictures" } };
+        for (const auto& [variable, value] : changes)
+            env[variable] = value;
+        m_games.push_back(std::make_unique<HostProcess>(FERNHILL_GAME_PROGRAM, args, env, m_root.path()));
+        std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf");
+        EXPECT_FALSE(window.empty()) << "no window";
+        // Past the title: the main menu over the first hole stands still.
+        usleep(3000000);
+        return window;
+    }
+    std::string trace(const std::string& name = "game") { return readFileBytes(m_root / (name + ".trace")); }
+    // Sends keys to the focused window (a real keyboard, not synthetic events).
+    void keys(const std::string& window, const std::string& keys)
+    {
+        m_display->xdotool("windowactivate --sync " + window);
+        m_display->xdotool("key " + keys);
+    }
+    bool sizeBecomes(const std::string& window, const std::string& size)
+    {
+        return waitUntil(5000, [&] { return m_display->size(window) == size; });
+    }
+    // The next capture the game prints, read back.
+    Picture capture(const std::string& window, const std::string& key, std::string* path = nullptr)
+    {
+        size_t before = m_games.front()->out().size();
+        keys(window, key);
+        std::string line;
+        waitUntil(5000, [&] {
+            std::string out = m_games.front()->out().substr(before);
+            size_t end = out.find('\n');
+            line = end == std::string::npos ? "" : out.substr(0, end);
+            return !line.empty();
+        });
+        Picture p;
+        size_t at = line.find(" written to ");
+        EXPECT_NE(at, std::string::npos) << line;
+        if (at == std::string::npos)
+            return p;
+        std::string file = line.substr(at + 12);
+        if (path)
+            *path = file;
+        EXPECT_TRUE(device::readPng(file, p.width, p.height, p.rgb)) << file;
+        keep(file);
+        return p;
+    }
+    // FERNHILL_WINDOW_SHOTS: a folder that keeps the pictures for a look.
+    void keep(const std::string& file)
+    {
+        if (const char* dir = std::getenv("FERNHILL_WINDOW_SHOTS"))
+            fs::copy_file(file, std::string(dir) + "/" + fs::path(file).filename().string(),
+                fs::copy_options::overwrite_existing);
+    }
+    // How many device pixels the picture shows, each as a factor x factor
+    // block at (x0, y0).
+    static int matching(const Picture& device, const Picture& shown, int factor, int x0, int y0)
+    {
+        int same = 0;
+        for (int y = 0; y < device.height; ++y)
+            for (int x = 0; x < device.width; ++x) {
+                uint32_t p = device.at(x, y);
+                same += shown.at(x0 + factor * x, y0 + factor * y) == p
+                    && shown.at(x0 + factor * x + factor - 1, y0 + factor * y + factor - 1) == p;
+            }
+        return same;
+    }
+
+    TempFolder m_root;
+    std::unique_ptr<VirtualDisplay> m_display;
+    std::vector<std::unique_ptr<HostProcess>> m_games;
+};
+
+} // namespace
+
+TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
+{
+    std::string w = start({ "--scale", "2" });
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->xdotool("getwindowname " + w), "Fernhill Golf \xE2\x80\x94 Generic Pocket PC, 240 x 320\n");
+    EXPECT_EQ(m_display->size(w), "480x640");
+
+    std::string devicePath;
+    Picture device = capture(w, "F12", &devicePath);
+    ASSERT_EQ(device.width, 240);
+    ASSERT_EQ(device.height, 320);
+    EXPECT_EQ(devicePath.rfind(m_root / "Pictures/fernhill-", 0), 0u) << devicePath;
+    Picture window = capture(w, "shift+F12");
+    ASSERT_EQ(window.width, 480);
+    ASSERT_EQ(window.height, 640);
+    EXPECT_GT(matching(device, window, 2, 0, 0), 240 * 320 * 99 / 100) << "every device pixel a 2 x 2 block";
+
+    keys(w, "ctrl+3");
+    EXPECT_TRUE(sizeBecomes(w, "720x960"));
+    keys(w, "ctrl+4"); // 1280 rows do not fit the 1024 of the display
+    usleep(500000);
+    EXPECT_EQ(m_display->size(w), "720x960");
+    keys(w, "ctrl+minus");
+    EXPECT_TRUE(sizeBecomes(w, "480x640"));
+    keys(w, "ctrl+equal");
+    EXPECT_TRUE(sizeBecomes(w, "720x960"));
+
+    keys(w, "F11");
+    ASSERT_TRUE(sizeBecomes(w, "1280x1024"));
+    Picture full = capture(w, "shift+F12");
+    ASSERT_EQ(full.width, 1280);
+    ASSERT_EQ(full.height, 1024);
+    // Factor 3 (960 of 1024 rows), centred: 280 columns and 32 rows of black on each side.
+    EXPECT_GT(matching(device, full, 3, 280, 32), 240 * 320 * 99 / 100);
+    for (auto [x, y] : { std::pair { 0, 0 }, { 279, 500 }, { 1000, 500 }, { 640, 31 }, { 640, 992 } })
+        EXPECT_EQ(full.at(x, y), 0u) << x << "," << y;
+    keys(w, "F11");
+    EXPECT_TRUE(sizeBecomes(w, "720x960")) << "the windowed size is remembered";
+    keys(w, "alt+Return");
+    EXPECT_TRUE(sizeBecomes(w, "1280x1024"));
+    keys(w, "alt+Return");
+    EXPECT_TRUE(sizeBecomes(w, "720x960"));
+
+    std::string t = trace();
+    for (const char* line : { "scale 3\n", "scale 2\n", "fullscreen 1\n", "fullscreen 0\n", "capture " })
+        EXPECT_NE(t.find(line), std::string::npos) << line;
+    // The window's own keys never reach the device: not F11 (0x7a), F12
+    // (0x7b), the digits of the zoom nor the Enter of Alt+Enter.
+    for (const char* key : { "key 0x7a", "key 0x7b", "key 0x33", "key 0x34", "key 0x0d" })
+        EXPECT_EQ(t.find(key), std::string::npos) << key << " in\n" << t;
+}
+
+TEST_F(WindowHostTest, StartedInFullscreenItLeavesForTheScaledWindow)
+{
+    std::string w = start({ "--fullscreen", "--scale", "2" });
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->size(w), "1280x1024");
+    keys(w, "F11");
+    EXPECT_TRUE(sizeBecomes(w, "480x640"));
+}
+
+TEST_F(WindowHostTest, ThePenIsLiftedWhenTheMouseLeavesAndTheWheelScrolls)
+{
+    std::string w = start({ "--scale", "2" });
+    ASSERT_FALSE(w.empty());
+    m_display->xdotool("windowactivate --sync " + w);
+    size_t before = trace().size();
+    m_display->xdotool("mousemove --window " + w + " 120 200");
+    m_display->xdotool("mousedown 1");
+    usleep(100000);
+    m_display->xdotool("mousemove --window " + w + " 140 220");
+    usleep(100000);
+    m_display->xdotool("mousemove 1270 1010"); // out of the window, the button still held
+    usleep(100000);
+    m_display->xdotool("mousemove --window " + w + " 100 100");
+    usleep(100000);
+    m_display->xdotool("mouseup 1");
+    m_display->xdotool("click 4");
+    m_display->xdotool("click 5");
+    waitUntil(3000, [&] { return trace().find("key 0x28 up", before) != std::string::npos; });
+    std::string t = trace().substr(before);
+    EXPECT_EQ(t,
+        "pen down 60 100\npen move 70 110\npen up 70 110\n"
+        "key 0x26 down\nkey 0x26 up\nkey 0x28 down\nkey 0x28 up\n");
+}
+
+TEST_F(WindowHostTest, LosingTheFocusTellsTheDeviceAndMutesTheSound)
+{
+    std::string game = start({ "--scale", "1" });
+    std::string quiet = start({ "--scale", "1", "--no-pause-on-focus-loss" }, "quiet");
+    ASSERT_FALSE(game.empty());
+    ASSERT_FALSE(quiet.empty());
+    // What each program was told since the last mark, once it has a whole step.
+    size_t gameMark = 0, quietMark = 0;
+    auto since = [&](const std::string& name, size_t& mark, const std::string& last) {
+        std::string t;
+        waitUntil(3000, [&] {
+            t = trace(name).substr(std::min(mark, trace(name).size()));
+            return t.find(last) != std::string::npos;
+        });
+        mark += t.size();
+        return t;
+    };
+    m_display->xdotool("windowactivate --sync " + game);
+    since("game", gameMark, "mute 0\n");
+    since("quiet", quietMark, "activate 0\n");
+
+    m_display->xdotool("windowactivate --sync " + quiet);
+    EXPECT_EQ(since("game", gameMark, "mute 1\n"), "activate 0\nmute 1\n");
+    EXPECT_EQ(since("quiet", quietMark, "activate 1\n"), "activate 1\n");
+    m_display->xdotool("windowactivate --sync " + game);
+    EXPECT_EQ(since("game", gameMark, "mute 0\n"), "activate 1\nmute 0\n");
+    EXPECT_EQ(since("quiet", quietMark, "activate 0\n"), "activate 0\n") << "--no-pause-on-focus-loss keeps the sound";
+}
+
+TEST_F(WindowHostTest, WithoutAPicturesFolderCapturesGoToTheDataFolder)
+{
+    // No pictures folder set anywhere: xdg-user-dir answers the home folder.
+    std::string w
+        = start({ "--scale", "1" }, "game", { { "XDG_PICTURES_DIR", "" }, { "XDG_CONFIG_HOME", m_root / "config" } });
+    ASSERT_FALSE(w.empty());
+    std::string path;
+    Picture p = capture(w, "F12", &path);
+    EXPECT_EQ(p.width, 240);
+    EXPECT_EQ(p.height, 320);
+    EXPECT_EQ(path.rfind(m_root / "home/.local/share/fernhill/fernhill-", 0), 0u) << path;
+}

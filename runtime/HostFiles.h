@@ -1,0 +1,33 @@
+#pragma once
+
+#include "runtime/Files.h"
+
+#include <cstdio>
+
+// The C run-time's file calls as this host needs them. Paths are 8-bit text:
+// on the handheld and POSIX hosts the low bytes of the UTF-16 program
+// directory; on Windows UTF-8, opened through the run-time's wide-character
+// calls so that any folder name works.
+
+// Appends the UTF-16 directory to path from index n on as this host's path
+// text and advances n; false when it (and a final zero) would not fit in
+// capacity bytes.
+bool hostAppendDirectory(const char16_t* directory, char* path, int& n, int capacity);
+
+std::FILE* hostOpen(const char* path, const char* mode);
+// Flushes the stream and the file's data to the disk; 0 on success.
+int hostSync(std::FILE* file);
+// Renames from over to, replacing it; 0 on success.
+int hostRename(const char* from, const char* to);
+int hostRemove(const char* path);
+
+// True when a new file at this path can be created (it is created and
+// removed again).
+bool hostCanCreate(const char* path);
+// The folder where this host keeps a program's saved files when the
+// program directory cannot be written (on Windows "Fernhill Golf" in the
+// user's application-data folder), with a final separator; false when the
+// host has none. Nothing is created.
+bool hostSaveFolder(char16_t (&folder)[kPathCapacity]);
+// Creates the folder (an existing one is fine); true when it is there.
+bool hostMakeFolder(const char* path);
