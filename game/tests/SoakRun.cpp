@@ -246,6 +246,10 @@ std::string screenOf(Golf& g)
     case Golf::kStateTitle:
         return titleScreen(g);
     case Golf::kStateHoleResult:
+        // The top scores follow a round's last result in the same state.
+        for (Vsprite* c = g.m_firstChild.get(); c; c = c->m_next.get())
+            if (c->m_firstChild && shownText(c->m_firstChild.get()) == "Top Scores")
+                return "top scores";
         return "hole result";
     case Golf::kStateSwingMeter:
         return "swing meter";

@@ -1,5 +1,6 @@
 #include "game/tests/SoakScript.h"
 
+#include "course/HoleTable.h"
 #include "platform/Profiles.h"
 
 #include <algorithm>
@@ -67,8 +68,18 @@ const Weighted kChars[] = {
     { "code", 1 },
 };
 
-enum Gesture { KeyPress, Character, Hold, Tap, Drag, LonePen, Text, Activation, Resize, Idle, Burst };
-const std::vector<int> kGestureWeights = { 55, 12, 5, 10, 6, 1, 1, 2, 2, 3, 2 }; // in Gesture order
+enum Gesture { KeyPress, Character, Hold, Tap, Drag, LonePen, Text, Activation, Resize, Idle, Burst, Stroke };
+const std::vector<int> kGestureWeights = { 55, 12, 5, 10, 6, 1, 1, 2, 2, 3, 2, 20 }; // in Gesture order
+
+// The swing meter fills in about 2.1 s with a club and 3.2 s with the
+// putter; a press after it is full pulls the shot. Strokes stop it well
+// into a club's meter (a full shot), or anywhere (part shots and putts),
+// then leave the ball time to fly before other input comes.
+constexpr int64_t kFullSwingFirstMs = 1300;
+constexpr int64_t kFullSwingLastMs = 2100;
+constexpr int64_t kPartSwingFirstMs = 150;
+constexpr int64_t kPartSwingLastMs = 3100;
+constexpr int64_t kLongestFlightWaitMs = 7000;
 
 template<size_t N> std::vector<int> weightsOf(const Weighted (&table)[N])
 {
@@ -195,6 +206,14 @@ public:
                 t += uint64_t(m_random.between(0, 2));
             }
             return t;
+        case Stroke: {
+            at(t, "key enter");
+            bool full = m_random.percent(50);
+            t += uint64_t(full ? m_random.between(kFullSwingFirstMs, kFullSwingLastMs)
+                               : m_random.between(kPartSwingFirstMs, kPartSwingLastMs));
+            at(t, "key enter");
+            return t + uint64_t(m_random.between(0, kLongestFlightWaitMs));
+        }
         }
         return t;
     }
@@ -232,7 +251,9 @@ void makeSave(Random& random, Plan& plan)
         plan.saveKind = "none";
     } else if (kind < 70) {
         plan.saveKind = "round";
-        int64_t hole = random.between(0, 17);
+        // Often on the last hole, so that a resumed round can end in the
+        // top scores within a run.
+        int64_t hole = random.percent(40) ? kHolesPerCourse - 1 : random.between(0, kHolesPerCourse - 1);
         putWord(b, 0, hole);
         putWord(b, 2, hole * random.between(3, 6));
         putWord(b, 4, random.between(0, 3));

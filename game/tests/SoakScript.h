@@ -13,6 +13,9 @@
 // The keys are biased towards what takes play deeper (select, the digits of
 // the aiming screen and the map, the menu letters), and away from Exit, so
 // that runs spend their time in rounds rather than on the title screen.
+// Strokes (select, then select again with the meter well filled) carry the
+// ball on to the green and the hole; saved rounds are often on their last
+// hole, so that a resumed round can reach the top scores.
 namespace soak {
 
 // A small, fast generator with a 64-bit state (splitmix64).

@@ -109,7 +109,7 @@ TEST_F(SoakRunTest, AfterExitTheProgramStartsAgainWithTheRestOfTheScript)
 }
 
 // The slice: every run ends cleanly, and the runs together get past the
-// title into rounds.
+// title into rounds, strokes, results and the top scores.
 TEST_F(SoakRunTest, TwentySeedsOverEveryDeviceEndCleanlyAndReachTheDeepScreens)
 {
     std::map<std::string, int> reached;
@@ -131,8 +131,10 @@ TEST_F(SoakRunTest, TwentySeedsOverEveryDeviceEndCleanlyAndReachTheDeepScreens)
         titleMs += o.screenMs["title"] + o.screenMs["main menu"];
     }
     EXPECT_EQ(profiles.size(), device::profiles().size());
-    for (const char* deep : { "main menu", "course menu", "aiming", "club menu", "map", "free look", "swing meter" })
+    for (const char* deep : { "main menu", "course menu", "aiming", "club menu", "map", "free look", "swing meter",
+             "flight", "putt", "hole result" })
         EXPECT_GE(reached[deep], 5) << deep << " is reached by a quarter of the runs";
+    EXPECT_GE(reached["top scores"], 1) << "a resumed round's last hole ends in the top scores";
     EXPECT_LT(titleMs * 4, playedMs) << "runs spend most of their time past the title and the main menu";
 }
 
