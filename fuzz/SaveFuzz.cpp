@@ -7,7 +7,8 @@
 // not hold is a finding (abort): settings from a whole block only, a round
 // within the course and hole tables, the hole file of that round loaded, and
 // after the save exactly the 40 bytes of the block on the disk, the game's
-// words in it and every other byte as read.
+// words in it and every other byte as read. Then the round ends: its total
+// goes into the top scores as read, which are shown and saved again.
 
 #include "fuzz/FuzzFiles.h"
 #include "game/Courses.h"
@@ -16,6 +17,7 @@
 #include "game/SaveBlock.h"
 #include "runtime/Clock.h"
 #include "runtime/Vdisplay.h"
+#include "sprites/GameKeys.h"
 #include "sprites/Vfont.h"
 #include "sprites/Vmenu.h"
 
@@ -38,6 +40,7 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kWidth = 176;
 constexpr int32_t kHeight = 220;
+constexpr int32_t kEntryBytes = 4; // a top score: its total, then its course
 
 class QuietDisplay : public Vdisplay {
 public:
@@ -146,6 +149,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int32_t i = 6; i < saveblock::kSize; ++i)
         check(i == saveblock::kCourse || i == saveblock::kCourse + 1 || saved[i] == read[i], "a byte kept as read");
     check(!fs::exists(fuzz::programDirectory() + saveblock::kFileName + ".new"), "no temporary file is left");
+
+    // The round ends: its total goes into the table as read, which is shown
+    // and saved. Whatever the table held, it keeps its other entries in
+    // their order, loses at most its last one and nothing else changes.
+    auto block = [&] {
+        const uint8_t* b = game->m_saveBlock.data();
+        return std::vector<uint8_t>(b, b + game->m_saveBlock.length());
+    };
+    std::vector<uint8_t> before = block();
+    game->insertTopScore();
+    std::vector<uint8_t> after = block();
+    auto entry = [](const std::vector<uint8_t>& b, int32_t i) {
+        size_t at = size_t(saveblock::kTopScores + kEntryBytes * i);
+        return std::vector<uint8_t>(b.begin() + long(at), b.begin() + long(at) + kEntryBytes);
+    };
+    std::vector<uint8_t> made(kEntryBytes);
+    made[0] = uint8_t(game->m_roundStrokes);
+    made[1] = uint8_t(game->m_roundStrokes >> 8);
+    made[2] = uint8_t(game->m_course);
+    made[3] = uint8_t(game->m_course >> 8);
+    int32_t at = 0;
+    while (at < saveblock::kTopScoreEntries && entry(after, at) == entry(before, at) && entry(after, at) != made)
+        ++at;
+    check(at < saveblock::kTopScoreEntries && entry(after, at) == made, "the round is in the table");
+    for (int32_t i = at + 1; i < saveblock::kTopScoreEntries; ++i)
+        check(entry(after, i) == entry(before, i - 1), "the entries below the round move down by one");
+    int32_t tableEnd = saveblock::kTopScores + kEntryBytes * saveblock::kTopScoreEntries;
+    for (int32_t i = 0; i < saveblock::kSize; ++i)
+        check((i >= saveblock::kTopScores && i < tableEnd) || after[size_t(i)] == before[size_t(i)],
+            "only the table changes");
+    game->keyDown(gamekey::kSelect);
+    game->keyUp(gamekey::kSelect);
+    game->showTopScores();
+    game->saveState();
+    check(fileBytes(fuzz::programDirectory() + saveblock::kFileName) == block(),
+        "the file is the block with the round in the table");
 
     game->removeTree();
     game = nullptr;
