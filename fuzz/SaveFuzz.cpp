@@ -150,9 +150,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         check(i == saveblock::kCourse || i == saveblock::kCourse + 1 || saved[i] == read[i], "a byte kept as read");
     check(!fs::exists(fuzz::programDirectory() + saveblock::kFileName + ".new"), "no temporary file is left");
 
-    // The round ends: its total goes into the table as read, which is shown
-    // and saved. Whatever the table held, it keeps its other entries in
-    // their order, loses at most its last one and nothing else changes.
+    // The round ends: its total goes into the table as read (unless it is
+    // worse than all seven lines), which is shown and saved. Whatever the
+    // table held, it keeps its other entries in their order, loses at most
+    // its last one and nothing else changes.
     auto block = [&] {
         const uint8_t* b = game->m_saveBlock.data();
         return std::vector<uint8_t>(b, b + game->m_saveBlock.length());
@@ -172,9 +173,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int32_t at = 0;
     while (at < saveblock::kTopScoreEntries && entry(after, at) == entry(before, at) && entry(after, at) != made)
         ++at;
-    check(at < saveblock::kTopScoreEntries && entry(after, at) == made, "the round is in the table");
-    for (int32_t i = at + 1; i < saveblock::kTopScoreEntries; ++i)
-        check(entry(after, i) == entry(before, i - 1), "the entries below the round move down by one");
+    if (at == saveblock::kTopScoreEntries) {
+        // Left out: a round worse than every line; an empty line takes any.
+        bool full = true;
+        for (int32_t i = 0; i < saveblock::kTopScoreEntries; ++i)
+            full = full && (entry(before, i)[0] | entry(before, i)[1]) != 0;
+        check(full, "a table with an empty line takes the round");
+    } else {
+        check(entry(after, at) == made, "the round is in the table");
+        for (int32_t i = at + 1; i < saveblock::kTopScoreEntries; ++i)
+            check(entry(after, i) == entry(before, i - 1), "the entries below the round move down by one");
+    }
     int32_t tableEnd = saveblock::kTopScores + kEntryBytes * saveblock::kTopScoreEntries;
     for (int32_t i = 0; i < saveblock::kSize; ++i)
         check((i >= saveblock::kTopScores && i < tableEnd) || after[size_t(i)] == before[size_t(i)],
