@@ -181,6 +181,23 @@ def main():
     write(out, "setup", "unterminated", b"\x00" + b"M" * 259 + b"\x01FernhillSetup.exe\x01/Install")
     write(out, "setup", "failed-start", b"\x04C:\\CEAPPMGR.EXE\x01C:/a b/FernhillSetup.exe\x01/install")
 
+    # Save files: a round in progress with settings and top scores, a fresh
+    # block, the short and the long file, and a round past the tables.
+    def block(words, size=40):
+        b = bytearray(40)
+        for offset, value in words:
+            b[offset:offset + 2] = struct.pack("<H", value)
+        return bytes(b[:size]) + b"\xee" * (size - 40)
+    round_ = [(0, 5), (2, 24), (4, 3), (6, 0xA7A6), (8, 0xA9A8), (10, 1),
+              (12, 71), (16, 80), (18, 2), (20, 95), (22, 1)]
+    write(out, "save", "round-in-progress", block(round_))
+    write(out, "save", "fresh", block([]))
+    write(out, "save", "empty", b"")
+    write(out, "save", "short-39", block(round_, 39))
+    write(out, "save", "long-41", block(round_, 41))
+    write(out, "save", "last-hole", block([(0, 17), (2, 70), (4, 2), (10, 2)]))
+    write(out, "save", "past-the-tables", block([(0, 18), (2, 0xFFFF), (4, 0xFFFF), (10, 3)]))
+
 
 if __name__ == "__main__":
     main()

@@ -136,6 +136,8 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
     if (child == 0) {
         ::close(pipeEnds[0]);
         int out = pipeEnds[1];
+        if (m_realTimeLimit > 0)
+            ::alarm(m_realTimeLimit);
         device::HeadlessOptions options;
         std::string error;
         if (!device::parseScript(m_script, options.script, error)) {
@@ -177,6 +179,7 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
     int status = 0;
     ::waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         size_t tab = line.find('\t');

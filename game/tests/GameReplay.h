@@ -42,6 +42,7 @@ public:
 
     struct Result {
         int exitCode = -1; // the program's exit code; -1 when it did not end normally
+        int signal = 0; // the signal that ended it, 0 when it ended normally
         Report report;
     };
 
@@ -52,6 +53,10 @@ public:
     // Runs the probe at the first stop at or after ms (once the game exists).
     void probe(uint64_t ms, Probe probe);
     void player(Player player);
+    // Ends the program with SIGALRM when it runs longer than this in real
+    // time (0: no limit), so that a program stuck in a loop that never
+    // hands over to the device's clock fails instead of hanging the test.
+    void realTimeLimit(unsigned seconds) { m_realTimeLimit = seconds; }
     // The host's options: where shots go, a log and a sound recording.
     Result run(const std::string& outputDirectory);
     // From a probe or a player: writes the device's screen as it is now to
@@ -69,4 +74,5 @@ private:
     std::string m_script;
     std::multimap<uint64_t, Probe> m_probes;
     Player m_player;
+    unsigned m_realTimeLimit = 0;
 };

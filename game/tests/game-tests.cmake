@@ -46,3 +46,29 @@ endif()
 
 fernhill_bench(game_bench SOURCES bench/GameBench.cpp DEPS fernhill_game
   DEFINITIONS FERNHILL_BENCH_DATA="${FERNHILL_DATA_DIR}")
+
+# The save file under faults of the file layer, through the real program and
+# a restart; random play (the soak): its generator, its runs and a short
+# slice of 20 runs as a test. The 1,000 runs are the program game_soak,
+# built by the 'bench' target (scripts/soak.sh runs it).
+if(NOT FERNHILL_GAME_ONLY)
+  fernhill_library(fernhill_game_soak SOURCES tests/SoakScript.cpp tests/SoakRun.cpp
+    DEPS fernhill_game_replay)
+  fernhill_test(game_save_fault_tests SOURCES tests/SaveFaultTest.cpp DEPS fernhill_game_replay)
+  fernhill_test(game_soak_tests SOURCES tests/SoakTest.cpp DEPS fernhill_game_soak)
+  add_dependencies(game_save_fault_tests game_data fernhill)
+  add_dependencies(game_soak_tests game_data fernhill)
+  target_compile_definitions(game_soak_tests PRIVATE FERNHILL_SOAK_BUILD="${PROJECT_BINARY_DIR}")
+  set_tests_properties(game_soak_tests PROPERTIES TIMEOUT 1500)
+
+  add_executable(game_soak EXCLUDE_FROM_ALL bench/GameSoak.cpp)
+  target_include_directories(game_soak PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(game_soak PRIVATE ${FERNHILL_WARNINGS})
+  target_link_libraries(game_soak PRIVATE fernhill_game_soak)
+  target_compile_definitions(game_soak PRIVATE FERNHILL_SOAK_DATA="${FERNHILL_DATA_DIR}"
+    FERNHILL_SOAK_HOST="$<TARGET_FILE:fernhill>" FERNHILL_SOAK_BUILD="${PROJECT_BINARY_DIR}")
+  add_dependencies(game_soak game_data game_fonts game_courses fernhill)
+  if(TARGET bench)
+    add_dependencies(bench game_soak)
+  endif()
+endif()
