@@ -24,6 +24,10 @@ public:
     static constexpr int32_t kGridBytes = kGridSize * kGridSize;
     // Ground pictures are 64 x 64 and tile the map every 64 map pixels.
     static constexpr int32_t kTextureSize = 64;
+    // The map the grid covers, a cell per 2 x 2 map pixels.
+    static constexpr int32_t kMapPixels = 2 * kGridSize;
+    // m_cellRegion of a cell that more than one region may share.
+    static constexpr uint8_t kMixedCell = 255;
 
     VpolyTerrain();
     ~VpolyTerrain() override;
@@ -109,15 +113,17 @@ public:
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);
     // Rebuilds m_cellMax, m_cellCalm and m_highestHeight from m_grid and
-    // m_outsideHeight;
-    // makeHeightMap calls it, code that writes m_grid by hand calls it after.
+    // m_outsideHeight, and m_cellRegion from the region map; makeHeightMap
+    // calls it, code that writes m_grid by hand calls it after.
+    // REQUIRES: m_outsideHeight is a height byte * 4096 (as makeHeightMap
+    // sets it).
     void buildCellTables();
 
     IntArray m_surface;
     IntArray m_surface2;
     int32_t m_outsideHeight;
     ByteArray m_grid;
-    // Per grid cell (i, j), both below 255, derived from m_grid so that the
+    // Per grid cell (i, j), cell j * 256 + i, derived from m_grid so that the
     // perspective view can skip most interpolations:
     // m_cellMax: the highest of the cell's four corner bytes; no height inside
     // the cell exceeds it * 4096.
@@ -126,8 +132,20 @@ public:
     // around it are equal, and so is the outside height where that point can
     // leave the grid): heightAt there is m_cellMax * 4096 and the slope shade
     // leaves colours alone.
+    // Cells of the last row or column (i or j 255) lie outside for heightAt:
+    // their m_cellMax is the outside height's byte and they are calm, so that
+    // one test of a point's cell bounds both of its coordinates.
     ByteArray m_cellMax;
     ByteArray m_cellCalm;
     // The highest height anywhere, inside the grid or outside it.
     int32_t m_highestHeight;
+    // Per grid cell: the region (colour index) regionAt gives for every point
+    // of the cell's 2 x 2 map pixels, or kMixedCell where a crossing may lie
+    // inside the cell (always on a map other than 512 x 512).
+    ByteArray m_cellRegion;
+
+private:
+    void buildCellRegions();
+    // The region of each cell-wide part of map row r, or kMixedCell.
+    void cellRegionsOfRow(int32_t r, uint8_t* out) const;
 };
