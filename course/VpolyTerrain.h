@@ -103,12 +103,22 @@ public:
     // 0..255; the top byte is 0.
     static int32_t shadeColor(int32_t color, int32_t factor)
     {
+        // c + ((c * f) >> 15) is (c * (f + 1.0)) >> 15, never below 0 and
+        // above 255 only for f > 0. Blue and red share one 64-bit product,
+        // in bits 0..23 and 24..47 (c * (f + 1.0) < 2^24).
         int32_t f = factor < -16384 ? -16384 : (factor > 16384 ? 16384 : factor);
-        auto channel = [f](int32_t c) {
-            int32_t v = c + ((c * f) >> 15);
-            return v < 0 ? 0 : (v > 255 ? 255 : v);
-        };
-        return (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) | channel(color & 0xFF);
+        uint32_t k = uint32_t(f + 32768);
+        uint32_t c = uint32_t(color);
+        uint64_t blueRed = uint64_t((c & 0xFF) | ((c & 0xFF0000) << 8)) * uint64_t(k);
+        uint32_t blue = uint32_t(blueRed >> 15) & 0x1FF;
+        uint32_t red = uint32_t(blueRed >> 39) & 0x1FF;
+        uint32_t green = (((c >> 8) & 0xFF) * k) >> 15;
+        if (f > 0) {
+            blue = blue > 255 ? 255 : blue;
+            red = red > 255 ? 255 : red;
+            green = green > 255 ? 255 : green;
+        }
+        return int32_t((red << 16) | (green << 8) | blue);
     }
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);

@@ -1,7 +1,8 @@
 # The perspective terrain view, with its tests and benchmarks.
 target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Vterrain.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SplitTextures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RayCaster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GroundKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HoleTable.cpp)
 

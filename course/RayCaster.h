@@ -1,0 +1,102 @@
+#pragma once
+
+#include "course/TextureForms.h"
+#include "course/VpolyTerrain.h"
+#include "runtime/Ref.h"
+
+#include <climits>
+#include <cstdint>
+
+class Vilib;
+class Vpicture;
+
+// The landscape of the perspective view (see Vterrain): one ray per screen
+// column marched across the terrain's height grid, every ground hit textured
+// with its region's ground picture, slope shaded and written to each screen
+// row it covers, with the ray's distance as the pixels' depth. Made for one
+// drawing, it holds the ground picture of every region meanwhile.
+//
+// World units as in VpolyTerrain; a base step of a ray is 1/16 map pixel
+// forward. Game thread only.
+class RayCaster {
+public:
+    // The camera at (cameraX, cameraY, cameraZ); the horizon at screen row
+    // horizon; ground beyond the map takes region waterIndex. Pixels go to
+    // out, rows of stride words. REQUIRES: the terrain's grid and cell tables
+    // exist (makeHeightMap).
+    // hits: room for a hit per row of the tallest column drawn, plus one
+    // (hitCapacity(rows) words).
+    RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
+        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits);
+    ~RayCaster();
+
+    // Draws column c from row bottom - 1 up to row top at most: the ray along
+    // (dx, dz) per base step, aimed at the row below bottom - 1. Returns the
+    // highest row drawn (bottom when none).
+    int32_t cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz);
+
+    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 1) * int32_t(sizeof(Hit) / 4); }
+
+    // Regions of a region map: one per colour index.
+    static constexpr int32_t kRegions = 64;
+
+    // The ground picture of a region, as the rays use it: 64 x 64 texels
+    // (the picture, a picture of another size tiled, or grey when there is
+    // none) and, for ground that is filtered, its split form.
+    struct Texture {
+        const int32_t* texels = nullptr;
+        // Hits whose z advance per step is below this are filtered:
+        // 32768 (1.0) for filtered ground, INT32_MIN for the rest (fairway
+        // and green keep their stripes, other sizes and grey are not).
+        int32_t filterBelow = INT32_MIN;
+        const SplitColor* split = nullptr;
+    };
+
+private:
+    // A ground hit of a ray, kept until the column's march is over: where it
+    // hit, the ground height there, its grid cell (-1 outside the grid), the
+    // ray's z advance, its base steps to the far end and the column's rows
+    // left above the rows it covers.
+    struct Hit {
+        int32_t x;
+        int32_t z;
+        int32_t g;
+        int32_t cell;
+        int32_t dz;
+        int32_t left;
+        int32_t rowsLeft;
+    };
+    // A span of a map row whose region is known.
+    struct Span {
+        int32_t left; // 1/16 map pixel, inclusive
+        int32_t right; // exclusive
+        const Texture* texture;
+    };
+    static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
+
+    const Hit* march(int32_t top, int32_t bottom, int32_t dx, int32_t dz);
+    int32_t pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance);
+    const Texture& textureAt(int32_t x, int32_t z);
+
+    VpolyTerrain& m_terrain;
+    const uint8_t* const m_grid;
+    const uint8_t* const m_cellMax;
+    const uint8_t* const m_calm;
+    const uint8_t* const m_cellRegion;
+    const int32_t m_outside;
+    const int32_t m_highestHeight;
+    int32_t* const m_out;
+    const int32_t m_stride;
+    const int32_t m_horizon;
+    const int32_t m_cameraX;
+    const int32_t m_cameraY;
+    const int32_t m_cameraZ;
+    Hit* const m_hits;
+    // The ground picture of every region and, last, of the ground beyond
+    // the map; the pictures are held while the caster lives.
+    Texture m_textures[kRegions + 1];
+    Ref<Vpicture> m_holders[kRegions + 1];
+    // A span per map row, for the points of cells more than one region
+    // shares: neighbouring columns cross the same rows.
+    Span m_spans[kMapRows];
+};
