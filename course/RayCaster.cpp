@@ -11,18 +11,9 @@
 
 namespace {
 
-// A base step of a ray is 1/16 map pixel forward.
-constexpr int32_t kBaseStep = fx::kOne / 16;
-constexpr int32_t kFarthest = 0x1FF0; // 8176 base steps, 511 map pixels
-constexpr int32_t kNearest = 128; // rays start 8 map pixels out
-constexpr int32_t kMaxMultiplier = 32;
-// A ray one screen row further from the middle moves by kRowSlope more
-// height units per base step (a focal length of 512 pixels).
-constexpr int32_t kRowSlope = kBaseStep / 512;
-static_assert(kRowSlope == 4);
-// Points with x and z (unsigned) below this lie in a grid cell; those of the
-// last row and column stand for the outside (VpolyTerrain's cell tables).
-constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize) << 16;
+using ray::kFarthest;
+using ray::kNearest;
+using ray::kRowSlope;
 constexpr int32_t kSplitRow = TextureForms::kSplitRow;
 
 using Texture = RayCaster::Texture;
@@ -107,7 +98,7 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     , m_cameraX(cameraX)
     , m_cameraY(cameraY)
     , m_cameraZ(cameraZ)
-    , m_hits(reinterpret_cast<Hit*>(hits))
+    , m_hits(reinterpret_cast<ray::Hit*>(hits))
 {
     terrain.invalidateHit();
     for (int32_t r = 0; r <= kRegions; ++r) {
@@ -171,12 +162,15 @@ inline int32_t RayCaster::pixelWord(int32_t x, int32_t z, int32_t g, int32_t cel
 
 int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz)
 {
-    const Hit* end = march(top, bottom, dx, dz);
+    int32_t dy = (m_horizon - bottom) * kRowSlope;
+    ray::Start start { m_cameraX + kNearest * dx, m_cameraY + kNearest * dy, m_cameraZ + kNearest * dz, dx, dy, dz,
+        bottom - top, m_hits, m_cellMax, m_calm, m_grid, m_outside, m_highestHeight };
+    const ray::Hit* end = ray::march(start);
     // The hits from the nearest on, each written to the rows it covers.
     const int32_t stride = m_stride;
     int32_t* at = m_out + bottom * stride + c;
     int32_t rowsLeft = bottom - top;
-    for (const Hit* h = m_hits; h < end; ++h) {
+    for (const ray::Hit* h = m_hits; h < end; ++h) {
         int32_t word = pixelWord(h->x, h->z, h->g, h->cell, h->dz, kFarthest - h->left);
         for (int32_t n = rowsLeft - h->rowsLeft; n > 0; --n) {
             at -= stride;
@@ -185,152 +179,4 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
         rowsLeft = h->rowsLeft;
     }
     return top + rowsLeft;
-}
-
-// The march of one ray. A base step is 1/16 map pixel forward, fanned out by
-// the column's offset; the vertical step aims at the clip's bottom row. The
-// step doubles while the ray stays above the ground and halves when it
-// overshoots by more than a screen row, and each hit fills every row it
-// covers at once. The row increment is always kRowSlope times the step
-// multiplier. A step well above the ground reads one byte, the cell's
-// highest corner; no calls through virtual slots in here.
-//
-// The march only records its hits; the pixels are made and written
-// afterwards, so that the march keeps its few values in registers. Its
-// states are places in the code: whether the last step was above the
-// ground decides only whether a step above doubles, so the steps after a
-// step below the ground (first), the doubling ones (doubling) and the
-// full-length ones (full, where doubling has ended) each have their own
-// place. The step itself is written out in each: as a shared lambda it cost
-// a tenth more on the host, where the ray's values no longer stayed in
-// registers.
-const RayCaster::Hit* RayCaster::march(int32_t top, int32_t bottom, int32_t dx, int32_t dz)
-{
-    int32_t dy = (m_horizon - bottom) * kRowSlope;
-    int32_t x = m_cameraX + kNearest * dx;
-    int32_t y = m_cameraY + kNearest * dy;
-    int32_t z = m_cameraZ + kNearest * dz;
-    int32_t left = kFarthest - kNearest; // base steps to the ray's far end
-    int32_t multiplier = 1;
-    int32_t rowHeight = kNearest * kRowSlope; // a screen row's height at the ray's distance
-    int32_t rowsLeft = bottom - top; // rows above the last one drawn
-    Hit* hit = m_hits;
-    const uint8_t* const cellMax = m_cellMax;
-    const uint8_t* const calm = m_calm;
-    const uint8_t* const grid = m_grid;
-    int32_t g, cell;
-
-    // The ground height at (x, z) when it is above y, else any height not
-    // above y; cell is the grid cell (-1 outside the grid).
-    auto heightAbove = [&] {
-        if ((uint32_t(x) | uint32_t(z)) < kGridEnd) {
-            cell = int32_t(((uint32_t(z) >> 16) << 8) + (uint32_t(x) >> 16));
-            int32_t highest = int32_t(cellMax[cell]) << 12;
-            if (highest <= y || calm[cell])
-                return highest;
-            return VpolyTerrain::cellHeight(grid + cell, x, z);
-        }
-        cell = -1;
-        return m_outside;
-    };
-
-    // The step before the first counts as above the ground.
-    goto doubling;
-
-first:
-    // The step after one below the ground: above, it does not double.
-    if (multiplier == kMaxMultiplier)
-        goto full;
-    x += dx;
-    y += dy;
-    z += dz;
-    g = heightAbove();
-    if (g - y > 0)
-        goto below;
-    rowHeight += multiplier * kRowSlope;
-    left -= multiplier;
-    if (left <= 0)
-        return hit;
-
-doubling:
-    // Steps above the ground after one above: each doubles the step.
-    while (multiplier < kMaxMultiplier) {
-        x += dx;
-        y += dy;
-        z += dz;
-        g = heightAbove();
-        if (g - y > 0)
-            goto below;
-        rowHeight += multiplier * kRowSlope;
-        dx *= 2;
-        dy *= 2;
-        dz *= 2;
-        multiplier *= 2;
-        left -= multiplier;
-        if (left <= 0)
-            return hit;
-    }
-
-full: {
-    // Full-length steps; the row height grows by 128 with each, and once
-    // the ray is above every height on the map for the rest of its way,
-    // nothing more can be hit.
-    const int32_t start = left;
-    int32_t ceilingY = m_highestHeight;
-    for (;;) {
-        x += dx;
-        y += dy;
-        z += dz;
-        g = heightAbove();
-        if (g - y > 0)
-            break;
-        left -= kMaxMultiplier;
-        if (left <= 0)
-            return hit;
-        if (y >= ceilingY) {
-            if (dy >= 0 || y + ((left + kMaxMultiplier - 1) >> 5) * dy >= ceilingY)
-                return hit;
-            ceilingY = INT32_MAX;
-        }
-    }
-    rowHeight += (start - left) * kRowSlope;
-}
-
-below:
-    if (multiplier > 1 && g - y > rowHeight) {
-        // The step was too long: undo it and halve the step.
-        x -= dx;
-        y -= dy;
-        z -= dz;
-        left += multiplier;
-        dx >>= 1;
-        dy >>= 1;
-        dz >>= 1;
-        multiplier >>= 1;
-        left -= multiplier;
-        goto first;
-    }
-    {
-        // A hit: it fills rows while the ray is below the ground; the next
-        // row up leaving the clip ends the column.
-        int32_t rowIncrement = multiplier * kRowSlope;
-        bool columnFull = false;
-        do {
-            if (rowsLeft == 0) {
-                columnFull = true;
-                break;
-            }
-            --rowsLeft;
-            y += rowHeight;
-            dy += rowIncrement;
-        } while (y < g);
-        *hit++ = Hit { x, z, g, cell, dz, left, rowsLeft };
-        if (columnFull)
-            return hit;
-        rowHeight += rowIncrement;
-        left -= multiplier;
-        if (left <= 0)
-            return hit;
-    }
-    goto first;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/RayMarch.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
@@ -35,7 +36,7 @@ public:
     // highest row drawn (bottom when none).
     int32_t cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz);
 
-    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 1) * int32_t(sizeof(Hit) / 4); }
+    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 1) * int32_t(sizeof(ray::Hit) / 4); }
 
     // Regions of a region map: one per colour index.
     static constexpr int32_t kRegions = 64;
@@ -53,19 +54,6 @@ public:
     };
 
 private:
-    // A ground hit of a ray, kept until the column's march is over: where it
-    // hit, the ground height there, its grid cell (-1 outside the grid), the
-    // ray's z advance, its base steps to the far end and the column's rows
-    // left above the rows it covers.
-    struct Hit {
-        int32_t x;
-        int32_t z;
-        int32_t g;
-        int32_t cell;
-        int32_t dz;
-        int32_t left;
-        int32_t rowsLeft;
-    };
     // A span of a map row whose region is known.
     struct Span {
         int32_t left; // 1/16 map pixel, inclusive
@@ -74,7 +62,6 @@ private:
     };
     static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
-    const Hit* march(int32_t top, int32_t bottom, int32_t dx, int32_t dz);
     int32_t pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance);
     const Texture& textureAt(int32_t x, int32_t z);
 
@@ -91,7 +78,7 @@ private:
     const int32_t m_cameraX;
     const int32_t m_cameraY;
     const int32_t m_cameraZ;
-    Hit* const m_hits;
+    ray::Hit* const m_hits;
     // The ground picture of every region and, last, of the ground beyond
     // the map; the pictures are held while the caster lives.
     Texture m_textures[kRegions + 1];
