@@ -88,8 +88,7 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     : m_terrain(terrain)
     , m_grid(terrain.m_grid.data())
     , m_cellMax(terrain.m_cellMax.data())
-    , m_calm(terrain.m_cellCalm.data())
-    , m_cellRegion(terrain.m_cellRegion.data())
+    , m_cellInfo(terrain.m_cellInfo.data())
     , m_outside(terrain.m_outsideHeight)
     , m_highestHeight(terrain.m_highestHeight)
     , m_out(out)
@@ -135,8 +134,9 @@ const Texture& RayCaster::textureAt(int32_t x, int32_t z)
 // `cell` (-1 outside the grid), with the ray's z advance and distance.
 inline int32_t RayCaster::pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance)
 {
-    uint32_t region = cell >= 0 ? m_cellRegion[cell] : VpolyTerrain::kMixedCell;
-    const Texture& t = region != VpolyTerrain::kMixedCell ? m_textures[region] : textureAt(x, z);
+    uint32_t info = cell >= 0 ? m_cellInfo[cell] : VpolyTerrain::kMixedCell;
+    const Texture& t
+        = (info & VpolyTerrain::kMixedCell) ? textureAt(x, z) : m_textures[info & VpolyTerrain::kRegionBits];
     int32_t texel = groundTexel(t, x, z, dz);
     // The shade: the drop over one map pixel toward +x, +z, halved. A calm
     // cell has none; else the point one map pixel on lies in this cell or
@@ -146,9 +146,9 @@ inline int32_t RayCaster::pixelWord(int32_t x, int32_t z, int32_t g, int32_t cel
     int32_t next = INT32_MIN;
     if (cell < 0) {
         next = VpolyTerrain::gridHeight(m_grid, m_outside, x + fx::kOne, z + fx::kOne);
-    } else if (!m_calm[cell]) {
+    } else if (!(info & VpolyTerrain::kCalmCell)) {
         int32_t on = cell + ((x >> 15) & 1) + (((z >> 15) & 1) << 8);
-        next = m_calm[on] ? int32_t(m_cellMax[on]) << 12
+        next = (m_cellInfo[on] & VpolyTerrain::kCalmCell) ? int32_t(m_cellMax[on]) << 12
                           : VpolyTerrain::cellHeight(m_grid + on, x + fx::kOne, z + fx::kOne);
     }
     if (next != INT32_MIN) {
@@ -164,7 +164,7 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
 {
     int32_t dy = (m_horizon - bottom) * kRowSlope;
     ray::Start start { m_cameraX + kNearest * dx, m_cameraY + kNearest * dy, m_cameraZ + kNearest * dz, dx, dy, dz,
-        bottom - top, m_hits, m_cellMax, m_calm, m_grid, m_outside, m_highestHeight };
+        bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight };
     const ray::Hit* end = ray::march(start);
     // The hits from the nearest on, each written to the rows it covers.
     const int32_t stride = m_stride;

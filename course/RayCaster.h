@@ -68,8 +68,7 @@ private:
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
     const uint8_t* const m_cellMax;
-    const uint8_t* const m_calm;
-    const uint8_t* const m_cellRegion;
+    const uint8_t* const m_cellInfo;
     const int32_t m_outside;
     const int32_t m_highestHeight;
     int32_t* const m_out;

@@ -16,7 +16,7 @@ constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize) << 16;
 #if defined(FERNHILL_ARM_MARCH)
 // The ARM routine reads Start and writes Hit by these offsets.
 static_assert(offsetof(Start, rows) == 24 && offsetof(Start, hits) == 28 && offsetof(Start, cellMax) == 32
-    && offsetof(Start, calm) == 36 && offsetof(Start, grid) == 40 && offsetof(Start, outside) == 44
+    && offsetof(Start, cellInfo) == 36 && offsetof(Start, grid) == 40 && offsetof(Start, outside) == 44
     && offsetof(Start, highestHeight) == 48);
 static_assert(sizeof(Hit) == 28 && offsetof(Hit, rowsLeft) == 16 && offsetof(Hit, g) == 24);
 
@@ -53,7 +53,7 @@ Hit* marchPortable(const Start& s)
     int32_t rowsLeft = s.rows; // rows above the last one drawn
     Hit* hit = s.hits;
     const uint8_t* const cellMax = s.cellMax;
-    const uint8_t* const calm = s.calm;
+    const uint8_t* const info = s.cellInfo;
     const uint8_t* const grid = s.grid;
     int32_t g, cell;
 
@@ -63,7 +63,7 @@ Hit* marchPortable(const Start& s)
         if ((uint32_t(x) | uint32_t(z)) < kGridEnd) {
             cell = int32_t(((uint32_t(z) >> 16) << 8) + (uint32_t(x) >> 16));
             int32_t highest = int32_t(cellMax[cell]) << 12;
-            if (highest <= y || calm[cell])
+            if (highest <= y || (info[cell] & VpolyTerrain::kCalmCell))
                 return highest;
             return VpolyTerrain::cellHeight(grid + cell, x, z);
         }

@@ -43,7 +43,7 @@ struct Start {
     // The terrain's cell tables, grid (256 x 256 bytes each), outside height
     // and highest height.
     const uint8_t* cellMax;
-    const uint8_t* calm;
+    const uint8_t* cellInfo;
     const uint8_t* grid;
     int32_t outside;
     int32_t highestHeight;

@@ -11,9 +11,9 @@
 @   r8 the row height plus 4 * left: a step above the ground or a hit adds
 @   4 * multiplier to the one and takes the multiplier off the other, so the
 @   sum changes only when the step doubles or halves,
-@   r9 the cells' highest corners, r10 their calm flags (the rows left while
-@   a hit fills rows), r11 the cell (-1 outside the grid), r12 the ground
-@   height, lr scratch.
+@   r9 the cells' highest corners, r10 their information (calm in bit 7; the
+@   rows left while a hit fills rows), r11 the cell (-1 outside the grid),
+@   r12 the ground height, lr scratch.
 
         .syntax unified
         .arch   armv5te
@@ -26,7 +26,7 @@ HITS    = 4         @ the next hit record (beside ROWS: one stm stores both)
 GRID    = 8
 OUTSIDE = 12
 HIGHEST = 16
-CALM    = 20
+INFO    = 20
 CACHE   = 24        @ a cell and its line coefficients: cell, a0, a1, b0, b1
 FRAME   = 44        @ with the nine registers pushed, 80 bytes: sp stays 8-aligned
 SAVED   = 28        @ bytes exactHeight pushes above the frame
@@ -43,12 +43,12 @@ fernhillMarchRay:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         add     lr, r0, #START_ROWS
-        ldmia   lr, {r4-r10}            @ rows, hits, cellMax, calm, grid, outside, highest
+        ldmia   lr, {r4-r10}            @ rows, hits, cellMax, cellInfo, grid, outside, highest
         stmia   sp, {r4, r5}            @ ROWS, HITS
         str     r8, [sp, #GRID]
         str     r9, [sp, #OUTSIDE]
         str     r10, [sp, #HIGHEST]
-        str     r7, [sp, #CALM]
+        str     r7, [sp, #INFO]
         mvn     r8, #0
         str     r8, [sp, #CACHE]        @ no cell cached yet
         mov     r9, r6
@@ -206,7 +206,7 @@ hit_row:
         ldr     lr, [sp, #HITS]
         stmia   lr!, {r0, r2, r5, r6, r10, r11, r12}
         stmia   sp, {r10, lr}           @ ROWS, HITS
-        ldr     r10, [sp, #CALM]
+        ldr     r10, [sp, #INFO]
         subs    r6, r6, r7
         bgt     first
         b       done
@@ -228,7 +228,7 @@ done:
 exactHeight:
         push    {r3-r8, lr}
         ldrb    lr, [r10, r11]
-        cmp     lr, #0
+        tst     lr, #0x80               @ calm
         lslne   r12, r12, #12
         bne     9f
         add     lr, sp, #SAVED + CACHE

@@ -140,11 +140,11 @@ void VpolyTerrain::buildCellTables()
     VERIFY(m_outsideHeight >= 0 && m_outsideHeight <= 255 << 12 && (m_outsideHeight & 0xFFF) == 0);
     if (m_cellMax.length() < kGridBytes)
         m_cellMax = allocByte(kGridBytes);
-    if (m_cellCalm.length() < kGridBytes)
-        m_cellCalm = allocByte(kGridBytes);
+    if (m_cellInfo.length() < kGridBytes)
+        m_cellInfo = allocByte(kGridBytes);
     const uint8_t* grid = m_grid.data();
     uint8_t* highest = m_cellMax.data();
-    uint8_t* calm = m_cellCalm.data();
+    uint8_t* calm = m_cellInfo.data(); // 0 or 1 until the regions join the flags
     const uint8_t outside = uint8_t(m_outsideHeight >> 12);
     constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
 
@@ -210,24 +210,24 @@ void VpolyTerrain::buildCellTables()
 
 void VpolyTerrain::buildCellRegions()
 {
-    if (m_cellRegion.length() < kGridBytes)
-        m_cellRegion = allocByte(kGridBytes);
-    uint8_t* cells = m_cellRegion.data();
+    uint8_t* cells = m_cellInfo.data();
     if (m_widthFixed != kMapPixels << 15 || rowCount() != kMapPixels || m_edges.isNull()) {
         // Only the 512 x 512 map has a grid cell per 2 x 2 map pixels.
-        std::memset(cells, kMixedCell, kGridBytes);
+        for (int32_t i = 0; i < kGridBytes; ++i)
+            cells[i] = uint8_t(cells[i] * kCalmCell | kMixedCell);
         return;
     }
     uint8_t rows[2][kGridSize];
     for (int32_t j = 0; j < kGridSize; ++j) {
         cellRegionsOfRow(2 * j, rows[0]);
         cellRegionsOfRow(2 * j + 1, rows[1]);
-        // Where the two rows differ, one of them is kMixedCell or the
-        // regions differ: a byte of all ones marks the cell mixed.
+        // Where the two rows differ, one of them is mixed or the regions
+        // differ: the cell is mixed. The calm flag (0 or 1) moves to its bit.
+        uint8_t* out = cells + j * kGridSize;
         uint8_t both[kGridSize];
         for (int32_t i = 0; i < kGridSize; ++i)
-            both[i] = uint8_t(rows[0][i] | (rows[0][i] == rows[1][i] ? 0 : kMixedCell));
-        std::memcpy(cells + j * kGridSize, both, kGridSize);
+            both[i] = uint8_t(out[i] * kCalmCell | rows[0][i] | (rows[0][i] == rows[1][i] ? 0 : kMixedCell));
+        std::memcpy(out, both, kGridSize);
     }
 }
 

@@ -26,8 +26,11 @@ public:
     static constexpr int32_t kTextureSize = 64;
     // The map the grid covers, a cell per 2 x 2 map pixels.
     static constexpr int32_t kMapPixels = 2 * kGridSize;
-    // m_cellRegion of a cell that more than one region may share.
-    static constexpr uint8_t kMixedCell = 255;
+    // m_cellInfo: a calm cell, a cell more than one region may share, and
+    // the bits of the region of a cell that lies in one.
+    static constexpr uint8_t kCalmCell = 0x80;
+    static constexpr uint8_t kMixedCell = 0x40;
+    static constexpr uint8_t kRegionBits = 0x3F;
 
     VpolyTerrain();
     ~VpolyTerrain() override;
@@ -122,9 +125,9 @@ public:
     }
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);
-    // Rebuilds m_cellMax, m_cellCalm and m_highestHeight from m_grid and
-    // m_outsideHeight, and m_cellRegion from the region map; makeHeightMap
-    // calls it, code that writes m_grid by hand calls it after.
+    // Rebuilds m_cellMax, m_cellInfo and m_highestHeight from m_grid,
+    // m_outsideHeight and the region map; makeHeightMap calls it, code that
+    // writes m_grid by hand calls it after.
     // REQUIRES: m_outsideHeight is a height byte * 4096 (as makeHeightMap
     // sets it).
     void buildCellTables();
@@ -133,26 +136,33 @@ public:
     IntArray m_surface2;
     int32_t m_outsideHeight;
     ByteArray m_grid;
-    // Per grid cell (i, j), cell j * 256 + i, derived from m_grid so that the
-    // perspective view can skip most interpolations:
+    // Per grid cell (i, j), cell j * 256 + i, derived from m_grid and the
+    // region map so that the perspective view can skip most interpolations
+    // and region lookups:
     // m_cellMax: the highest of the cell's four corner bytes; no height inside
     // the cell exceeds it * 4096.
-    // m_cellCalm: 1 when the cell is flat and every point one map pixel
-    // toward +x, +z of a point in it has the same height (the 3 x 3 corners
-    // around it are equal, and so is the outside height where that point can
-    // leave the grid): heightAt there is m_cellMax * 4096 and the slope shade
-    // leaves colours alone.
+    // m_cellInfo: kCalmCell when the cell is flat and every point one map
+    // pixel toward +x, +z of a point in it has the same height (the 3 x 3
+    // corners around it are equal, and so is the outside height where that
+    // point can leave the grid): heightAt there is m_cellMax * 4096 and the
+    // slope shade leaves colours alone. In the low bits the region (colour
+    // index) regionAt gives for every point of the cell's 2 x 2 map pixels,
+    // or kMixedCell where a crossing may lie inside the cell (always on a map
+    // other than 512 x 512).
     // Cells of the last row or column (i or j 255) lie outside for heightAt:
     // their m_cellMax is the outside height's byte and they are calm, so that
     // one test of a point's cell bounds both of its coordinates.
     ByteArray m_cellMax;
-    ByteArray m_cellCalm;
+    ByteArray m_cellInfo;
     // The highest height anywhere, inside the grid or outside it.
     int32_t m_highestHeight;
-    // Per grid cell: the region (colour index) regionAt gives for every point
-    // of the cell's 2 x 2 map pixels, or kMixedCell where a crossing may lie
-    // inside the cell (always on a map other than 512 x 512).
-    ByteArray m_cellRegion;
+
+    bool cellCalm(int32_t cell) const { return (m_cellInfo[cell] & kCalmCell) != 0; }
+    // The region of every point of the cell, or -1 when the cell is mixed.
+    int32_t cellRegion(int32_t cell) const
+    {
+        return (m_cellInfo[cell] & kMixedCell) ? -1 : m_cellInfo[cell] & kRegionBits;
+    }
 
 private:
     void buildCellRegions();

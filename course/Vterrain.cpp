@@ -200,8 +200,7 @@ void Vterrain::renderLandscape(
     VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
     if (!m_terrain || m_terrain->m_grid.length() < VpolyTerrain::kGridBytes
         || m_terrain->m_cellMax.length() < VpolyTerrain::kGridBytes
-        || m_terrain->m_cellCalm.length() < VpolyTerrain::kGridBytes
-        || m_terrain->m_cellRegion.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
+        || m_terrain->m_cellInfo.length() < VpolyTerrain::kGridBytes || m_sky.length() < bottom
         || m_topRow.length() < right) {
         // Without a terrain (or before the sky exists) there is nothing to
         // march: the view shows sky only.

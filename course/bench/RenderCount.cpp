@@ -129,7 +129,10 @@ int loadHoles(int32_t frames, int32_t course, int32_t hole)
         sum = (sum ^ uint32_t(v)) * 16777619u;
     for (int32_t j = 0; j < VpolyTerrain::kGridSize - 1; ++j) {
         sum = checksumBytes(t.m_cellMax.data() + j * VpolyTerrain::kGridSize, VpolyTerrain::kGridSize - 1, sum);
-        sum = checksumBytes(t.m_cellCalm.data() + j * VpolyTerrain::kGridSize, VpolyTerrain::kGridSize - 1, sum);
+        uint8_t calm[VpolyTerrain::kGridSize];
+        for (int32_t i = 0; i < VpolyTerrain::kGridSize - 1; ++i)
+            calm[i] = t.cellCalm(j * VpolyTerrain::kGridSize + i) ? 1 : 0;
+        sum = checksumBytes(calm, VpolyTerrain::kGridSize - 1, sum);
     }
     std::printf("hole %d:%d x %d loads, checksum %08x\n", int(course), int(hole), int(frames), unsigned(sum));
     return 0;

@@ -34,7 +34,7 @@ std::vector<ray::Start> raysOf(VpolyTerrain& t, const Camera& cam, std::vector<r
         int32_t dz = ((o * sine) >> 15) - (cosine >> 4);
         int32_t dy = (cam.horizon - cam.bottom) * ray::kRowSlope;
         rays.push_back(ray::Start { x + ray::kNearest * dx, y + ray::kNearest * dy, z + ray::kNearest * dz, dx, dy, dz,
-            rows, room.data(), t.m_cellMax.data(), t.m_cellCalm.data(), t.m_grid.data(), t.m_outsideHeight,
+            rows, room.data(), t.m_cellMax.data(), t.m_cellInfo.data(), t.m_grid.data(), t.m_outsideHeight,
             t.m_highestHeight });
     }
     return rays;

@@ -79,13 +79,13 @@ TEST(TerrainHeight, BilinearBetweenCellCorners)
 void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPerCell)
 {
     ASSERT_EQ(t.m_cellMax.length(), 65536);
-    ASSERT_EQ(t.m_cellCalm.length(), 65536);
+    ASSERT_EQ(t.m_cellInfo.length(), 65536);
     int32_t calmCells = 0;
     for (int32_t j = 0; j < 255; ++j) {
         for (int32_t i = 0; i < 255; ++i) {
             int32_t cell = j * 256 + i;
             int32_t top = t.m_cellMax[cell] << 12;
-            bool calm = t.m_cellCalm[cell] != 0;
+            bool calm = t.cellCalm(cell);
             calmCells += calm;
             // The plain definitions: the highest of the four corners; calm
             // when the 3 x 3 corners from (i, j) on are equal and, where a
@@ -119,7 +119,7 @@ void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPer
     for (int32_t k = 0; k < 256; ++k) {
         for (int32_t cell : { 255 * 256 + k, k * 256 + 255 }) {
             ASSERT_EQ(t.m_cellMax[cell] << 12, t.m_outsideHeight) << "cell " << cell % 256 << "," << cell / 256;
-            ASSERT_EQ(t.m_cellCalm[cell], 1) << "cell " << cell % 256 << "," << cell / 256;
+            ASSERT_TRUE(t.cellCalm(cell)) << "cell " << cell % 256 << "," << cell / 256;
             int32_t x = ((cell % 256) << 16) + int32_t(rng() & 0xFFFF), z = ((cell / 256) << 16) + int32_t(rng() & 0xFFFF);
             ASSERT_EQ(t.heightAt(x, z), t.m_outsideHeight);
             ASSERT_EQ(t.heightAt(x + kOne, z + kOne), t.m_outsideHeight);
@@ -151,19 +151,19 @@ TEST(TerrainCellTables, BoundEveryHeightAndMarkOnlyCalmCells)
     t->buildCellTables();
     expectCellTablesHold(*t, rng, 6);
     EXPECT_EQ(t->m_highestHeight, int32_t(*std::max_element(t->m_grid.data(), t->m_grid.data() + 65536)) << 12);
-    EXPECT_EQ(t->m_cellCalm[220 * 256 + 220], 1) << "inside the plateau";
-    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 0) << "its points toward +z may leave the grid";
-    EXPECT_EQ(t->m_cellCalm[220 * 256 + 199], 0) << "its neighbour toward +x is higher";
+    EXPECT_TRUE(t->cellCalm(220 * 256 + 220)) << "inside the plateau";
+    EXPECT_FALSE(t->cellCalm(254 * 256 + 220)) << "its points toward +z may leave the grid";
+    EXPECT_FALSE(t->cellCalm(220 * 256 + 199)) << "its neighbour toward +x is higher";
     for (int32_t j = 28; j <= 30; ++j)
         for (int32_t i = 168; i <= 170; ++i)
-            EXPECT_EQ(t->m_cellCalm[j * 256 + i], 0) << "around the bump, " << i << "," << j;
-    EXPECT_EQ(t->m_cellCalm[30 * 256 + 171], 1) << "right of the bump";
+            EXPECT_FALSE(t->cellCalm(j * 256 + i)) << "around the bump, " << i << "," << j;
+    EXPECT_TRUE(t->cellCalm(30 * 256 + 171)) << "right of the bump";
     EXPECT_EQ(t->m_cellMax[30 * 256 + 169], 21);
 
     // Where the outside height equals the plateau, the last cells are calm.
     t->m_outsideHeight = 90 * 4096;
     t->buildCellTables();
-    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 1);
+    EXPECT_TRUE(t->cellCalm(254 * 256 + 220));
     expectCellTablesHold(*t, rng, 3);
 
     // Random grids and a map-built terrain.
@@ -189,12 +189,12 @@ TEST(TerrainCellTables, TheOutsideHeightMustBeAHeightByte)
 // the last lookup of its row left); returns the share of such cells.
 double expectCellRegionsHold(VpolyTerrain& t, std::mt19937& rng)
 {
-    EXPECT_EQ(t.m_cellRegion.length(), 65536);
+    EXPECT_EQ(t.m_cellInfo.length(), 65536);
     std::vector<std::pair<int32_t, int32_t>> points;
     int32_t named = 0;
     for (int32_t j = 0; j < 256; ++j) {
         for (int32_t i = 0; i < 256; ++i) {
-            if (t.m_cellRegion[j * 256 + i] == VpolyTerrain::kMixedCell)
+            if (t.cellRegion(j * 256 + i) < 0)
                 continue;
             ++named;
             for (int32_t k = 0; k < 8; ++k) {
@@ -210,8 +210,8 @@ double expectCellRegionsHold(VpolyTerrain& t, std::mt19937& rng)
             std::shuffle(points.begin(), points.end(), rng);
         for (auto [x, z] : points) {
             int32_t cell = (z >> 16) * 256 + (x >> 16);
-            EXPECT_EQ(t.regionAt(x, z), t.m_cellRegion[cell]) << "point " << x << "," << z;
-            if (t.regionAt(x, z) != t.m_cellRegion[cell])
+            EXPECT_EQ(t.regionAt(x, z), t.cellRegion(cell)) << "point " << x << "," << z;
+            if (t.regionAt(x, z) != t.cellRegion(cell))
                 return 0;
         }
     }
@@ -247,11 +247,11 @@ TEST(TerrainCellTables, CellRegionsAgreeWithTheRegionMap)
     double share = expectCellRegionsHold(*t, rng);
     EXPECT_GT(share, 0.9) << "cells away from every edge have their region";
     // Inside and outside an even rectangle, the cells by its sides too.
-    EXPECT_EQ(t->m_cellRegion[15 * 256 + 100], 0);
-    EXPECT_EQ(t->m_cellRegion[30 * 256 + 10], fills[0]);
-    EXPECT_EQ(t->m_cellRegion[30 * 256 + 9], 0);
-    EXPECT_EQ(t->m_cellRegion[100 * 256 + 100], fills[5]);
-    EXPECT_EQ(t->m_cellRegion[20 * 256 + 75], VpolyTerrain::kMixedCell) << "cut by the odd rectangle";
+    EXPECT_EQ(t->cellRegion(15 * 256 + 100), 0);
+    EXPECT_EQ(t->cellRegion(30 * 256 + 10), fills[0]);
+    EXPECT_EQ(t->cellRegion(30 * 256 + 9), 0);
+    EXPECT_EQ(t->cellRegion(100 * 256 + 100), fills[5]);
+    EXPECT_EQ(t->cellRegion(20 * 256 + 75), -1) << "cut by the odd rectangle";
     // A map of another size names no cell.
     Ref<VpolyTerrain> other = create<VpolyTerrain>();
     other->init(512, 300, 64, 8);
@@ -259,7 +259,7 @@ TEST(TerrainCellTables, CellRegionsAgreeWithTheRegionMap)
     other->endEdges();
     other->makeHeightMap();
     for (int32_t cell = 0; cell < 65536; cell += 97)
-        ASSERT_EQ(other->m_cellRegion[cell], VpolyTerrain::kMixedCell);
+        ASSERT_EQ(other->cellRegion(cell), -1);
 }
 
 TEST(TerrainShade, FactorsBrightenDarkenAndClamp)
