@@ -23,6 +23,7 @@ target_link_libraries(fernhill_course_scenes PUBLIC fernhill_course)
 
 fernhill_test(course_view_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RayMarchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/RayViews.cpp
   DEPS fernhill_course_scenes)
 
 fernhill_bench(course_view_bench
