@@ -61,115 +61,48 @@ fernhillMarchRay:
         orr     r8, r8, #0xC0           @ row height 512 + 4 * left
         b       doubling                @ the step before the first counts as above
 
-@ The step after one below the ground: above, it does not double.
-first:
-        cmp     r7, #32
-        beq     full
+@ A step: the ray moves on, and the highest corner of its cell decides when
+@ it is certainly above the ground; else the exact height in r12 (cell r11,
+@ -1 outside the grid) decides.
+.macro STEP outside, exact
         add     r0, r0, r3
         add     r1, r1, r4
         add     r2, r2, r5
         orr     r11, r0, r2
         cmp     r11, #GRID_END
-        bhs     first_outside
+        bhs     \outside
         lsr     r12, r2, #16
         lsr     r11, r0, #16
         add     r11, r11, r12, lsl #8
         ldrb    r12, [r9, r11]
         cmp     r1, r12, lsl #12
-        blt     first_exact             @ the highest corner is above y
-first_above:
-        subs    r6, r6, r7
-        ble     done
+        blt     \exact                 @ the highest corner is above y
+.endm
 
-@ Steps above the ground after one above: each doubles the step.
-doubling:
-        add     r0, r0, r3
-        add     r1, r1, r4
-        add     r2, r2, r5
-        orr     r11, r0, r2
-        cmp     r11, #GRID_END
-        bhs     doubling_outside
-        lsr     r12, r2, #16
-        lsr     r11, r0, #16
-        add     r11, r11, r12, lsl #8
-        ldrb    r12, [r9, r11]
-        cmp     r1, r12, lsl #12
-        blt     doubling_exact
-doubling_above:
-        sub     r8, r8, r7, lsl #2      @ the row height grows by 4m, left falls by 2m
-        lsl     r3, r3, #1
-        lsl     r4, r4, #1
-        lsl     r5, r5, #1
-        lsl     r7, r7, #1
-        subs    r6, r6, r7
-        ble     done
-        cmp     r7, #32
-        bne     doubling
-
-@ Full-length steps until one is below the ground; above every height on the
-@ map for the rest of its way, the ray can hit nothing more.
-full:
-        ldr     r7, [sp, #HIGHEST]      @ the ceiling
-full_step:
-        add     r0, r0, r3
-        add     r1, r1, r4
-        add     r2, r2, r5
-        orr     r11, r0, r2
-        cmp     r11, #GRID_END
-        bhs     full_outside
-        lsr     r12, r2, #16
-        lsr     r11, r0, #16
-        add     r11, r11, r12, lsl #8
-        ldrb    r12, [r9, r11]
-        cmp     r1, r12, lsl #12
-        blt     full_exact
-full_above:
-        subs    r6, r6, #32
-        ble     done
-        cmp     r1, r7
-        blt     full_step
-        cmp     r4, #0                  @ above the ceiling: done unless it comes down to it
-        bge     done
-        add     lr, r6, #31
-        asr     lr, lr, #5
-        mla     lr, r4, lr, r1          @ y at the far end
-        cmp     lr, r7
-        bge     done
-        mvn     r7, #0x80000000         @ no ceiling any more
-        b       full_step
-full_exact:
+@ The highest corner r12 lies above y: a calm cell is that high (the step is
+@ below the ground), else exactHeight tells.
+.macro EXACT above, below, falls=0
+        ldrb    lr, [r10, r11]
+        tst     lr, #0x80
+        lslne   r12, r12, #12
+        bne     \below
         bl      exactHeight
-        ble     full_above
-full_below:
-        mov     r7, #32
-        b       below
-full_outside:
+        ble     \above
+.if \falls == 0
+        b       \below
+.endif
+.endm
+
+.macro OUTSIDE above, below
         mvn     r11, #0
         ldr     r12, [sp, #OUTSIDE]
         cmp     r12, r1
-        ble     full_above
-        b       full_below
+        ble     \above
+        b       \below
+.endm
 
-first_exact:
-        bl      exactHeight
-        ble     first_above
-        b       below
-first_outside:
-        mvn     r11, #0
-        ldr     r12, [sp, #OUTSIDE]
-        cmp     r12, r1
-        ble     first_above
-        b       below
-
-doubling_exact:
-        bl      exactHeight
-        ble     doubling_above
-        b       below
-doubling_outside:
-        mvn     r11, #0
-        ldr     r12, [sp, #OUTSIDE]
-        cmp     r12, r1
-        ble     doubling_above
+@ The most frequent, after a step below the ground, falls through to below.
+first_exact:      EXACT   first_above, below, 1
 
 @ Below the ground (r12 > y): a step of more than one base step that went
 @ deeper than a screen row is undone and halved, else the ray hit.
@@ -189,7 +122,7 @@ below:
         lsr     r7, r7, #1
         add     r6, r6, r7              @ left gets back the half step
         add     r8, r8, r7, lsl #2      @ the row height stays
-        b       first
+        b       first_step              @ at most 16 base steps
 
 @ A hit fills rows while the ray is below the ground; the next row up
 @ leaving the column ends it.
@@ -208,8 +141,79 @@ hit_row:
         stmia   sp, {r10, lr}           @ ROWS, HITS
         ldr     r10, [sp, #INFO]
         subs    r6, r6, r7
-        bgt     first
+        ble     done
+@ The step after one below the ground: above, it does not double.
+first:
+        cmp     r7, #32
+        beq     full
+first_step:
+        STEP    first_outside, first_exact
+first_above:
+        subs    r6, r6, r7
+        ble     done
+
+@ Steps above the ground after one above: each doubles the step.
+doubling:
+        STEP    doubling_outside, doubling_exact
+doubling_above:
+        sub     r8, r8, r7, lsl #2      @ the row height grows by 4m, left falls by 2m
+        lsl     r3, r3, #1
+        lsl     r4, r4, #1
+        lsl     r5, r5, #1
+        lsl     r7, r7, #1
+        subs    r6, r6, r7
+        ble     done
+        cmp     r7, #32
+        bne     doubling
+
+@ Full-length steps until one is below the ground (r7 holds the ceiling, the
+@ highest height of the map, meanwhile); above the ceiling for the rest of
+@ its way, the ray can hit nothing more. A ray that does not come down is
+@ done once above it; one that comes down is tested at its first step only:
+@ below the ceiling, no step after rises above it.
+full:
+        ldr     r7, [sp, #HIGHEST]
+        cmp     r4, #0
+        bge     rising
+        STEP    descending_outside, descending_exact
+descending_above:
+        subs    r6, r6, #32
+        ble     done
+        cmp     r1, r7
+        blt     low
+        add     lr, r6, #31
+        asr     lr, lr, #5
+        mla     lr, r4, lr, r1          @ y at the far end
+        cmp     lr, r7
+        bge     done
+low:
+        STEP    low_outside, low_exact
+low_above:
+        subs    r6, r6, #32
+        bgt     low
         b       done
+rising:
+        STEP    rising_outside, rising_exact
+rising_above:
+        subs    r6, r6, #32
+        ble     done
+        cmp     r1, r7
+        blt     rising
+        b       done
+
+first_outside:    OUTSIDE first_above, below
+doubling_exact:   EXACT   doubling_above, below
+doubling_outside: OUTSIDE doubling_above, below
+descending_exact:   EXACT   descending_above, full_below
+descending_outside: OUTSIDE descending_above, full_below
+low_exact:        EXACT   low_above, full_below
+low_outside:      OUTSIDE low_above, full_below
+rising_exact:     EXACT   rising_above, full_below
+rising_outside:   OUTSIDE rising_above, full_below
+full_below:
+        mov     r7, #32
+        b       below
+
 column_full:
         mov     r10, #0
         ldr     lr, [sp, #HITS]
@@ -220,17 +224,12 @@ done:
         add     sp, sp, #FRAME
         pop     {r4-r11, pc}
 
-@ The ground height at (x, z) in cell r11 whose highest corner byte r12 lies
-@ above y: the highest corner for a calm cell, else the bilinear height of
+@ The ground height at (x, z) in cell r11, not calm: the bilinear height of
 @ VpolyTerrain::cellHeight, from the cell's two lines a0 + a1 * fx (row z)
 @ and b0 + b1 * fx (row z + 1), kept for the last cell asked. Returns the
 @ height in r12 and the flags of comparing it with y.
 exactHeight:
         push    {r3-r8, lr}
-        ldrb    lr, [r10, r11]
-        tst     lr, #0x80               @ calm
-        lslne   r12, r12, #12
-        bne     9f
         add     lr, sp, #SAVED + CACHE
         ldmia   lr, {r3-r7}             @ cell, a0, a1, b0, b1
         cmp     r3, r11
