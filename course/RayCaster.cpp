@@ -14,40 +14,8 @@ namespace {
 using ray::kFarthest;
 using ray::kNearest;
 using ray::kRowSlope;
-constexpr int32_t kSplitRow = TextureForms::kSplitRow;
 
-using Texture = RayCaster::Texture;
-
-// Per channel a + ((b - a) * 2f >> 15) for f in 0..16383, computed as
-// (a * (16384 - f) + b * f) >> 14: the same floor, without signs.
-inline SplitColor mix(SplitColor a, SplitColor b, uint32_t f)
-{
-    uint32_t e = 16384 - f;
-    uint64_t rb = uint64_t(a.redBlue) * e + uint64_t(b.redBlue) * f;
-    uint32_t red = uint32_t(rb >> 14) & 0xFF;
-    uint32_t blue = uint32_t(rb >> 36) & 0xFF;
-    return { red | (blue << 22), (a.green * e + b.green * f) >> 14 };
-}
-
-// The texel under (x, z); pictures repeat every 32 map pixels. Filtered
-// ground is blended bilinearly while the per-step z advance is below 1.0.
-// The top byte of the result is undefined.
-inline int32_t groundTexel(const Texture& t, int32_t x, int32_t z, int32_t dz)
-{
-    int32_t column = (x >> 14) & 63;
-    int32_t row = (z >> 14) & 63;
-    if (dz >= t.filterBelow)
-        return t.texels[row * 64 + column];
-    // Blends of the texel with the one to the right by the x fraction, of
-    // the pair one row down alike, then of the two by the z fraction; each
-    // channel a + ((b - a) * fraction >> 15), fractions (x & 0x3FFF) * 2 and
-    // (z & 0x3FFF) * 2.
-    const SplitColor* p = t.split + row * kSplitRow + column;
-    uint32_t fx = uint32_t(x) & 0x3FFF;
-    SplitColor upper = mix(p[0], p[1], fx);
-    SplitColor lower = mix(p[kSplitRow], p[kSplitRow + 1], fx);
-    return mix(upper, lower, uint32_t(z) & 0x3FFF).color();
-}
+using ray::Texture;
 
 // Grey, for regions without a picture.
 constexpr auto kGreyTexels = [] {
@@ -105,6 +73,8 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
             continue; // no such colour: never hit
         m_textures[r] = groundTexture(terrain, pictures, forms, r < kRegions ? r : waterIndex, m_holders[r]);
     }
+    for (int32_t r = 0; r < kRegions; ++r)
+        m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
     for (Span& span : m_spans)
         span = Span { 1, 0, nullptr };
 }
@@ -130,34 +100,18 @@ const Texture& RayCaster::textureAt(int32_t x, int32_t z)
     return t;
 }
 
-// The landscape pixel of a ground hit at (x, z), height g, in grid cell
-// `cell` (-1 outside the grid), with the ray's z advance and distance.
-inline int32_t RayCaster::pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance)
+const Texture* RayCaster::mixedTexture(void* caster, int32_t x, int32_t z)
 {
-    uint32_t info = cell >= 0 ? m_cellInfo[cell] : VpolyTerrain::kMixedCell;
-    const Texture& t
-        = (info & VpolyTerrain::kMixedCell) ? textureAt(x, z) : m_textures[info & VpolyTerrain::kRegionBits];
-    int32_t texel = groundTexel(t, x, z, dz);
-    // The shade: the drop over one map pixel toward +x, +z, halved. A calm
-    // cell has none; else the point one map pixel on lies in this cell or
-    // the next ones to the right and below, whose table says whether it
-    // needs interpolating (a non-calm cell is never of the last row or
-    // column, so the next ones are grid cells).
-    int32_t next = INT32_MIN;
-    if (cell < 0) {
-        next = VpolyTerrain::gridHeight(m_grid, m_outside, x + fx::kOne, z + fx::kOne);
-    } else if (!(info & VpolyTerrain::kCalmCell)) {
-        int32_t on = cell + ((x >> 15) & 1) + (((z >> 15) & 1) << 8);
-        next = (m_cellInfo[on] & VpolyTerrain::kCalmCell) ? int32_t(m_cellMax[on]) << 12
-                          : VpolyTerrain::cellHeight(m_grid + on, x + fx::kOne, z + fx::kOne);
-    }
-    if (next != INT32_MIN) {
-        int32_t d = (g - next) >> 1;
-        if (d != 0)
-            texel = VpolyTerrain::shadeColor(texel, d);
-    }
-    // The depth byte: the distance in base steps / 32, 0..255.
-    return int32_t(pixel::rgbOf(uint32_t(texel)) | ((uint32_t(distance) << 19) & pixel::kTopByte));
+    return &static_cast<RayCaster*>(caster)->textureAt(x, z);
+}
+
+// The pixel word of a hit the painter leaves, beyond the grid: the point
+// one map pixel on may lie inside it.
+int32_t RayCaster::pixelWord(const ray::Hit& h)
+{
+    int32_t texel = ray::texelAt(textureAt(h.x, h.z), h.x, h.z, h.dz);
+    int32_t d = (h.g - VpolyTerrain::gridHeight(m_grid, m_outside, h.x + fx::kOne, h.z + fx::kOne)) >> 1;
+    return ray::pixelWord(texel, d, h.left);
 }
 
 int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz)
@@ -165,18 +119,23 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
     int32_t dy = (m_horizon - bottom) * kRowSlope;
     ray::Start start { m_cameraX + kNearest * dx, m_cameraY + kNearest * dy, m_cameraZ + kNearest * dz, dx, dy, dz,
         bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight };
-    const ray::Hit* end = ray::march(start);
-    // The hits from the nearest on, each written to the rows it covers.
-    const int32_t stride = m_stride;
-    int32_t* at = m_out + bottom * stride + c;
-    int32_t rowsLeft = bottom - top;
-    for (const ray::Hit* h = m_hits; h < end; ++h) {
-        int32_t word = pixelWord(h->x, h->z, h->g, h->cell, h->dz, kFarthest - h->left);
-        for (int32_t n = rowsLeft - h->rowsLeft; n > 0; --n) {
-            at -= stride;
-            *at = word;
+    ray::Hit* end = ray::march(start);
+    *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 }; // the end, for the painter
+    // The hits from the nearest on, each written to the rows it covers; the
+    // painter leaves some to the caster.
+    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, m_textures,
+        m_cellMax, m_grid, this, &RayCaster::mixedTexture };
+    for (;;) {
+        ray::paint(p);
+        if (p.hit == p.end)
+            break;
+        int32_t word = pixelWord(*p.hit);
+        for (int32_t n = p.rows - p.hit->rowsLeft; n > 0; --n) {
+            p.out -= m_stride;
+            *p.out = word;
         }
-        rowsLeft = h->rowsLeft;
+        p.rows = p.hit->rowsLeft;
+        ++p.hit;
     }
-    return top + rowsLeft;
+    return top + p.rows;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "course/RayMarch.h"
+#include "course/RayPaint.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
 
-#include <climits>
 #include <cstdint>
 
 class Vilib;
@@ -25,7 +25,7 @@ public:
     // horizon; ground beyond the map takes region waterIndex. Pixels go to
     // out, rows of stride words. REQUIRES: the terrain's grid and cell tables
     // exist (makeHeightMap).
-    // hits: room for a hit per row of the tallest column drawn, plus one
+    // hits: room for a hit per row of the tallest column drawn, plus two
     // (hitCapacity(rows) words).
     RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
         int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits);
@@ -36,34 +36,24 @@ public:
     // highest row drawn (bottom when none).
     int32_t cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz);
 
-    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 1) * int32_t(sizeof(ray::Hit) / 4); }
+    // A hit per row, one that may fill none, and the end's record.
+    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 2) * int32_t(sizeof(ray::Hit) / 4); }
 
     // Regions of a region map: one per colour index.
     static constexpr int32_t kRegions = 64;
-
-    // The ground picture of a region, as the rays use it: 64 x 64 texels
-    // (the picture, a picture of another size tiled, or grey when there is
-    // none) and, for ground that is filtered, its split form.
-    struct Texture {
-        const int32_t* texels = nullptr;
-        // Hits whose z advance per step is below this are filtered:
-        // 32768 (1.0) for filtered ground, INT32_MIN for the rest (fairway
-        // and green keep their stripes, other sizes and grey are not).
-        int32_t filterBelow = INT32_MIN;
-        const SplitColor* split = nullptr;
-    };
 
 private:
     // A span of a map row whose region is known.
     struct Span {
         int32_t left; // 1/16 map pixel, inclusive
         int32_t right; // exclusive
-        const Texture* texture;
+        const ray::Texture* texture;
     };
     static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
-    int32_t pixelWord(int32_t x, int32_t z, int32_t g, int32_t cell, int32_t dz, int32_t distance);
-    const Texture& textureAt(int32_t x, int32_t z);
+    int32_t pixelWord(const ray::Hit& h);
+    const ray::Texture& textureAt(int32_t x, int32_t z);
+    static const ray::Texture* mixedTexture(void* caster, int32_t x, int32_t z);
 
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
@@ -78,9 +68,10 @@ private:
     const int32_t m_cameraY;
     const int32_t m_cameraZ;
     ray::Hit* const m_hits;
-    // The ground picture of every region and, last, of the ground beyond
-    // the map; the pictures are held while the caster lives.
-    Texture m_textures[kRegions + 1];
+    // The ground picture of every region, of the ground beyond the map at
+    // kRegions, and of every region again for the cells that are calm
+    // (ray::Paint); the pictures are held while the caster lives.
+    ray::Texture m_textures[ray::kTextureSlots];
     Ref<Vpicture> m_holders[kRegions + 1];
     // A span per map row, for the points of cells more than one region
     // shares: neighbouring columns cross the same rows.

@@ -92,7 +92,7 @@ armsubject="$arm/course/render_count"
 # A hole load is traced whole: it runs the shape reader, the C library's
 # memory functions and the allocator too.
 ranges=$(arm-linux-gnueabi-nm -C -S --defined-only "$armsubject" \
-  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture|TextureForms|RayCaster)::|ray::|fernhillMarchRay|anonymous namespace|__aeabi_|__(u?div|u?mod)[sd]i3/ {
+  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture|TextureForms|RayCaster)::|ray::|fernhill(MarchRay|PaintHits)|anonymous namespace|__aeabi_|__(u?div|u?mod)[sd]i3/ {
            printf "%s0x%s+0x%s", sep, $1, $2; sep = "," }')
 sysroot=/usr/arm-linux-gnueabi # the cross compiler's C library, as the tests run it
 
