@@ -4,14 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every ray's hits from the march the build runs and from the portable one.
 void expectSameHits(VpolyTerrain& t, const RayCamera& cam)
@@ -34,32 +29,13 @@ void expectSameHits(VpolyTerrain& t, const RayCamera& cam)
     }
 }
 
-class RayMarchTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-#if !defined(FERNHILL_ARM_MARCH)
-        GTEST_SKIP() << "this build marches with the portable march only";
-#endif
-        m_dir = fs::temp_directory_path() / ("fernhill-march-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_pictures = writeFlatLibrary(m_dir.string(), "march");
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            fs::remove_all(m_dir);
-    }
-
-    fs::path m_dir;
-    Ref<Vilib> m_pictures;
-};
+using RayMarchTest = ArmRoutineTest;
 
 TEST_F(RayMarchTest, TheArmMarchHitsWhereThePortableOneDoes)
 {
     for (uint32_t seed : { 7u, 3u, 11u }) {
         int32_t water = 0;
-        Ref<VpolyTerrain> t = makeVariedTerrain(m_pictures, seed, &water);
+        Ref<VpolyTerrain> t = makeVariedTerrain(m_library, seed, &water);
         for (const RayCamera& cam : variedCameras()) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " camera " << cam.x << "," << cam.z);
             expectSameHits(*t, cam);
@@ -73,7 +49,7 @@ TEST_F(RayMarchTest, TheArmMarchHitsWhereThePortableOneDoes)
 TEST_F(RayMarchTest, SteepGroundAndAHighOutside)
 {
     int32_t water = 0;
-    Ref<VpolyTerrain> t = makeVariedTerrain(m_pictures, 5, &water);
+    Ref<VpolyTerrain> t = makeVariedTerrain(m_library, 5, &water);
     makeSteepGround(*t);
     for (const RayCamera& cam : steepCameras()) {
         SCOPED_TRACE(testing::Message() << "camera " << cam.x << "," << cam.z);

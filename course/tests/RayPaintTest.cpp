@@ -5,14 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr int32_t kPictures = 4;
 constexpr int32_t kRegions = 64;
 constexpr int32_t kStride = 3; // the column painted is the middle one
@@ -117,25 +113,8 @@ void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
     }
 }
 
-class RayPaintTest : public ::testing::Test {
+class RayPaintTest : public ArmRoutineTest {
 protected:
-    void SetUp() override
-    {
-#if !defined(FERNHILL_ARM_MARCH)
-        GTEST_SKIP() << "this build paints with the portable painter only";
-#endif
-        m_dir = fs::temp_directory_path() / ("fernhill-paint-" + std::to_string(::getpid()));
-        fs::create_directories(m_dir);
-        m_library = writeFlatLibrary(m_dir.string(), "paint");
-    }
-    void TearDown() override
-    {
-        if (!m_dir.empty())
-            fs::remove_all(m_dir);
-    }
-
-    fs::path m_dir;
-    Ref<Vilib> m_library;
     Pictures m_pictures;
 };
 

@@ -1,8 +1,12 @@
 #include "course/tests/RayViews.h"
 
+#include "course/tests/TestScenes.h"
+
 #include "runtime/Fixed.h"
 
 #include <iterator>
+#include <string>
+#include <unistd.h>
 
 namespace {
 constexpr int32_t kOne = 32768;
@@ -67,4 +71,20 @@ std::vector<RayCamera> steepCameras()
         { 500, 500, 28000, 40 * kOne, 200, 0, 320 },
     };
     return { std::begin(cameras), std::end(cameras) };
+}
+
+void ArmRoutineTest::SetUp()
+{
+#if !defined(FERNHILL_ARM_MARCH)
+    GTEST_SKIP() << "this build runs the portable routines only";
+#endif
+    m_dir = std::filesystem::temp_directory_path() / ("fernhill-arm-routine-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(m_dir);
+    m_library = writeFlatLibrary(m_dir.string(), "routine");
+}
+
+void ArmRoutineTest::TearDown()
+{
+    if (!m_dir.empty())
+        std::filesystem::remove_all(m_dir);
 }

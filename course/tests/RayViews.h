@@ -2,8 +2,13 @@
 
 #include "course/RayMarch.h"
 #include "course/VpolyTerrain.h"
+#include "runtime/Ref.h"
+#include "sprites/Vilib.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 // The rays of a 240-pixel-wide view, as the landscape sets them up, for the
@@ -26,3 +31,15 @@ std::vector<RayCamera> variedCameras();
 // outside higher than everything inside; views of it.
 void makeSteepGround(VpolyTerrain& t);
 std::vector<RayCamera> steepCameras();
+
+// The tests that compare the ARM routines of the landscape with their
+// portable references: skipped where there are none; a flat picture
+// library, for the varied terrain, in a folder of the test's own.
+class ArmRoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path m_dir;
+    Ref<Vilib> m_library;
+};
