@@ -70,8 +70,35 @@ void VpolyTerrain::blurRows(ByteArray& destination, ByteArray& source, int32_t l
 
 void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
 {
-    blurRows(scratch, grid, kGridSize, kGridSize);
-    blurRows(grid, scratch, kGridSize, kGridSize);
+    // The pair blurRows (scratch <- grid), blurRows (grid <- scratch) blurs
+    // along the rows and then along the columns, each pass writing its result
+    // transposed. The same two passes here, untransposed, so that both run
+    // along memory: every row into scratch, then every column back into the
+    // grid. A row's end bytes count three times, as a row repeated past its
+    // ends would give.
+    VERIFY(grid.length() >= kGridBytes && scratch.length() >= kGridBytes);
+    uint8_t* g = grid.data();
+    uint8_t* s = scratch.data();
+    uint8_t row[kGridSize + 2];
+    for (int32_t j = 0; j < kGridSize; ++j) {
+        const uint8_t* in = g + j * kGridSize;
+        std::memcpy(row + 1, in, kGridSize);
+        row[0] = in[0];
+        row[kGridSize + 1] = in[kGridSize - 1];
+        uint8_t* out = s + j * kGridSize;
+        for (int32_t i = 0; i < kGridSize; ++i)
+            out[i] = uint8_t((row[i] + 2 * row[i + 1] + row[i + 2]) >> 2);
+    }
+    for (int32_t j = 0; j < kGridSize; ++j) {
+        const uint8_t* above = s + std::max(j - 1, 0) * kGridSize;
+        const uint8_t* middle = s + j * kGridSize;
+        const uint8_t* below = s + std::min(j + 1, kGridSize - 1) * kGridSize;
+        // Into a row of its own first: written through a pointer that may
+        // alias the rows read, the loop could not run many bytes at once.
+        for (int32_t i = 0; i < kGridSize; ++i)
+            row[i] = uint8_t((above[i] + 2 * middle[i] + below[i]) >> 2);
+        std::memcpy(g + j * kGridSize, row, kGridSize);
+    }
 }
 
 void VpolyTerrain::makeHeightMap()
@@ -110,49 +137,139 @@ void VpolyTerrain::buildCellTables()
 {
     if (m_grid.length() < kGridBytes)
         return;
+    VERIFY(m_outsideHeight >= 0 && m_outsideHeight <= 255 << 12 && (m_outsideHeight & 0xFFF) == 0);
     if (m_cellMax.length() < kGridBytes)
         m_cellMax = allocByte(kGridBytes);
-    if (m_cellCalm.length() < kGridBytes)
-        m_cellCalm = allocByte(kGridBytes);
+    if (m_cellInfo.length() < kGridBytes)
+        m_cellInfo = allocByte(kGridBytes);
     const uint8_t* grid = m_grid.data();
     uint8_t* highest = m_cellMax.data();
-    uint8_t* calm = m_cellCalm.data();
-    m_highestHeight = std::max(int32_t(*std::max_element(grid, grid + kGridBytes)) << 12, m_outsideHeight);
+    uint8_t* calm = m_cellInfo.data(); // 0 or 1 until the regions join the flags
+    const uint8_t outside = uint8_t(m_outsideHeight >> 12);
     constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
-    // First the highest corner and whether the cell is flat (its four corners
-    // equal); the last row and column are never interpolated.
-    for (int32_t j = 0; j < kGridSize; ++j) {
+
+    // First the highest corner of every cell and, in calm, whether its four
+    // corners are equal. Each row runs over all 256 columns so that the loop
+    // has a fixed length; column 255 (read past the row's end into the next
+    // row, or into a copy of the last row) is overwritten below.
+    uint8_t lastRow[kGridSize + 1];
+    std::memcpy(lastRow, grid + kLast * kGridSize, kGridSize);
+    lastRow[kGridSize] = lastRow[kLast];
+    uint8_t top = outside;
+    for (int32_t j = 0; j < kLast; ++j) {
+        const uint8_t* a = grid + j * kGridSize;
+        const uint8_t* b = j + 1 < kLast ? a + kGridSize : lastRow;
+        // Rows of their own first, as in smooth.
+        uint8_t h[kGridSize];
+        uint8_t f[kGridSize];
         for (int32_t i = 0; i < kGridSize; ++i) {
-            int32_t at = j * kGridSize + i;
-            if (i == kLast || j == kLast) {
-                highest[at] = grid[at];
-                calm[at] = 0;
-                continue;
-            }
-            int32_t h00 = grid[at], h10 = grid[at + 1], h01 = grid[at + kGridSize], h11 = grid[at + kGridSize + 1];
-            highest[at] = uint8_t(std::max(std::max(h00, h10), std::max(h01, h11)));
-            calm[at] = h00 == h10 && h00 == h01 && h00 == h11;
+            uint8_t high = std::max(std::max(a[i], a[i + 1]), std::max(b[i], b[i + 1]));
+            uint8_t low = std::min(std::min(a[i], a[i + 1]), std::min(b[i], b[i + 1]));
+            h[i] = high;
+            f[i] = high == low;
+            top = std::max(top, high);
         }
+        std::memcpy(highest + j * kGridSize, h, kGridSize);
+        std::memcpy(calm + j * kGridSize, f, kGridSize);
     }
+    m_highestHeight = int32_t(top) << 12;
+    // The last row and column stand for the outside (heightAt gives the
+    // outside height there, and one map pixel on): their highest corner is
+    // the outside height and they are calm.
+    for (int32_t j = 0; j < kLast; ++j) {
+        highest[j * kGridSize + kLast] = outside;
+        calm[j * kGridSize + kLast] = 1;
+    }
+    std::memset(highest + kLast * kGridSize, outside, kGridSize);
+    std::memset(calm + kLast * kGridSize, 1, kGridSize);
+
     // Then, in place, calm: a point one map pixel toward +x, +z lies in this
     // cell or the next ones, so those must be flat too (they share corners,
-    // hence one height); where that point may leave the grid, the outside
-    // height must be the same. A cell's flat flag is read only by cells
-    // before it, so the flags are overwritten in order.
+    // hence one height); where that point may leave the grid (cells of row
+    // or column 254), the outside height must be the same. A cell's flat
+    // flag is read only by cells before it, so the flags are overwritten in
+    // order; the last row and column count as flat.
     for (int32_t j = 0; j < kLast; ++j) {
-        for (int32_t i = 0; i < kLast; ++i) {
-            int32_t at = j * kGridSize + i;
-            bool even = calm[at] != 0;
-            if (even && i + 1 < kLast)
-                even = calm[at + 1] != 0;
-            if (even && j + 1 < kLast)
-                even = calm[at + kGridSize] != 0;
-            if (even && i + 1 < kLast && j + 1 < kLast)
-                even = calm[at + kGridSize + 1] != 0;
-            if (even && (i + 1 == kLast || j + 1 == kLast))
-                even = (int32_t(grid[at]) << 12) == m_outsideHeight;
-            calm[at] = even ? 1 : 0;
+        uint8_t* f = calm + j * kGridSize;
+        const uint8_t* next = f + kGridSize;
+        const uint8_t* corners = grid + j * kGridSize;
+        if (j + 1 < kLast) {
+            // All 256 columns, for a loop of fixed length; column 255 (which
+            // reads the next row's first flag) is set back after it.
+            for (int32_t i = 0; i < kGridSize; ++i)
+                f[i] = f[i] & f[i + 1] & next[i] & next[i + 1];
+            f[kLast] = 1;
+            f[kLast - 1] &= corners[kLast - 1] == outside;
+        } else {
+            for (int32_t i = 0; i < kLast; ++i)
+                f[i] = f[i] & f[i + 1] & next[i] & next[i + 1] & (corners[i] == outside);
         }
+    }
+    buildCellRegions();
+}
+
+void VpolyTerrain::buildCellRegions()
+{
+    uint8_t* cells = m_cellInfo.data();
+    if (m_widthFixed != kMapPixels << 15 || rowCount() != kMapPixels || m_edges.isNull()) {
+        // Only the 512 x 512 map has a grid cell per 2 x 2 map pixels.
+        for (int32_t i = 0; i < kGridBytes; ++i)
+            cells[i] = uint8_t(cells[i] * kCalmCell | kMixedCell);
+        return;
+    }
+    uint8_t rows[2][kGridSize];
+    for (int32_t j = 0; j < kGridSize; ++j) {
+        cellRegionsOfRow(2 * j, rows[0]);
+        cellRegionsOfRow(2 * j + 1, rows[1]);
+        // Where the two rows differ, one of them is mixed or the regions
+        // differ: the cell is mixed. The calm flag (0 or 1) moves to its bit.
+        uint8_t* out = cells + j * kGridSize;
+        uint8_t both[kGridSize];
+        for (int32_t i = 0; i < kGridSize; ++i)
+            both[i] = uint8_t(out[i] * kCalmCell | rows[0][i] | (rows[0][i] == rows[1][i] ? 0 : kMixedCell));
+        std::memcpy(out, both, kGridSize);
+    }
+}
+
+// The region of every cell-wide part of map row r (a cell is 32 crossing
+// units wide), or kMixedCell where a crossing may lie inside it. Where no
+// crossing does, every crossing lies wholly left or wholly right of the
+// part, those left of it come first (crossings are kept sorted by x), and
+// regionAt finds the colour of the last one left of it, from whatever
+// cursor it starts.
+void VpolyTerrain::cellRegionsOfRow(int32_t r, uint8_t* out) const
+{
+    const int32_t* edges = m_edges.data();
+    int32_t column = 0;
+    uint8_t value = 0;
+    for (int32_t k = rowBegin(r), end = rowEnd(r); k < end; ++k) {
+        int32_t at = (crossingX(edges[k]) + 31) >> 5; // the first cell not left of the crossing's top
+        if (at > column) {
+            std::memset(out + column, value, size_t(at - column));
+            column = at;
+        }
+        value = uint8_t(crossingColor(edges[k]));
+    }
+    std::memset(out + column, value, size_t(kGridSize - column));
+    for (int32_t k = rowBegin(r), end = rowEnd(r); k < end; ++k) {
+        int32_t x = crossingX(edges[k]);
+        int32_t dx = crossingDx(edges[k]);
+        int32_t first; // the first cell the crossing may lie inside
+        int32_t last;
+        if (dx == 0) {
+            // A vertical crossing divides at its x: only a cell it cuts is mixed.
+            if ((x & 31) == 0)
+                continue;
+            first = last = x >> 5;
+        } else {
+            // Wholly left of a cell from 32i on: 32i >= x and 32i > x + dx;
+            // wholly right of it (32i .. 32i + 31): x > 32i + 31 and x + dx >= 32i + 31.
+            first = ((std::min(x - 1, x + dx) - 31) >> 5) + 1;
+            last = ((std::max(x, x + dx + 1) + 31) >> 5) - 1;
+        }
+        // Mostly a cell or two: stores, not a call.
+        for (int32_t i = std::max(first, 0), n = std::min(last, kGridSize - 1); i <= n; ++i)
+            out[i] = kMixedCell;
     }
 }
 

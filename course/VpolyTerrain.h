@@ -24,6 +24,13 @@ public:
     static constexpr int32_t kGridBytes = kGridSize * kGridSize;
     // Ground pictures are 64 x 64 and tile the map every 64 map pixels.
     static constexpr int32_t kTextureSize = 64;
+    // The map the grid covers, a cell per 2 x 2 map pixels.
+    static constexpr int32_t kMapPixels = 2 * kGridSize;
+    // m_cellInfo: a calm cell, a cell more than one region may share, and
+    // the bits of the region of a cell that lies in one.
+    static constexpr uint8_t kCalmCell = 0x80;
+    static constexpr uint8_t kMixedCell = 0x40;
+    static constexpr uint8_t kRegionBits = 0x3F;
 
     VpolyTerrain();
     ~VpolyTerrain() override;
@@ -99,35 +106,66 @@ public:
     // 0..255; the top byte is 0.
     static int32_t shadeColor(int32_t color, int32_t factor)
     {
+        // c + ((c * f) >> 15) is (c * (f + 1.0)) >> 15, never below 0 and
+        // above 255 only for f > 0. Blue and red share one 64-bit product,
+        // in bits 0..23 and 24..47 (c * (f + 1.0) < 2^24).
         int32_t f = factor < -16384 ? -16384 : (factor > 16384 ? 16384 : factor);
-        auto channel = [f](int32_t c) {
-            int32_t v = c + ((c * f) >> 15);
-            return v < 0 ? 0 : (v > 255 ? 255 : v);
-        };
-        return (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) | channel(color & 0xFF);
+        uint32_t k = uint32_t(f + 32768);
+        uint32_t c = uint32_t(color);
+        uint64_t blueRed = uint64_t((c & 0xFF) | ((c & 0xFF0000) << 8)) * uint64_t(k);
+        uint32_t blue = uint32_t(blueRed >> 15) & 0x1FF;
+        uint32_t red = uint32_t(blueRed >> 39) & 0x1FF;
+        uint32_t green = (((c >> 8) & 0xFF) * k) >> 15;
+        if (f > 0) {
+            blue = blue > 255 ? 255 : blue;
+            red = red > 255 ? 255 : red;
+            green = green > 255 ? 255 : green;
+        }
+        return int32_t((red << 16) | (green << 8) | blue);
     }
     // The colour shaded by the drop over one map pixel toward +x, +z.
     int32_t slopeShade(int32_t x, int32_t z, int32_t color);
-    // Rebuilds m_cellMax, m_cellCalm and m_highestHeight from m_grid and
-    // m_outsideHeight;
-    // makeHeightMap calls it, code that writes m_grid by hand calls it after.
+    // Rebuilds m_cellMax, m_cellInfo and m_highestHeight from m_grid,
+    // m_outsideHeight and the region map; makeHeightMap calls it, code that
+    // writes m_grid by hand calls it after.
+    // REQUIRES: m_outsideHeight is a height byte * 4096 (as makeHeightMap
+    // sets it).
     void buildCellTables();
 
     IntArray m_surface;
     IntArray m_surface2;
     int32_t m_outsideHeight;
     ByteArray m_grid;
-    // Per grid cell (i, j), both below 255, derived from m_grid so that the
-    // perspective view can skip most interpolations:
+    // Per grid cell (i, j), cell j * 256 + i, derived from m_grid and the
+    // region map so that the perspective view can skip most interpolations
+    // and region lookups:
     // m_cellMax: the highest of the cell's four corner bytes; no height inside
     // the cell exceeds it * 4096.
-    // m_cellCalm: 1 when the cell is flat and every point one map pixel
-    // toward +x, +z of a point in it has the same height (the 3 x 3 corners
-    // around it are equal, and so is the outside height where that point can
-    // leave the grid): heightAt there is m_cellMax * 4096 and the slope shade
-    // leaves colours alone.
+    // m_cellInfo: kCalmCell when the cell is flat and every point one map
+    // pixel toward +x, +z of a point in it has the same height (the 3 x 3
+    // corners around it are equal, and so is the outside height where that
+    // point can leave the grid): heightAt there is m_cellMax * 4096 and the
+    // slope shade leaves colours alone. In the low bits the region (colour
+    // index) regionAt gives for every point of the cell's 2 x 2 map pixels,
+    // or kMixedCell where a crossing may lie inside the cell (always on a map
+    // other than 512 x 512).
+    // Cells of the last row or column (i or j 255) lie outside for heightAt:
+    // their m_cellMax is the outside height's byte and they are calm, so that
+    // one test of a point's cell bounds both of its coordinates.
     ByteArray m_cellMax;
-    ByteArray m_cellCalm;
+    ByteArray m_cellInfo;
     // The highest height anywhere, inside the grid or outside it.
     int32_t m_highestHeight;
+
+    bool cellCalm(int32_t cell) const { return (m_cellInfo[cell] & kCalmCell) != 0; }
+    // The region of every point of the cell, or -1 when the cell is mixed.
+    int32_t cellRegion(int32_t cell) const
+    {
+        return (m_cellInfo[cell] & kMixedCell) ? -1 : m_cellInfo[cell] & kRegionBits;
+    }
+
+private:
+    void buildCellRegions();
+    // The region of each cell-wide part of map row r, or kMixedCell.
+    void cellRegionsOfRow(int32_t r, uint8_t* out) const;
 };

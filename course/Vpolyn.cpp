@@ -63,10 +63,24 @@ void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, i
     x = clampX(x);
     int32_t dx = clampX(xNext) - x;
 
+    // The new crossing goes before the first one right of it; in the row
+    // where its edge starts, before the first one at the same x with a
+    // larger dx. The row is sorted by x: a binary search finds the first
+    // crossing not left of x, and a walk over those at x the slot.
     int32_t e = rowEnd(row);
+    const int32_t* row0 = m_edges.data();
     int32_t slot = m_rowStart[row];
+    for (int32_t n = e - slot; n > 0;) {
+        int32_t half = n >> 1;
+        if (crossingX(row0[slot + half]) < x) {
+            slot += half + 1;
+            n -= half + 1;
+        } else {
+            n = half;
+        }
+    }
     while (slot < e) {
-        int32_t c = m_edges[slot];
+        int32_t c = row0[slot];
         int32_t cx = crossingX(c);
         if (cx > x || (cx == x && firstRow && dx < crossingDx(c)))
             break;

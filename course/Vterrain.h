@@ -1,6 +1,6 @@
 #pragma once
 
-#include "course/SplitTextures.h"
+#include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Array.h"
 #include "runtime/Ref.h"
@@ -83,7 +83,7 @@ public:
 private:
     // Room for the ground hits of one column's ray.
     IntArray m_rayHits;
-    SplitTextures m_splitTextures;
+    TextureForms m_textureForms;
 
     int32_t groundHeight(int32_t x, int32_t z);
     void drawSkyOnly(IntArray& pixels, int32_t stride, int32_t left, int32_t top, int32_t right, int32_t bottom);

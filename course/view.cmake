@@ -1,9 +1,21 @@
 # The perspective terrain view, with its tests and benchmarks.
 target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Vterrain.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/SplitTextures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RayCaster.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RayMarch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RayPaint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextureForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GroundKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HoleTable.cpp)
+
+# On ARM the ray's march and the painting of its hits run as ARM routines;
+# the portable ones are their references in the tests.
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^arm")
+  enable_language(ASM)
+  target_sources(fernhill_course PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RayMarchArm.S
+    ${CMAKE_CURRENT_LIST_DIR}/RayPaintArm.S)
+  target_compile_definitions(fernhill_course PUBLIC FERNHILL_ARM_MARCH=1)
+endif()
 
 # Scenes shared by the course tests and benchmarks: a flat-coloured picture
 # library and a varied terrain.
@@ -12,7 +24,8 @@ target_include_directories(fernhill_course_scenes PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(fernhill_course_scenes PUBLIC fernhill_course)
 
 fernhill_test(course_view_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VterrainTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RayMarchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/RayPaintTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/RayViews.cpp
   DEPS fernhill_course_scenes)
 
 fernhill_bench(course_view_bench

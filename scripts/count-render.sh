@@ -2,14 +2,16 @@
 # Counts the executed instructions of one full perspective landscape render
 # at 240 x 320 and 176 x 220 over a varied test terrain, and at 240 x 320 over
 # the first hole of each course seen from its tee (when the host build has
-# made the data files), and of one drawing of the test terrain's maps at
-# 240 x 320 (the rasteriser's region map and the filtered course map):
+# made the data files), of one drawing of the test terrain's maps at
+# 240 x 320 (the rasteriser's region map and the filtered course map), and of
+# one load of each course's first hole file as the game loads it (shape file,
+# region map, ground kinds, height map, cell tables):
 #   - on the host under callgrind (x86 instructions, and per screen pixel);
 #   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
 # Each count is the difference between runs of 3 and 1 renders, halved, so
 # start-up (building the terrain, decoding pictures) drops out exactly. Each
-# line ends with the checksum of the last frame of 3, which shows that a
-# change left every pixel as it was.
+# line ends with the checksum of the last frame of 3 (or of the last loaded
+# terrain), which shows that a change left every pixel as it was.
 #   scripts/count-render.sh [HOST_BUILD_DIR [ARM_BUILD_DIR]]
 set -euo pipefail
 
@@ -31,9 +33,13 @@ if [ -f "$host/data/c0_holes_1-3" ] && [ -f "$host/data/golf0.bin" ]; then
   for c in 0 1 2; do scenes+=("240 320 F $host/data $c:0"); done
 fi
 scenes+=("map 240 320 F")
+if [ -f "$host/data/c0_holes_1-3" ]; then
+  for c in 0 1 2; do scenes+=("load F $host/data $c:0"); done
+fi
 
 label() { # the scene's arguments
-  if [ "$1" = map ]; then echo "$2 x $3, maps of the test terrain"
+  if [ "$1" = load ]; then echo "hole file load, course:hole $4"
+  elif [ "$1" = map ]; then echo "$2 x $3, maps of the test terrain"
   elif [ -n "${5:-}" ]; then echo "$1 x $2, course:hole $5"
   else echo "$1 x $2, test terrain"; fi
 }
@@ -46,6 +52,10 @@ count_all() { # counter subject
     three=$($counter ${scene/F/3})
     sum=$("$program" ${scene/F/3} | sed -n 's/.*checksum //p')
     per=$(( (three - one) / 2 ))
+    if [ "${scene%% *}" = load ]; then
+      echo "  $(label $scene): $per instructions per load, checksum $sum"
+      continue
+    fi
     px=$(pixels $scene)
     echo "  $(label $scene): $per instructions per render, $(( per / px )) per pixel, checksum $sum"
   done
@@ -75,17 +85,22 @@ fi
 cmake --build "$arm" --target render_count -j "$jobs" >/dev/null
 armsubject="$arm/course/render_count"
 
-# The trace covers the render code only: every function whose name belongs
-# to the view, the terrain, the region map or the picture library, and the
+# The trace of a render covers the render code only: every function whose
+# name belongs to the view, the terrain, the region map or the picture
+# library, the helpers of their files (unnamed namespaces), and the
 # compiler's helpers they may call (division has no instruction on ARMv5).
+# A hole load is traced whole: it runs the shape reader, the C library's
+# memory functions and the allocator too.
 ranges=$(arm-linux-gnueabi-nm -C -S --defined-only "$armsubject" \
-  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture|SplitTextures)::|__aeabi_|__(u?div|u?mod)[sd]i3/ {
+  | awk '$3 ~ /^[tTwW]$/ && $0 ~ /(Vterrain|VpolyTerrain|Vpolyn|Vilib|Vpicture|TextureForms|RayCaster)::|ray::|fernhill(MarchRay|PaintHits)|anonymous namespace|__aeabi_|__(u?div|u?mod)[sd]i3/ {
            printf "%s0x%s+0x%s", sep, $1, $2; sep = "," }')
 sysroot=/usr/arm-linux-gnueabi # the cross compiler's C library, as the tests run it
 
 qemu_count() { # subject arguments
+  local filter=(-dfilter "$ranges")
+  if [ "$1" = load ]; then filter=(); fi
   qemu-arm -L "$sysroot" \
-    -singlestep -d exec,nochain -dfilter "$ranges" -D /dev/stdout "$armsubject" "$@" \
+    -singlestep -d exec,nochain "${filter[@]}" -D /dev/stdout "$armsubject" "$@" \
     | grep -c '^Trace'
 }
 arm_run() { qemu-arm -L "$sysroot" "$armsubject" "$@"; }

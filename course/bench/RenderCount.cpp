@@ -4,8 +4,10 @@
 // from its tee with the game's picture library. With "map" first it draws the
 // varied terrain's maps instead: the region map through the rasteriser's own
 // row fill (edges blended by area) and the textured course map magnified
-// four times (bilinear filtered). Prints the pixels rendered and a checksum
-// of the last frame.
+// four times (bilinear filtered). With "load" first it loads a real hole as
+// the game does (shape file, region map, ground kinds, height map and cell
+// tables), a fixed number of times. Prints the pixels rendered and a checksum
+// of the last frame, or a checksum of the loaded terrain.
 
 #include "course/GroundKinds.h"
 #include "course/HoleFile.h"
@@ -84,6 +86,58 @@ int drawMaps(int32_t width, int32_t height, int32_t frames)
     return 0;
 }
 
+// A hole of the game's files (relative to the program directory) into a new
+// terrain, as the game loads one; the water index.
+int32_t loadHole(Ref<VpolyTerrain>& terrain, Ref<Vilib> pictures, int32_t course, int32_t hole)
+{
+    std::string name = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[hole / kHolesPerFile];
+    terrain = create<VpolyTerrain>();
+    loadHoleShapes(*create<Vswf>(), terrain, String::copyOf(name.c_str(), int32_t(name.size())));
+    int32_t water = applyGroundKinds(*terrain, course, pictures, 0);
+    terrain->makeHeightMap();
+    return water;
+}
+
+// FNV-1a over bytes, continuing from sum.
+uint32_t checksumBytes(const uint8_t* bytes, int32_t count, uint32_t sum)
+{
+    for (int32_t i = 0; i < count; ++i)
+        sum = (sum ^ bytes[i]) * 16777619u;
+    return sum;
+}
+
+// Loads the hole frames times; the checksum covers what the view and the
+// ball read of the last terrain: the crossings of every row, the colour and
+// picture tables, the height grid, the outside and highest heights and the
+// cell tables of the cells inside the grid (both indexes below 255).
+int loadHoles(int32_t frames, int32_t course, int32_t hole)
+{
+    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+    Ref<VpolyTerrain> terrain;
+    int32_t water = 0;
+    for (int32_t f = 0; f < frames; ++f)
+        water = loadHole(terrain, pictures, course, hole);
+    const VpolyTerrain& t = *terrain;
+    uint32_t sum = 2166136261u;
+    for (int32_t r = 0; r < t.rowCount(); ++r)
+        for (int32_t k = t.rowBegin(r); k < t.rowEnd(r); ++k)
+            sum = (sum ^ uint32_t(t.m_edges[k])) * 16777619u;
+    for (int32_t i = 0; i < t.m_colors.length(); ++i)
+        sum = (((sum ^ uint32_t(t.m_colors[i])) * 16777619u) ^ uint32_t(t.m_pictureOf[i])) * 16777619u;
+    sum = checksumBytes(t.m_grid.data(), t.m_grid.length(), sum);
+    for (int32_t v : { t.m_outsideHeight, t.m_highestHeight, water })
+        sum = (sum ^ uint32_t(v)) * 16777619u;
+    for (int32_t j = 0; j < VpolyTerrain::kGridSize - 1; ++j) {
+        sum = checksumBytes(t.m_cellMax.data() + j * VpolyTerrain::kGridSize, VpolyTerrain::kGridSize - 1, sum);
+        uint8_t calm[VpolyTerrain::kGridSize];
+        for (int32_t i = 0; i < VpolyTerrain::kGridSize - 1; ++i)
+            calm[i] = t.cellCalm(j * VpolyTerrain::kGridSize + i) ? 1 : 0;
+        sum = checksumBytes(calm, VpolyTerrain::kGridSize - 1, sum);
+    }
+    std::printf("hole %d:%d x %d loads, checksum %08x\n", int(course), int(hole), int(frames), unsigned(sum));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -93,13 +147,20 @@ int main(int argc, char** argv)
         if (width >= 16 && height >= 16 && width <= 1024 && height <= 1024 && frames >= 1)
             return drawMaps(width, height, frames);
     }
+    if (argc == 5 && std::string(argv[1]) == "load") {
+        int32_t frames = std::atoi(argv[2]), course = -1, hole = 0;
+        if (frames >= 1 && std::sscanf(argv[4], "%d:%d", &course, &hole) == 2 && course >= 0 && course < 3
+            && hole >= 0 && hole < 18 && setProgramDirectory(argv[3]))
+            return loadHoles(frames, course, hole);
+    }
     int32_t width = argc > 1 ? std::atoi(argv[1]) : 240;
     int32_t height = argc > 2 ? std::atoi(argv[2]) : 320;
     int32_t frames = argc > 3 ? std::atoi(argv[3]) : 1;
     if (width < 16 || height < 16 || width > 1024 || height > 1024 || frames < 1 || argc == 5 || argc > 6) {
         std::fprintf(stderr,
             "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
-            "       render_count map WIDTH HEIGHT FRAMES\n");
+            "       render_count map WIDTH HEIGHT FRAMES\n"
+            "       render_count load FRAMES DATA_DIR COURSE:HOLE\n");
         return 2;
     }
     std::unique_ptr<TestLibrary> library; // outlives the pictures and the view
@@ -110,12 +171,8 @@ int main(int argc, char** argv)
     if (argc == 6 && std::sscanf(argv[5], "%d:%d", &course, &hole) == 2 && course >= 0 && course < 3 && hole >= 0
         && hole < 18 && setProgramDirectory(argv[4])) {
         // A real hole: its file, the game's pictures, the camera behind the tee.
-        std::string name = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[hole / kHolesPerFile];
         pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
-        terrain = create<VpolyTerrain>();
-        loadHoleShapes(*create<Vswf>(), terrain, String::copyOf(name.c_str(), int32_t(name.size())));
-        water = applyGroundKinds(*terrain, course, pictures, 0);
-        terrain->makeHeightMap();
+        water = loadHole(terrain, pictures, course, hole);
     } else if (argc == 6) {
         std::fprintf(stderr, "render_count: give a data directory and COURSE:HOLE (0..2:0..17)\n");
         return 2;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -78,13 +79,13 @@ TEST(TerrainHeight, BilinearBetweenCellCorners)
 void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPerCell)
 {
     ASSERT_EQ(t.m_cellMax.length(), 65536);
-    ASSERT_EQ(t.m_cellCalm.length(), 65536);
+    ASSERT_EQ(t.m_cellInfo.length(), 65536);
     int32_t calmCells = 0;
     for (int32_t j = 0; j < 255; ++j) {
         for (int32_t i = 0; i < 255; ++i) {
             int32_t cell = j * 256 + i;
             int32_t top = t.m_cellMax[cell] << 12;
-            bool calm = t.m_cellCalm[cell] != 0;
+            bool calm = t.cellCalm(cell);
             calmCells += calm;
             // The plain definitions: the highest of the four corners; calm
             // when the 3 x 3 corners from (i, j) on are equal and, where a
@@ -114,6 +115,16 @@ void expectCellTablesHold(VpolyTerrain& t, std::mt19937& rng, int32_t samplesPer
         }
     }
     EXPECT_GT(calmCells, 0);
+    // The last row and column stand for the outside.
+    for (int32_t k = 0; k < 256; ++k) {
+        for (int32_t cell : { 255 * 256 + k, k * 256 + 255 }) {
+            ASSERT_EQ(t.m_cellMax[cell] << 12, t.m_outsideHeight) << "cell " << cell % 256 << "," << cell / 256;
+            ASSERT_TRUE(t.cellCalm(cell)) << "cell " << cell % 256 << "," << cell / 256;
+            int32_t x = ((cell % 256) << 16) + int32_t(rng() & 0xFFFF), z = ((cell / 256) << 16) + int32_t(rng() & 0xFFFF);
+            ASSERT_EQ(t.heightAt(x, z), t.m_outsideHeight);
+            ASSERT_EQ(t.heightAt(x + kOne, z + kOne), t.m_outsideHeight);
+        }
+    }
 }
 
 TEST(TerrainCellTables, BoundEveryHeightAndMarkOnlyCalmCells)
@@ -140,19 +151,19 @@ TEST(TerrainCellTables, BoundEveryHeightAndMarkOnlyCalmCells)
     t->buildCellTables();
     expectCellTablesHold(*t, rng, 6);
     EXPECT_EQ(t->m_highestHeight, int32_t(*std::max_element(t->m_grid.data(), t->m_grid.data() + 65536)) << 12);
-    EXPECT_EQ(t->m_cellCalm[220 * 256 + 220], 1) << "inside the plateau";
-    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 0) << "its points toward +z may leave the grid";
-    EXPECT_EQ(t->m_cellCalm[220 * 256 + 199], 0) << "its neighbour toward +x is higher";
+    EXPECT_TRUE(t->cellCalm(220 * 256 + 220)) << "inside the plateau";
+    EXPECT_FALSE(t->cellCalm(254 * 256 + 220)) << "its points toward +z may leave the grid";
+    EXPECT_FALSE(t->cellCalm(220 * 256 + 199)) << "its neighbour toward +x is higher";
     for (int32_t j = 28; j <= 30; ++j)
         for (int32_t i = 168; i <= 170; ++i)
-            EXPECT_EQ(t->m_cellCalm[j * 256 + i], 0) << "around the bump, " << i << "," << j;
-    EXPECT_EQ(t->m_cellCalm[30 * 256 + 171], 1) << "right of the bump";
+            EXPECT_FALSE(t->cellCalm(j * 256 + i)) << "around the bump, " << i << "," << j;
+    EXPECT_TRUE(t->cellCalm(30 * 256 + 171)) << "right of the bump";
     EXPECT_EQ(t->m_cellMax[30 * 256 + 169], 21);
 
     // Where the outside height equals the plateau, the last cells are calm.
     t->m_outsideHeight = 90 * 4096;
     t->buildCellTables();
-    EXPECT_EQ(t->m_cellCalm[254 * 256 + 220], 1);
+    EXPECT_TRUE(t->cellCalm(254 * 256 + 220));
     expectCellTablesHold(*t, rng, 3);
 
     // Random grids and a map-built terrain.
@@ -162,6 +173,93 @@ TEST(TerrainCellTables, BoundEveryHeightAndMarkOnlyCalmCells)
     t->buildCellTables();
     expectCellTablesHold(*t, rng, 3);
     EXPECT_EQ(t->m_highestHeight, int32_t(*std::max_element(t->m_grid.data(), t->m_grid.data() + 65536)) << 12);
+}
+
+TEST(TerrainCellTables, TheOutsideHeightMustBeAHeightByte)
+{
+    Ref<VpolyTerrain> t = flatTerrain(20);
+    t->m_outsideHeight = 20 * 4096 + 1;
+    EXPECT_DEATH(t->buildCellTables(), "m_outsideHeight");
+    t->m_outsideHeight = 256 * 4096;
+    EXPECT_DEATH(t->buildCellTables(), "m_outsideHeight");
+}
+
+// Every point of a cell whose region the table names lies in that region,
+// asked in map order and in a random order (regionAt starts from the cursor
+// the last lookup of its row left); returns the share of such cells.
+double expectCellRegionsHold(VpolyTerrain& t, std::mt19937& rng)
+{
+    EXPECT_EQ(t.m_cellInfo.length(), 65536);
+    std::vector<std::pair<int32_t, int32_t>> points;
+    int32_t named = 0;
+    for (int32_t j = 0; j < 256; ++j) {
+        for (int32_t i = 0; i < 256; ++i) {
+            if (t.cellRegion(j * 256 + i) < 0)
+                continue;
+            ++named;
+            for (int32_t k = 0; k < 8; ++k) {
+                // The cell's corners first, then anywhere in it.
+                int32_t fx = k < 4 ? (k & 1) * 0xFFFF : int32_t(rng() & 0xFFFF);
+                int32_t fz = k < 4 ? (k >> 1) * 0xFFFF : int32_t(rng() & 0xFFFF);
+                points.push_back({ (i << 16) + fx, (j << 16) + fz });
+            }
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            std::shuffle(points.begin(), points.end(), rng);
+        for (auto [x, z] : points) {
+            int32_t cell = (z >> 16) * 256 + (x >> 16);
+            EXPECT_EQ(t.regionAt(x, z), t.cellRegion(cell)) << "point " << x << "," << z;
+            if (t.regionAt(x, z) != t.cellRegion(cell))
+                return 0;
+        }
+    }
+    return named / 65536.0;
+}
+
+TEST(TerrainCellTables, CellRegionsAgreeWithTheRegionMap)
+{
+    std::mt19937 rng(3);
+    Ref<VpolyTerrain> t = create<VpolyTerrain>();
+    t->init(512, 512, 64, 16);
+    int32_t fills[6];
+    for (int32_t k = 0; k < 6; ++k)
+        fills[k] = t->addColor(0x100000 * (k + 1));
+    // Rectangles on even pixels (their sides lie on cell borders), one on odd
+    // pixels, one on whole pixels of 1/16, slanted and curved outlines, and
+    // shapes over each other.
+    addRect(*t, 20, 20, 120, 80, fills[0]);
+    addRect(*t, 151, 33, 203, 97, fills[1]);
+    t->addLine(px(300.5625), px(10), px(300.5625), px(60), fills[2], 0);
+    t->addLine(px(340.25), px(60), px(340.25), px(10), fills[2], 0);
+    for (int32_t n = 0; n < 12; ++n) {
+        double a0 = n * std::numbers::pi / 6, a1 = (n + 1) * std::numbers::pi / 6;
+        t->addLine(px(256 + 90 * std::cos(a0)), px(300 + 60 * std::sin(a0)), px(256 + 90 * std::cos(a1)),
+            px(300 + 60 * std::sin(a1)), fills[3], 0);
+    }
+    t->addLine(px(400), px(400), px(480), px(500), fills[4], 0);
+    t->addLine(px(480), px(500), px(330), px(480), fills[4], 0);
+    t->addLine(px(330), px(480), px(400), px(400), fills[4], 0);
+    addRect(*t, 60, 50, 250, 260, fills[5]);
+    t->endEdges();
+    t->makeHeightMap();
+    double share = expectCellRegionsHold(*t, rng);
+    EXPECT_GT(share, 0.9) << "cells away from every edge have their region";
+    // Inside and outside an even rectangle, the cells by its sides too.
+    EXPECT_EQ(t->cellRegion(15 * 256 + 100), 0);
+    EXPECT_EQ(t->cellRegion(30 * 256 + 10), fills[0]);
+    EXPECT_EQ(t->cellRegion(30 * 256 + 9), 0);
+    EXPECT_EQ(t->cellRegion(100 * 256 + 100), fills[5]);
+    EXPECT_EQ(t->cellRegion(20 * 256 + 75), -1) << "cut by the odd rectangle";
+    // A map of another size names no cell.
+    Ref<VpolyTerrain> other = create<VpolyTerrain>();
+    other->init(512, 300, 64, 8);
+    addRect(*other, 20, 20, 120, 80, other->addColor(0x100000));
+    other->endEdges();
+    other->makeHeightMap();
+    for (int32_t cell = 0; cell < 65536; cell += 97)
+        ASSERT_EQ(other->cellRegion(cell), -1);
 }
 
 TEST(TerrainShade, FactorsBrightenDarkenAndClamp)

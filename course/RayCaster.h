@@ -1,0 +1,79 @@
+#pragma once
+
+#include "course/RayMarch.h"
+#include "course/RayPaint.h"
+#include "course/TextureForms.h"
+#include "course/VpolyTerrain.h"
+#include "runtime/Ref.h"
+
+#include <cstdint>
+
+class Vilib;
+class Vpicture;
+
+// The landscape of the perspective view (see Vterrain): one ray per screen
+// column marched across the terrain's height grid, every ground hit textured
+// with its region's ground picture, slope shaded and written to each screen
+// row it covers, with the ray's distance as the pixels' depth. Made for one
+// drawing, it holds the ground picture of every region meanwhile.
+//
+// World units as in VpolyTerrain; a base step of a ray is 1/16 map pixel
+// forward. Game thread only.
+class RayCaster {
+public:
+    // The camera at (cameraX, cameraY, cameraZ); the horizon at screen row
+    // horizon; ground beyond the map takes region waterIndex. Pixels go to
+    // out, rows of stride words. REQUIRES: the terrain's grid and cell tables
+    // exist (makeHeightMap).
+    // hits: room for a hit per row of the tallest column drawn, plus two
+    // (hitCapacity(rows) words).
+    RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
+        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits);
+    ~RayCaster();
+
+    // Draws column c from row bottom - 1 up to row top at most: the ray along
+    // (dx, dz) per base step, aimed at the row below bottom - 1. Returns the
+    // highest row drawn (bottom when none).
+    int32_t cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int32_t dz);
+
+    // A hit per row, one that may fill none, and the end's record.
+    static constexpr int32_t hitCapacity(int32_t rows) { return (rows + 2) * int32_t(sizeof(ray::Hit) / 4); }
+
+    // Regions of a region map: one per colour index.
+    static constexpr int32_t kRegions = 64;
+
+private:
+    // A span of a map row whose region is known.
+    struct Span {
+        int32_t left; // 1/16 map pixel, inclusive
+        int32_t right; // exclusive
+        const ray::Texture* texture;
+    };
+    static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
+
+    int32_t pixelWord(const ray::Hit& h);
+    const ray::Texture& textureAt(int32_t x, int32_t z);
+    static const ray::Texture* mixedTexture(void* caster, int32_t x, int32_t z);
+
+    VpolyTerrain& m_terrain;
+    const uint8_t* const m_grid;
+    const uint8_t* const m_cellMax;
+    const uint8_t* const m_cellInfo;
+    const int32_t m_outside;
+    const int32_t m_highestHeight;
+    int32_t* const m_out;
+    const int32_t m_stride;
+    const int32_t m_horizon;
+    const int32_t m_cameraX;
+    const int32_t m_cameraY;
+    const int32_t m_cameraZ;
+    ray::Hit* const m_hits;
+    // The ground picture of every region, of the ground beyond the map at
+    // kRegions, and of every region again for the cells that are calm
+    // (ray::Paint); the pictures are held while the caster lives.
+    ray::Texture m_textures[ray::kTextureSlots];
+    Ref<Vpicture> m_holders[kRegions + 1];
+    // A span per map row, for the points of cells more than one region
+    // shares: neighbouring columns cross the same rows.
+    Span m_spans[kMapRows];
+};
