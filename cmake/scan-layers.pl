@@ -10,7 +10,7 @@
 use strict;
 use warnings;
 use File::Find;
-use File::Spec;
+use File::Basename;
 
 # What the code of each top-level folder may include: path prefixes below the
 # root ('' is anything). The layers run runtime <- sprites <- course <- game;
@@ -53,7 +53,7 @@ if (@ARGV) {
     die "usage: scan-layers.pl ROOT [--as DIR FILE]\n" unless $as eq '--as' && defined $file;
     my ($folder) = split m{/}, $dir;
     die "scan-layers: $folder has no row in the layer graph\n" unless $graph{$folder};
-    my (undef, undef, $name) = File::Spec->splitpath($file);
+    my $name = basename($file);
     push @files, ["$dir/$name", $file];
 } else {
     my $endings = join('|', @sourceEndings);
