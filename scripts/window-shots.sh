@@ -33,11 +33,11 @@ trap cleanup EXIT
 export XDG_DATA_HOME=$home/data XDG_PICTURES_DIR=$home/pictures HOME=$home SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_PICTURES_DIR"
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display and writes its number once it is ready.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
 pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$home/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
