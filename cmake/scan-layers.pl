@@ -26,8 +26,11 @@ my %graph = (
     game     => { may => [qw(runtime/ sprites/ course/ game/)], tests => [qw(shell/ platform/)] },
     shell    => { may => [qw(runtime/ sprites/ course/ game/ shell/ platform/Platform.h)],
                   tests => [qw(platform/)] },
-    # The device stand-in, and the tools' image and sound file formats.
-    platform => { may => [qw(platform/ tools/toolkit/)] },
+    # The desktop side's file formats and command line, below the device
+    # stand-in and the tools.
+    hostio   => { may => [qw(hostio/)] },
+    # The device stand-in.
+    platform => { may => [qw(platform/ hostio/)] },
     # The setup launcher shares no code with the game.
     setup    => { may => [qw(setup/)] },
     tools    => { may => [''], never => [@backends] },
@@ -41,8 +44,9 @@ my %graph = (
 );
 # Tests and benchmarks (any code below a tests/ or bench/ folder) may also
 # include the test helpers of the folders their folder may include, and the
-# tools' writers; their folder's 'tests' entry adds more.
-my @testWriters = qw(tools/swfwriter/ tools/toolkit/);
+# writers of shape, picture and sound files; their folder's 'tests' entry
+# adds more.
+my @testWriters = qw(tools/swfwriter/ tools/toolkit/ hostio/);
 my @sourceEndings = qw(h hpp c cc cpp inl);
 
 my $root = shift @ARGV // die "usage: scan-layers.pl ROOT [--as DIR FILE]\n";

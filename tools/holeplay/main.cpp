@@ -6,11 +6,11 @@
 //   holeplay --data DIR [--course N] [--hole N] [--verbose]
 
 #include "course/HoleFile.h"
+#include "hostio/CommandLine.h"
 #include "runtime/Files.h"
 #include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holeplay/ShotSimulator.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -172,7 +172,7 @@ const char kUsage[] = "usage: holeplay --data DIR [--course N] [--hole N] [--ver
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("holeplay", kUsage, argc, argv);
+    hostio::CommandLine args("holeplay", kUsage, argc, argv);
     std::string data;
     int onlyCourse = -1, onlyHole = -1;
     bool verbose = false;
