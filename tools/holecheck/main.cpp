@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
         }
     }
-    for (int course = 0; course < holes::kCourses; ++course) {
+    for (int course = 0; course < kCourseCount; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
         for (int f = 0; f < kHoleFilesPerCourse; ++f) {
