@@ -59,6 +59,9 @@ add_custom_target(windows_package ALL
 add_executable(ForegroundProbe tests/windows/ForegroundProbe.cpp)
 target_link_libraries(ForegroundProbe PRIVATE user32)
 
-# The stand-ins that need no window, under Wine.
+# The stand-ins and the desktop window's parts that need no window, under Wine.
 fernhill_test(platform_win32_tests WINDOWS
-  SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/tests/HandheldStandInsTest.cpp DEPS fernhill_win32_standins)
+  SOURCES ${_fh_win32}/tests/HandheldStandInsTest.cpp ${_fh_win32}/tests/DesktopKeysTest.cpp
+          ${_fh_win32}/tests/DesktopScreenTest.cpp ${_fh_win32}/tests/DesktopClockTest.cpp
+          ${_fh_win32}/tests/DesktopCaptureTest.cpp ${_fh_win32}/tests/XInputPadsTest.cpp
+  DEPS fernhill_win32_standins)

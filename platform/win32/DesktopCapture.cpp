@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 
 using Microsoft::WRL::ComPtr;
 
@@ -125,6 +126,24 @@ bool writePng(const std::wstring& path, int width, int height, const std::vector
     return false;
 }
 
+std::wstring captureName(const std::wstring& folder, const SYSTEMTIME& time, const std::string& kind)
+{
+    std::tm local {};
+    local.tm_year = time.wYear - 1900;
+    local.tm_mon = time.wMonth - 1;
+    local.tm_mday = time.wDay;
+    local.tm_hour = time.wHour;
+    local.tm_min = time.wMinute;
+    local.tm_sec = time.wSecond;
+    std::string name = device::captureName(
+        narrowText(folder), local, kind, [](const std::string& path) { return exists(wideText(path)); });
+    std::wstring path = wideText(name);
+    // The separator after the folder, as this system writes it.
+    if (path.size() > folder.size() && path[folder.size()] == L'/')
+        path[folder.size()] = L'\\';
+    return path;
+}
+
 std::wstring writeCapture(const std::wstring& folder, const std::string& kind, int width, int height,
     const std::vector<uint32_t>& rgb, std::string& error)
 {
@@ -132,25 +151,15 @@ std::wstring writeCapture(const std::wstring& folder, const std::string& kind, i
         error = "there is no pictures folder or application data folder to write it to";
         return L"";
     }
-    if (!isFolder(folder) && !CreateDirectoryW(folder.c_str(), nullptr)) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(folder), ignored);
+    if (!isFolder(folder)) {
         error = "cannot make the folder " + narrowText(folder);
         return L"";
     }
     SYSTEMTIME now;
     GetLocalTime(&now);
-    std::tm local {};
-    local.tm_year = now.wYear - 1900;
-    local.tm_mon = now.wMonth - 1;
-    local.tm_mday = now.wDay;
-    local.tm_hour = now.wHour;
-    local.tm_min = now.wMinute;
-    local.tm_sec = now.wSecond;
-    std::string name = device::captureName(
-        narrowText(folder), local, kind, [](const std::string& path) { return exists(wideText(path)); });
-    std::wstring path = wideText(name);
-    // The name's separator after the folder, as this system writes it.
-    if (path.size() > folder.size() && path[folder.size()] == L'/')
-        path[folder.size()] = L'\\';
+    std::wstring path = captureName(folder, now, kind);
     if (!writePng(path, width, height, rgb)) {
         error = "cannot write " + narrowText(path);
         return L"";

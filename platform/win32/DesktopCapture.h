@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/win32/Win32.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,10 @@ namespace desktop {
 // The user's Pictures folder; when the system has none, "Fernhill Golf" in
 // the application data (%APPDATA%); "" when neither is known.
 std::wstring capturesFolder();
+
+// folder\fernhill-YYYYMMDD-HHMMSS<kind>.png for the local time; when that
+// exists, the same with -2, -3, ... before ".png".
+std::wstring captureName(const std::wstring& folder, const SYSTEMTIME& time, const std::string& kind);
 
 // Writes rgb (width x height pixels 0x..RRGGBB, top row first) as a new
 // capture in the folder, made when missing, named after the local time and

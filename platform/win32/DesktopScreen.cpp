@@ -47,6 +47,10 @@ std::vector<uint32_t> DeviceScreen::pixels() const
 void DeviceScreen::show(
     HDC target, const device::Letterbox& box, int clientWidth, int clientHeight, const RECT& clientArea) const
 {
+    // The system keeps a paint to the area being painted; a drawing of the
+    // whole window into a bitmap has no such clip.
+    SaveDC(target);
+    IntersectClipRect(target, clientArea.left, clientArea.top, clientArea.right, clientArea.bottom);
     RECT s = screenRectOf(box, clientArea);
     if (s.right > s.left && s.bottom > s.top) {
         RECT c = clientRectOf(box, s);
@@ -68,6 +72,7 @@ void DeviceScreen::show(
         if (IntersectRect(&part, &bar, &clientArea))
             FillRect(target, &part, black);
     }
+    RestoreDC(target, -1);
 }
 
 POINT screenPointOf(const device::Letterbox& box, int clientX, int clientY)
