@@ -1,7 +1,7 @@
 #include "platform/HostOptions.h"
 
+#include "hostio/CommandLine.h"
 #include "platform/Profiles.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <climits>
 #include <cstdio>
@@ -70,7 +70,7 @@ std::string hostVersion() { return std::string("fernhill ") + FERNHILL_VERSION; 
 
 bool parseHostOptions(int argc, char** argv, HostOptions& o, int& status)
 {
-    toolkit::CommandLine args("fernhill", kUsage, argc, argv);
+    hostio::CommandLine args("fernhill", kUsage, argc, argv);
     std::string windowOption, headlessOption;
     // A folder or file option's value; "" is refused.
     auto path = [&args]() {
