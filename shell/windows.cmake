@@ -10,14 +10,17 @@ if(NOT FERNHILL_HOST_BUILD OR NOT EXISTS ${FERNHILL_HOST_BUILD}/data/fernhill.ic
 endif()
 get_filename_component(FERNHILL_HOST_BUILD ${FERNHILL_HOST_BUILD} ABSOLUTE)
 
-# The stand-ins and the desktop window behind them; the letterbox and the
-# captures' names are the Linux window's own.
+# The stand-ins and the desktop window behind them; the letterbox, the
+# captures' names, the key names and the settings file are the Linux
+# window's own.
 set(_fh_win32 ${PROJECT_SOURCE_DIR}/platform/win32)
 fernhill_library(fernhill_win32_standins
   SOURCES ${_fh_win32}/HandheldStandIns.cpp ${_fh_win32}/WaveOutStandIn.cpp ${_fh_win32}/DesktopClock.cpp
           ${_fh_win32}/DesktopWindow.cpp ${_fh_win32}/DesktopScreen.cpp ${_fh_win32}/DesktopKeys.cpp
           ${_fh_win32}/DesktopZoom.cpp ${_fh_win32}/DesktopCapture.cpp ${_fh_win32}/XInputPads.cpp
-          ${PROJECT_SOURCE_DIR}/platform/sdl/Letterbox.cpp ${PROJECT_SOURCE_DIR}/platform/CaptureName.cpp)
+          ${_fh_win32}/DesktopSettings.cpp
+          ${PROJECT_SOURCE_DIR}/platform/sdl/Letterbox.cpp ${PROJECT_SOURCE_DIR}/platform/CaptureName.cpp
+          ${PROJECT_SOURCE_DIR}/platform/KeyNames.cpp ${PROJECT_SOURCE_DIR}/platform/Settings.cpp)
 # XInput is loaded when there (XInputPads.cpp); the pictures are written
 # through the system's imaging component (COM).
 target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm ole32 uuid shell32)

@@ -5,6 +5,8 @@
 #include "platform/win32/DesktopSound.h"
 #include "platform/win32/DesktopZoom.h"
 
+#include "platform/KeyNames.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -72,13 +74,9 @@ void DesktopWindow::adopt(HWND window)
         = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
     s_window.store(&d);
     SetWindowLongPtrW(window, GWL_STYLE, kWindowStyle);
-    RECT work = workAreaOf(window);
-    SIZE frame = frameOf(kWindowStyle);
-    d.m_zoom = desktopZoom(work.right - work.left, work.bottom - work.top, frame.cx, frame.cy);
-    d.placeWindow(d.m_zoom, true);
-    RECT client {};
-    GetClientRect(window, &client);
-    d.setLayout(client.right, client.bottom);
+    d.m_settingsFile = settingsFile();
+    d.m_settings = loadSettings(d.m_settingsFile);
+    d.applySettings();
     d.m_readPad = loadXInput();
     if (d.m_readPad)
         SetTimer(window, kPadTimer, kPadMs, nullptr);
@@ -149,7 +147,7 @@ LRESULT DesktopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCHAR:
     case WM_DEADCHAR:
     case WM_SYSDEADCHAR:
-        if (m_keptScanCodes[(lParam >> 16) & 0x1FF])
+        if (m_quietScanCodes[(lParam >> 16) & 0x1FF])
             return 0; // typed by a kept key
         return toShell(message, wParam, lParam);
     case WM_LBUTTONDOWN:
@@ -245,15 +243,19 @@ LRESULT DesktopWindow::keyDown(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const UINT vk = UINT(wParam) & 0xFF;
     const int scanCode = int((lParam >> 16) & 0x1FF);
+    if (m_remapped[vk]) {
+        m_quietScanCodes.set(scanCode);
+        return toShell(message, m_remapped[vk], lParam);
+    }
     if (m_keptKeys[vk]) {
-        m_keptScanCodes.set(scanCode);
+        m_quietScanCodes.set(scanCode);
         return 0; // a held kept key repeats: neither the game nor a second command
     }
     Command command = commandForKey(vk, held(VK_CONTROL), (lParam >> 29) & 1, held(VK_SHIFT));
     if (command.kind == Command::None)
         return toShell(message, wParam, lParam);
     m_keptKeys.set(vk);
-    m_keptScanCodes.set(scanCode);
+    m_quietScanCodes.set(scanCode);
     perform(command);
     // The system's own handling of Alt keys must see the key, or the Alt
     // released after Alt+Enter would open the window menu.
@@ -265,9 +267,13 @@ LRESULT DesktopWindow::keyDown(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT DesktopWindow::keyUp(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const UINT vk = UINT(wParam) & 0xFF;
+    if (m_remapped[vk]) {
+        m_quietScanCodes.reset(size_t((lParam >> 16) & 0x1FF));
+        return toShell(message, m_remapped[vk], lParam);
+    }
     if (m_keptKeys[vk]) {
         m_keptKeys.reset(vk);
-        m_keptScanCodes.reset(size_t((lParam >> 16) & 0x1FF));
+        m_quietScanCodes.reset(size_t((lParam >> 16) & 0x1FF));
         return 0;
     }
     // The system takes PrintScreen's press for itself; the window sees its
@@ -377,6 +383,9 @@ void DesktopWindow::setZoom(int zoom)
         setFullscreen(false);
     m_zoom = zoom;
     placeWindow(zoom, false);
+    device::Settings changed = m_settings;
+    changed.scale = zoom;
+    remember(changed);
 }
 
 void DesktopWindow::placeWindow(int zoom, bool centred)
@@ -421,6 +430,9 @@ void DesktopWindow::setFullscreen(bool on)
             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
         placeWindow(m_zoom, false);
     }
+    device::Settings changed = m_settings;
+    changed.fullscreen = on;
+    remember(changed);
 }
 
 // ---- Captures, volume and the title -------------------------------------------------
@@ -479,12 +491,47 @@ void DesktopWindow::stepVolume(int step)
 {
     setSoundVolume(soundVolume() + step);
     flashTitle(L"volume " + std::to_wstring(soundVolume()) + L"%");
+    device::Settings changed = m_settings;
+    changed.volume = soundVolume();
+    remember(changed);
 }
 
 void DesktopWindow::flashTitle(const std::wstring& text)
 {
     SetWindowTextW(m_window, (m_title + L" - " + text).c_str());
     SetTimer(m_window, kTitleTimer, kTitleMs, nullptr);
+}
+
+// ---- Settings ------------------------------------------------------------------------
+
+void DesktopWindow::applySettings()
+{
+    const device::Settings& s = m_settings;
+    RECT work = workAreaOf(m_window);
+    SIZE frame = frameOf(kWindowStyle);
+    m_zoom = s.scale ? std::clamp(*s.scale, 1, fittingZoom())
+                     : desktopZoom(work.right - work.left, work.bottom - work.top, frame.cx, frame.cy);
+    placeWindow(m_zoom, true);
+    RECT client {};
+    GetClientRect(m_window, &client);
+    setLayout(client.right, client.bottom);
+    if (s.volume)
+        setSoundVolume(*s.volume);
+    for (const auto& [from, to] : s.keys) {
+        int host = device::virtualKeyByName(from), sent = device::virtualKeyByName(to);
+        if (host > 0 && host < 256 && sent > 0 && sent < 256)
+            m_remapped[host] = uint8_t(sent);
+    }
+    if (s.fullscreen.value_or(false))
+        setFullscreen(true);
+}
+
+void DesktopWindow::remember(const device::Settings& changed)
+{
+    if (changed == m_settings)
+        return;
+    m_settings = changed;
+    saveSettings(m_settingsFile, m_settings);
 }
 
 // ---- Pause and pads ------------------------------------------------------------------

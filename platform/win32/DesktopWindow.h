@@ -4,6 +4,7 @@
 
 #include "platform/win32/DesktopKeys.h"
 #include "platform/win32/DesktopScreen.h"
+#include "platform/win32/DesktopSettings.h"
 #include "platform/win32/XInputPads.h"
 
 #include <atomic>
@@ -25,7 +26,9 @@
 // - XInput pads are read every frame and play as the device's keys;
 // - while the window is unfocused or minimised the game is paused: its clock
 //   stands still (DesktopClock) and its sound holds (DesktopSound), and the
-//   activation message still reaches it.
+//   activation message still reaches it;
+// - the zoom, fullscreen and the volume last from one start to the next, and
+//   keys may be remapped (DesktopSettings).
 // The keys it keeps (DesktopKeys.h) never reach the shell.
 namespace desktop {
 
@@ -74,6 +77,8 @@ private:
     void flashTitle(const std::wstring& text);
     void updatePause();
     void readPads();
+    void applySettings();
+    void remember(const device::Settings& changed);
 
     device::Letterbox layout() const;
     void setLayout(int clientWidth, int clientHeight);
@@ -95,10 +100,15 @@ private:
     bool m_pauseOnFocusLoss = true;
     bool m_paused = false;
 
-    // Kept keys that are down, by virtual key, and their scan codes, whose
-    // characters are dropped too.
+    std::filesystem::path m_settingsFile;
+    device::Settings m_settings;
+    // A host key's device key when the settings remap it, else 0.
+    uint8_t m_remapped[256] = {};
+
+    // Kept keys that are down, by virtual key; the scan codes of kept and
+    // remapped keys that are down, whose characters are dropped.
     std::bitset<256> m_keptKeys;
-    std::bitset<512> m_keptScanCodes;
+    std::bitset<512> m_quietScanCodes;
     bool m_penDown = false;
     LPARAM m_penAt = 0; // the pen's last position, in screen pixels
     int m_wheel = 0; // wheel movement short of a notch
