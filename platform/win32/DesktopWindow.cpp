@@ -90,7 +90,7 @@ DesktopWindow* DesktopWindow::of(HWND window)
 
 DesktopWindow::DesktopWindow(HWND window)
     : m_window(window)
-    , m_pads([this](int vk, bool down, bool repeat) { toShell(down ? WM_KEYDOWN : WM_KEYUP, WPARAM(vk), keyMessageBits(down, repeat)); },
+    , m_pads([this](int vk, bool down, bool repeat) { toDevice(down ? WM_KEYDOWN : WM_KEYUP, UINT(vk), keyMessageBits(down, repeat)); },
           [](const std::string& what) {
               std::printf("fernhill: %s\n", what.c_str());
               std::fflush(stdout);
@@ -108,6 +108,18 @@ LRESULT CALLBACK DesktopWindow::procedure(HWND window, UINT message, WPARAM wPar
 LRESULT DesktopWindow::toShell(UINT message, WPARAM wParam, LPARAM lParam)
 {
     return CallWindowProcW(m_shellProcedure, m_window, message, wParam, lParam);
+}
+
+LRESULT DesktopWindow::toDevice(UINT message, UINT virtualKey, LPARAM lParam)
+{
+    // The handheld's system takes the press of these keys for itself and
+    // the program sees the release alone (which the shell counts as a
+    // press); handing on the desktop's press as well would make one
+    // Escape two back presses.
+    if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
+        && (virtualKey == VK_ESCAPE || virtualKey == VK_F1 || virtualKey == VK_F2))
+        return 0;
+    return toShell(message, virtualKey, lParam);
 }
 
 LRESULT DesktopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -245,7 +257,7 @@ LRESULT DesktopWindow::keyDown(UINT message, WPARAM wParam, LPARAM lParam)
     const int scanCode = int((lParam >> 16) & 0x1FF);
     if (m_remapped[vk]) {
         m_quietScanCodes.set(scanCode);
-        return toShell(message, m_remapped[vk], lParam);
+        return toDevice(message, m_remapped[vk], lParam);
     }
     if (m_keptKeys[vk]) {
         m_quietScanCodes.set(scanCode);
@@ -253,7 +265,7 @@ LRESULT DesktopWindow::keyDown(UINT message, WPARAM wParam, LPARAM lParam)
     }
     Command command = commandForKey(vk, held(VK_CONTROL), (lParam >> 29) & 1, held(VK_SHIFT));
     if (command.kind == Command::None)
-        return toShell(message, wParam, lParam);
+        return toDevice(message, vk, lParam);
     m_keptKeys.set(vk);
     m_quietScanCodes.set(scanCode);
     perform(command);
@@ -269,7 +281,7 @@ LRESULT DesktopWindow::keyUp(UINT message, WPARAM wParam, LPARAM lParam)
     const UINT vk = UINT(wParam) & 0xFF;
     if (m_remapped[vk]) {
         m_quietScanCodes.reset(size_t((lParam >> 16) & 0x1FF));
-        return toShell(message, m_remapped[vk], lParam);
+        return toDevice(message, m_remapped[vk], lParam);
     }
     if (m_keptKeys[vk]) {
         m_keptKeys.reset(vk);
@@ -285,7 +297,7 @@ LRESULT DesktopWindow::keyUp(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
     }
-    return toShell(message, wParam, lParam);
+    return toDevice(message, vk, lParam);
 }
 
 LRESULT DesktopWindow::pen(UINT message, WPARAM wParam, LPARAM lParam)
@@ -329,8 +341,8 @@ void DesktopWindow::wheel(int delta)
     m_wheel %= WHEEL_DELTA;
     // Away from the player is up.
     for (UINT vk = notches > 0 ? VK_UP : VK_DOWN; notches != 0; notches += notches > 0 ? -1 : 1) {
-        toShell(WM_KEYDOWN, vk, keyMessageBits(true, false));
-        toShell(WM_KEYUP, vk, keyMessageBits(false, false));
+        toDevice(WM_KEYDOWN, vk, keyMessageBits(true, false));
+        toDevice(WM_KEYUP, vk, keyMessageBits(false, false));
     }
 }
 

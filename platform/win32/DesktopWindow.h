@@ -29,7 +29,8 @@
 //   activation message still reaches it;
 // - the zoom, fullscreen and the volume last from one start to the next, and
 //   keys may be remapped (DesktopSettings).
-// The keys it keeps (DesktopKeys.h) never reach the shell.
+// The keys it keeps (DesktopKeys.h) never reach the shell; of Escape, F1 and
+// F2 the shell sees the release alone, as on the handheld.
 namespace desktop {
 
 // A normal desktop window: a caption, the system menu and a minimize box;
@@ -60,6 +61,8 @@ private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT toShell(UINT message, WPARAM wParam, LPARAM lParam);
+    // A key as the handheld delivers it (Escape, F1 and F2 by their release).
+    LRESULT toDevice(UINT message, UINT virtualKey, LPARAM lParam);
 
     LRESULT keyDown(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT keyUp(UINT message, WPARAM wParam, LPARAM lParam);
