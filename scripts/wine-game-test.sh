@@ -212,16 +212,20 @@ EOF
 4100 close
 EOF
 )"
-# The main menu, and the selection one down (the wheel).
+# The main menu, the selection one down (the wheel); then with the sound
+# switched off, one back press, which selects "Exit".
 reference keys "$(
   cat <<'EOF'
 4000 shot menu
 4000 key down
 4500 shot menu-down
+4600 key enter
+5100 key back
+5600 shot exit-off
 EOF
 )"
 for frame in round/menu round/course round/aim round/meter round/aim-again round/resume round/exit \
-  settings/sound-off settings/menu-off keys/menu keys/menu-down; do
+  settings/sound-off settings/menu-off keys/menu keys/menu-down keys/exit-off; do
   if [ ! -f "$(frame_file "$frame")" ]; then
     echo "FAIL: the headless host gave no frame ${frame#*/}"
     exit 1
@@ -556,9 +560,80 @@ else
   fail "the volume key: the title was \"$title\", then \"$title_after\""
 fi
 expect_frame "Ctrl+Down is not the game's Down" settings/sound-off
+# The handheld's system takes the press of Escape: one Escape is one back
+# press (two would leave the menu for the round).
+keys Escape
+expect_frame "one Escape is one back press: \"Exit\" is selected" keys/exit-off
+# Left at zoom 2, in fullscreen, for the next start.
+keys ctrl+2
+wait_size 480x640
+keys F11
+wait_size 1280x1024
 keys alt+F4
 status=$(wait_status keys 20)
 [ "$status" = "0" ] || fail "closing the second folder's window: exit status $status"
+
+# ---- Settings that last --------------------------------------------------------
+
+settings="$appdata/Fernhill Golf/settings.ini"
+kept=$(grep -E '^(scale|fullscreen|volume) = ' "$settings" 2>/dev/null | tr '\n' ' ')
+if [ "$kept" = "scale = 2 fullscreen = yes volume = 90 " ]; then
+  pass "%APPDATA%\\Fernhill Golf\\settings.ini keeps the zoom, fullscreen and the volume"
+else
+  fail "the settings file: [$kept]"
+fi
+# A remapped key, written by hand: q is the back key.
+echo "q = back" >>"$settings"
+start_game "$keyed" again
+window=$(find_window 30)
+crop=720x960+280+32
+if [ "$(window_size)" = "1280x1024" ]; then
+  expect_frame "the next start: in fullscreen again" settings/menu-off
+  keys q
+  expect_frame "the settings' q = back: q is one back press, its letter none" keys/exit-off
+else
+  fail "the next start is not in fullscreen: $(window_size)"
+fi
+crop=
+keys F11
+wait_size 480x640 && back=yes || back=$(window_size)
+keys ctrl+Up
+title=""
+for ((i = 0; i < 20; ++i)); do
+  title=$(xdotool getwindowname "$window" 2>/dev/null)
+  [ "$title" != "Fernhill Golf" ] && break
+  sleep 0.05
+done
+if [ "$back" = yes ] && [ "$title" = "Fernhill Golf - volume 100%" ]; then
+  pass "F11 leaves for the zoom of the last start (2); the volume goes on from its 90%"
+else
+  fail "after the next start: F11 gave $back, Ctrl+Up the title \"$title\""
+fi
+keys alt+F4
+status=$(wait_status again 20)
+kept=$(grep -E '^(scale|fullscreen|volume|q) = ' "$settings" 2>/dev/null | tr '\n' ' ')
+if [ "$status" = "0" ] && [ "$kept" = "scale = 2 fullscreen = no volume = 100 q = back " ]; then
+  pass "the settings written again keep the remapped key"
+else
+  fail "the settings after the next start (status $status): [$kept]"
+fi
+
+# A damaged file: one line, the start as without it, the file written anew.
+printf '[window]\nscale = 12\n' >"$settings"
+start_game "$keyed" damaged
+window=$(find_window 30)
+expect_frame "with a damaged settings file: the main menu" settings/menu-off
+said=$(grep -c '^fernhill: ' "$work/damaged.out")
+line=$(grep '^fernhill: ' "$work/damaged.out" | tr -d '\r')
+size=$(window_size)
+keys alt+F4
+status=$(wait_status damaged 20)
+if [ "$said" = "1" ] && [[ "$line" == *"settings.ini: line 2: 'scale' takes a whole number from 1 to 8, not '12'; the settings start afresh" ]] &&
+  [ "$size" = "720x960" ] && [ "$status" = "0" ] && grep -q '^# Fernhill Golf' "$settings" && ! grep -q 'scale' "$settings"; then
+  pass "a damaged settings file is one line (\"${line#fernhill: }\"), the defaults, and the file written anew"
+else
+  fail "the damaged settings file: $said lines [$line], the window $size, status $status, the file now: $(tr '\n' ' ' <"$settings")"
+fi
 
 # ---- A program folder that cannot be written ---------------------------------
 
