@@ -584,6 +584,7 @@ else
 fi
 # A remapped key, written by hand: q is the back key.
 echo "q = back" >>"$settings"
+rm -f "$work/sound.wav"
 start_game "$keyed" again
 window=$(find_window 30)
 crop=720x960+280+32
@@ -611,6 +612,22 @@ else
 fi
 keys alt+F4
 status=$(wait_status again 20)
+# The title music of this start went out at the volume the settings kept.
+if python3 - "$work/sound.wav" "$keyed/music.wav" <<'EOF'; then
+import struct, sys
+def samples(path):
+    data = open(path, 'rb').read()[44:]
+    return struct.unpack('<%dh' % (len(data) // 2), data[:len(data) // 2 * 2])
+played, music = samples(sys.argv[1]), samples(sys.argv[2])
+music = music[:8000]
+want = [m * 9 // 10 for m in music]
+near = lambda i: all(abs(played[i + k] - want[k]) <= 1 for k in range(len(want)))
+sys.exit(0 if any(near(i) for i in range(len(played) - len(want)) if abs(played[i] - want[0]) <= 1) else 1)
+EOF
+  pass "the title music of the next start went out at the kept 90% volume"
+else
+  fail "the wave-out output of the next start does not hold music.wav at 90%"
+fi
 kept=$(grep -E '^(scale|fullscreen|volume|q) = ' "$settings" 2>/dev/null | tr '\n' ' ')
 if [ "$status" = "0" ] && [ "$kept" = "scale = 2 fullscreen = no volume = 100 q = back " ]; then
   pass "the settings written again keep the remapped key"
