@@ -1,9 +1,9 @@
 #include "platform/HostOptions.h"
 
+#include "hostio/CommandLine.h"
 #include "platform/HelpPage.h"
 #include "platform/HostHelp.h"
 #include "platform/Profiles.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <climits>
 #include <cstdio>
@@ -83,7 +83,7 @@ std::string hostVersion() { return std::string("fernhill ") + FERNHILL_VERSION; 
 bool parseHostOptions(int argc, char** argv, ProgramKeysFunction keys, HostOptions& o, int& status)
 {
     const std::string usage = helpText(hostHelp(helpProfile(argc, argv), keys));
-    toolkit::CommandLine args("fernhill", usage, argc, argv);
+    hostio::CommandLine args("fernhill", usage, argc, argv);
     std::string windowOption, headlessOption;
     // A folder or file option's value; "" is refused.
     auto path = [&args]() {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/Script.h"
 #include "platform/SingleInstance.h"
 #include "platform/headless/Scheduler.h"
-#include "platform/headless/Script.h"
 
 #include <functional>
 #include <memory>
