@@ -212,20 +212,25 @@ EOF
 4100 close
 EOF
 )"
-# The main menu, the selection one down (the wheel); then with the sound
-# switched off, one back press, which selects "Exit".
+# The main menu, the selection one down (the wheel), one back press, which
+# selects "Exit"; then the same with the sound switched off.
 reference keys "$(
   cat <<'EOF'
 4000 shot menu
 4000 key down
 4500 shot menu-down
-4600 key enter
-5100 key back
-5600 shot exit-off
+4600 key back
+5100 shot exit-on
+5200 key up
+5300 key up
+5400 key up
+5500 key enter
+6000 key back
+6500 shot exit-off
 EOF
 )"
 for frame in round/menu round/course round/aim round/meter round/aim-again round/resume round/exit \
-  settings/sound-off settings/menu-off keys/menu keys/menu-down keys/exit-off; do
+  settings/sound-off settings/menu-off keys/menu keys/menu-down keys/exit-on keys/exit-off; do
   if [ ! -f "$(frame_file "$frame")" ]; then
     echo "FAIL: the headless host gave no frame ${frame#*/}"
     exit 1
@@ -582,16 +587,17 @@ if [ "$kept" = "scale = 2 fullscreen = yes volume = 90 " ]; then
 else
   fail "the settings file: [$kept]"
 fi
-# A remapped key, written by hand: q is the back key.
+# A remapped key, written by hand: q is the back key. Without the save
+# file (which has the sound off) the title music plays.
 echo "q = back" >>"$settings"
-rm -f "$work/sound.wav"
+rm -f "$work/sound.wav" "$keyed/fernhillgolf"
 start_game "$keyed" again
 window=$(find_window 30)
 crop=720x960+280+32
 if [ "$(window_size)" = "1280x1024" ]; then
-  expect_frame "the next start: in fullscreen again" settings/menu-off
+  expect_frame "the next start: in fullscreen again" keys/menu
   keys q
-  expect_frame "the settings' q = back: q is one back press, its letter none" keys/exit-off
+  expect_frame "the settings' q = back: q is one back press, its letter none" keys/exit-on
 else
   fail "the next start is not in fullscreen: $(window_size)"
 fi
@@ -627,6 +633,7 @@ EOF
   pass "the title music of the next start went out at the kept 90% volume"
 else
   fail "the wave-out output of the next start does not hold music.wav at 90%"
+  [ -n "${FERNHILL_WINE_KEEP:-}" ] && cp "$work/sound.wav" "$FERNHILL_WINE_KEEP/sound-90.wav"
 fi
 kept=$(grep -E '^(scale|fullscreen|volume|q) = ' "$settings" 2>/dev/null | tr '\n' ' ')
 if [ "$status" = "0" ] && [ "$kept" = "scale = 2 fullscreen = no volume = 100 q = back " ]; then
@@ -639,7 +646,7 @@ fi
 printf '[window]\nscale = 12\n' >"$settings"
 start_game "$keyed" damaged
 window=$(find_window 30)
-expect_frame "with a damaged settings file: the main menu" settings/menu-off
+expect_frame "with a damaged settings file: the main menu" keys/menu
 said=$(grep -c '^fernhill: ' "$work/damaged.out")
 line=$(grep '^fernhill: ' "$work/damaged.out" | tr -d '\r')
 size=$(window_size)
