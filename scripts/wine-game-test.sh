@@ -559,7 +559,7 @@ for ((i = 0; i < 40; ++i)); do
   [ "$title_after" = "Fernhill Golf" ] && break
   sleep 0.1
 done
-if [ "$title" = "Fernhill Golf - volume 90%" ] && [ "$title_after" = "Fernhill Golf" ]; then
+if [ "$title" = "Fernhill Golf - volume 90 %" ] && [ "$title_after" = "Fernhill Golf" ]; then
   pass "Ctrl+Down lowers the volume a step, shown in the title for a moment (\"$title\")"
 else
   fail "the volume key: the title was \"$title\", then \"$title_after\""
@@ -611,7 +611,7 @@ for ((i = 0; i < 20; ++i)); do
   [ "$title" != "Fernhill Golf" ] && break
   sleep 0.05
 done
-if [ "$back" = yes ] && [ "$title" = "Fernhill Golf - volume 100%" ]; then
+if [ "$back" = yes ] && [ "$title" = "Fernhill Golf - volume 100 %" ]; then
   pass "F11 leaves for the zoom of the last start (2); the volume goes on from its 90%"
 else
   fail "after the next start: F11 gave $back, Ctrl+Up the title \"$title\""

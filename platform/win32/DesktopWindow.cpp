@@ -20,7 +20,7 @@ constexpr UINT_PTR kPadTimer = 1;
 constexpr UINT kPadMs = 16; // a frame
 constexpr int kPadScanFrames = 60; // an empty slot is read about once a second: that read is slow
 constexpr UINT_PTR kTitleTimer = 2;
-constexpr UINT kTitleMs = 1500;
+constexpr UINT kTitleMs = 2000;
 constexpr int kMostWheelNotches = 8;
 
 std::unique_ptr<DesktopWindow> s_owner;
@@ -502,7 +502,7 @@ void DesktopWindow::capture(bool window)
 void DesktopWindow::stepVolume(int step)
 {
     setSoundVolume(soundVolume() + step);
-    flashTitle(L"volume " + std::to_wstring(soundVolume()) + L"%");
+    flashTitle(L"volume " + std::to_wstring(soundVolume()) + L" %");
     device::Settings changed = m_settings;
     changed.volume = soundVolume();
     remember(changed);
@@ -578,6 +578,8 @@ void DesktopWindow::readPads()
         m_pads.update(slot, there ? &state.Gamepad : nullptr, now);
     }
     m_pads.repeat(now);
+    if (int steps = m_pads.takeVolumeSteps())
+        stepVolume(steps * kVolumeStep);
 }
 
 } // namespace desktop

@@ -22,7 +22,8 @@
 //   and paint rectangles reach the shell in screen pixels;
 // - F12 and PrintScreen write the device screen as a PNG into the pictures
 //   folder, Shift+F12 the window as shown (DesktopCapture);
-// - Ctrl+Up and Ctrl+Down step the sound's volume, shown briefly in the title;
+// - Ctrl+Up and Ctrl+Down (and a pad's triggers) step the sound's volume,
+//   shown briefly in the title;
 // - XInput pads are read every frame and play as the device's keys;
 // - while the window is unfocused or minimised the game is paused: its clock
 //   stands still (DesktopClock) and its sound holds (DesktopSound), and the

@@ -76,7 +76,7 @@ void desktopSleep(DWORD ms);
 #define Sleep desktopSleep
 
 // The single-instance search: the running game's title may show a passing
-// note ("Fernhill Golf - volume 70%"), so a window of the class whose title
+// note ("Fernhill Golf - volume 70 %"), so a window of the class whose title
 // starts with the title and such a note counts too.
 HWND desktopFindWindow(LPCWSTR className, LPCWSTR title);
 #undef FindWindowW

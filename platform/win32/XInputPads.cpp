@@ -109,7 +109,21 @@ void XInputPads::update(int slot, const XINPUT_GAMEPAD* pad, DWORD nowMs)
         if ((held & ~s.held) & (1u << input))
             press(input, nowMs);
     s.held = held;
+    trigger(s.leftPulled, pad->bLeftTrigger, -1);
+    trigger(s.rightPulled, pad->bRightTrigger, 1);
 }
+
+void XInputPads::trigger(bool& pulled, BYTE value, int step)
+{
+    if (!pulled && value > kTriggerPull) {
+        pulled = true;
+        m_volumeSteps += step;
+    } else if (pulled && value < kTriggerRelease) {
+        pulled = false;
+    }
+}
+
+int XInputPads::takeVolumeSteps() { return std::exchange(m_volumeSteps, 0); }
 
 void XInputPads::press(int input, DWORD nowMs)
 {

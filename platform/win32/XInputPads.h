@@ -19,6 +19,7 @@
 //   left shoulder         "3", zoom out on the map
 //   right shoulder        "1", zoom in on the map
 //   Start                 the second soft key (F2)
+//   left, right trigger   the sound's volume a step down, up (the window's own)
 //
 // XInput is read, not told: the window reads the pads' states every frame
 // and hands them to update, which turns the changes into key presses and
@@ -41,6 +42,10 @@ public:
     // A held direction repeats after kRepeatDelayMs, every kRepeatMs.
     static constexpr DWORD kRepeatDelayMs = 400;
     static constexpr DWORD kRepeatMs = 100;
+    // A trigger steps the volume once when pulled past half its travel, and
+    // again only after it was let go below a quarter (of 255).
+    static constexpr int kTriggerPull = 128;
+    static constexpr int kTriggerRelease = 64;
 
     // A key goes down or up; a repeat is a further down of a held key.
     using KeySink = std::function<void(int virtualKey, bool down, bool repeat)>;
@@ -57,6 +62,9 @@ public:
     // Lets go of every held key; the pads stay connected.
     void releaseAll();
     bool connected(int slot) const { return m_slots[slot].connected; }
+    // The volume steps the triggers asked for since the last call (up
+    // positive).
+    int takeVolumeSteps();
 
 private:
     // An input is a button bit's index (0 .. 15) or one of the stick's four
@@ -71,12 +79,15 @@ private:
     struct Slot {
         bool connected = false;
         uint32_t held = 0; // a bit per input
+        bool leftPulled = false, rightPulled = false;
     };
+    void trigger(bool& pulled, BYTE value, int step);
     KeySink m_keys;
     NoteSink m_notes;
     Slot m_slots[kSlots];
     int m_holders[256] = {}; // virtual key: how many inputs hold it
     DWORD m_repeatAt[256] = {}; // held direction key: its next repeat
+    int m_volumeSteps = 0;
 };
 
 // XInput's state reader, from the first of the system's XInput libraries

@@ -1,6 +1,7 @@
 // XInput pads as the device's keys, fed with made-up pad states (Wine has no
 // pad to offer): the button table, a key held by several inputs, the stick's
-// two marks, the repeats of a held direction, and the pads coming and going.
+// two marks, the repeats of a held direction, the triggers' volume steps,
+// and the pads coming and going.
 
 #include "platform/win32/XInputPads.h"
 
@@ -133,6 +134,43 @@ TEST_F(XInputPadsTest, AHeldDirectionRepeatsAsAKeyboardsDoes)
     set(0, pad(0), 1960);
     m_pads.repeat(5000);
     EXPECT_EQ(take(), (Events { "up 0x28", "up 0x0d" }));
+}
+
+TEST_F(XInputPadsTest, ATriggerPulledStepsTheVolumeOnceUntilLetGo)
+{
+    auto triggers = [](BYTE left, BYTE right) {
+        XINPUT_GAMEPAD p = pad(0);
+        p.bLeftTrigger = left;
+        p.bRightTrigger = right;
+        return p;
+    };
+    struct Step {
+        BYTE left, right;
+        int steps;
+    } steps[] = {
+        { 0, 128, 0 }, // not past half its travel
+        { 0, 129, 1 },
+        { 0, 255, 0 }, // held: no more
+        { 0, 64, 0 }, // not let go yet
+        { 0, 200, 0 },
+        { 0, 63, 0 }, // let go
+        { 0, 200, 1 },
+        { 255, 0, -1 },
+        { 0, 0, 0 },
+        { 255, 255, 0 }, // both at once: a step each way
+    };
+    for (const Step& st : steps) {
+        set(0, triggers(st.left, st.right));
+        EXPECT_EQ(m_pads.takeVolumeSteps(), st.steps) << int(st.left) << ", " << int(st.right);
+    }
+    EXPECT_TRUE(take().empty()) << "the triggers are no device keys";
+    // Two pads' pulls add up until taken.
+    set(0, triggers(0, 0));
+    set(1, triggers(0, 0));
+    set(0, triggers(0, 255));
+    set(1, triggers(0, 255));
+    EXPECT_EQ(m_pads.takeVolumeSteps(), 2);
+    EXPECT_EQ(m_pads.takeVolumeSteps(), 0);
 }
 
 TEST_F(XInputPadsTest, APadPulledOutOrTheFocusLostLetsGoOfWhatItHeld)
