@@ -4,43 +4,45 @@
 
 namespace desktop {
 
-DeviceScreen::~DeviceScreen()
-{
-    if (m_dc) {
-        SelectObject(m_dc, m_oldBitmap);
-        DeleteDC(m_dc);
-    }
-    if (m_bitmap)
-        DeleteObject(m_bitmap);
-}
-
-bool DeviceScreen::create()
+Bitmap::Bitmap(int width, int height)
+    : m_width(width)
+    , m_height(height)
 {
     BITMAPINFO bmi {};
     bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-    bmi.bmiHeader.biWidth = kScreenWidth;
-    bmi.bmiHeader.biHeight = -kScreenHeight; // top row first
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = -height; // top row first
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
     m_bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
     m_dc = CreateCompatibleDC(nullptr);
-    if (!m_bitmap || !m_dc || !bits)
-        return false;
-    m_oldBitmap = SelectObject(m_dc, m_bitmap);
-    m_bits = static_cast<const uint32_t*>(bits);
-    return true;
+    if (m_bitmap && m_dc && bits) {
+        m_oldBitmap = SelectObject(m_dc, m_bitmap);
+        m_bits = static_cast<const uint32_t*>(bits);
+    }
 }
 
-std::vector<uint32_t> DeviceScreen::pixels() const
+Bitmap::~Bitmap()
 {
-    std::vector<uint32_t> rgb(size_t(kScreenWidth) * kScreenHeight, 0);
+    if (m_dc) {
+        if (m_oldBitmap)
+            SelectObject(m_dc, m_oldBitmap);
+        DeleteDC(m_dc);
+    }
+    if (m_bitmap)
+        DeleteObject(m_bitmap);
+}
+
+std::vector<uint32_t> Bitmap::pixels() const
+{
+    std::vector<uint32_t> rgb(size_t(m_width) * size_t(m_height), 0);
     if (!m_bits)
         return rgb;
-    GdiFlush(); // the shell's last paint into the bitmap is done
+    GdiFlush(); // the system's drawing into the bitmap is done
     for (size_t i = 0; i < rgb.size(); ++i)
-        rgb[i] = m_bits[i] & 0xFFFFFF;
+        rgb[i] = m_bits[i] & 0xFFFFFF; // not the top byte (the game's depth)
     return rgb;
 }
 
@@ -56,8 +58,8 @@ void DeviceScreen::show(
         RECT c = clientRectOf(box, s);
         // Whole factors: every screen pixel becomes a sharp square.
         SetStretchBltMode(target, COLORONCOLOR);
-        StretchBlt(target, c.left, c.top, c.right - c.left, c.bottom - c.top, m_dc, s.left, s.top, s.right - s.left,
-            s.bottom - s.top, SRCCOPY);
+        StretchBlt(target, c.left, c.top, c.right - c.left, c.bottom - c.top, m_pixels.dc(), s.left, s.top,
+            s.right - s.left, s.bottom - s.top, SRCCOPY);
     }
     const int right = box.x + box.width, bottom = box.y + box.height;
     const RECT bars[] = {

@@ -16,30 +16,51 @@ namespace desktop {
 constexpr int kScreenWidth = 240;
 constexpr int kScreenHeight = 320;
 
-class DeviceScreen {
+// A 32-bit top-down bitmap of the system's and a memory device context that
+// draws into it; black when made.
+class Bitmap {
 public:
-    DeviceScreen() = default;
-    ~DeviceScreen();
-    DeviceScreen(const DeviceScreen&) = delete;
-    DeviceScreen& operator=(const DeviceScreen&) = delete;
+    Bitmap(int width, int height);
+    ~Bitmap();
+    Bitmap(const Bitmap&) = delete;
+    Bitmap& operator=(const Bitmap&) = delete;
 
-    // Makes the screen's pixels (black); false when the system cannot.
-    bool create();
-    // A memory device context that paints into the screen.
+    // False when the system could not make it (then it draws nothing).
+    bool made() const { return m_bits != nullptr; }
     HDC dc() const { return m_dc; }
-    // The screen's pixels as 0x00RRGGBB, top row first, kScreenWidth a row.
+    // Its pixels as 0x00RRGGBB, top row first, once the drawing is done.
     std::vector<uint32_t> pixels() const;
 
-    // Draws the part of the screen under clientArea (client pixels) into a
-    // window's device context laid out as box, the bars of the client area
-    // (clientWidth x clientHeight) in black.
-    void show(HDC target, const device::Letterbox& box, int clientWidth, int clientHeight, const RECT& clientArea) const;
-
 private:
+    int m_width, m_height;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_oldBitmap = nullptr;
     const uint32_t* m_bits = nullptr;
+};
+
+class DeviceScreen {
+public:
+    DeviceScreen()
+        : m_pixels(kScreenWidth, kScreenHeight)
+    {
+    }
+
+    // False when the system could not make the screen's pixels.
+    bool made() const { return m_pixels.made(); }
+    // A memory device context that paints into the screen.
+    HDC dc() const { return m_pixels.dc(); }
+    // The screen's pixels as 0x00RRGGBB, top row first, kScreenWidth a row.
+    std::vector<uint32_t> pixels() const { return m_pixels.pixels(); }
+
+    // Draws the part of the screen under clientArea (client pixels) into a
+    // window's device context laid out as box, the bars of the client area
+    // (clientWidth x clientHeight) in black.
+    void show(
+        HDC target, const device::Letterbox& box, int clientWidth, int clientHeight, const RECT& clientArea) const;
+
+private:
+    Bitmap m_pixels;
 };
 
 // The screen pixel under a client pixel (outside the screen on a bar).

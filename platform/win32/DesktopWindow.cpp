@@ -65,7 +65,8 @@ void DesktopWindow::adopt(HWND window)
         return;
     s_owner.reset(new DesktopWindow(window));
     DesktopWindow& d = *s_owner;
-    d.m_screen.create();
+    if (!d.m_screen.made())
+        std::fprintf(stderr, "fernhill: the system cannot make the screen's bitmap: the window stays black\n");
     wchar_t title[100] = L"";
     GetWindowTextW(window, title, 100);
     d.m_title = title;
@@ -90,12 +91,17 @@ DesktopWindow* DesktopWindow::of(HWND window)
 
 DesktopWindow::DesktopWindow(HWND window)
     : m_window(window)
-    , m_pads([this](int vk, bool down, bool repeat) { toDevice(down ? WM_KEYDOWN : WM_KEYUP, UINT(vk), keyMessageBits(down, repeat)); },
+    , m_pads([this](int vk, bool down, bool repeat) { padKey(vk, down, repeat); },
           [](const std::string& what) {
               std::printf("fernhill: %s\n", what.c_str());
               std::fflush(stdout);
           })
 {
+}
+
+void DesktopWindow::padKey(int virtualKey, bool down, bool repeat)
+{
+    toDevice(down ? WM_KEYDOWN : WM_KEYUP, UINT(virtualKey), keyMessageBits(down, repeat));
 }
 
 LRESULT CALLBACK DesktopWindow::procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -144,10 +150,8 @@ LRESULT DesktopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ERASEBKGND:
         return 1; // every paint covers its whole area
     case WM_DISPLAYCHANGE:
-        if (m_fullscreen) {
-            setFullscreen(false);
-            setFullscreen(true);
-        }
+        if (m_fullscreen)
+            coverMonitor(); // the monitor's new size
         return toShell(message, wParam, lParam);
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
@@ -160,7 +164,7 @@ LRESULT DesktopWindow::handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DEADCHAR:
     case WM_SYSDEADCHAR:
         if (m_quietScanCodes[(lParam >> 16) & 0x1FF])
-            return 0; // typed by a kept key
+            return 0; // typed by a kept or a remapped key
         return toShell(message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_MOUSEMOVE:
@@ -418,22 +422,27 @@ void DesktopWindow::placeWindow(int zoom, bool centred)
     SetWindowPos(m_window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
+void DesktopWindow::coverMonitor()
+{
+    MONITORINFO monitor {};
+    monitor.cbSize = sizeof monitor;
+    RECT r { 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) };
+    if (GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
+        r = monitor.rcMonitor;
+    SetWindowPos(
+        m_window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
 void DesktopWindow::setFullscreen(bool on)
 {
     if (on == m_fullscreen)
         return;
     if (on) {
-        MONITORINFO monitor {};
-        monitor.cbSize = sizeof monitor;
-        if (!GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor))
-            return;
         m_windowed.length = sizeof m_windowed;
         GetWindowPlacement(m_window, &m_windowed);
         m_fullscreen = true;
-        const RECT& r = monitor.rcMonitor;
         SetWindowLongPtrW(m_window, GWL_STYLE, kFullscreenStyle);
-        SetWindowPos(m_window, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
-            SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+        coverMonitor();
     } else {
         m_fullscreen = false;
         SetWindowLongPtrW(m_window, GWL_STYLE, kWindowStyle);
@@ -459,30 +468,11 @@ void DesktopWindow::capture(bool window)
         // The window as shown: drawn again the way its paint draws it.
         width = std::max(m_clientWidth, 1);
         height = std::max(m_clientHeight, 1);
-        BITMAPINFO bmi {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HDC dc = CreateCompatibleDC(nullptr);
-        if (bitmap && dc && bits) {
-            HGDIOBJ old = SelectObject(dc, bitmap);
-            m_screen.show(dc, layout(), width, height, RECT { 0, 0, width, height });
-            GdiFlush();
-            const auto* p = static_cast<const uint32_t*>(bits);
-            rgb.assign(p, p + size_t(width) * size_t(height));
-            for (uint32_t& c : rgb)
-                c &= 0xFFFFFF;
-            SelectObject(dc, old);
+        Bitmap shown(width, height);
+        if (shown.made()) {
+            m_screen.show(shown.dc(), layout(), width, height, RECT { 0, 0, width, height });
+            rgb = shown.pixels();
         }
-        if (dc)
-            DeleteDC(dc);
-        if (bitmap)
-            DeleteObject(bitmap);
     }
     std::string error = "cannot draw the window";
     std::wstring path;

@@ -69,6 +69,7 @@ private:
     LRESULT keyUp(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT pen(UINT message, WPARAM wParam, LPARAM lParam);
     void liftPen();
+    void padKey(int virtualKey, bool down, bool repeat);
     void wheel(int delta);
     void perform(const Command& command);
 
@@ -76,6 +77,7 @@ private:
     int fittingZoom() const;
     void placeWindow(int zoom, bool centred);
     void setFullscreen(bool on);
+    void coverMonitor();
     void capture(bool window);
     void stepVolume(int step);
     void flashTitle(const std::wstring& text);

@@ -154,7 +154,8 @@ HWND desktopFindWindow(LPCWSTR className, LPCWSTR title)
          w = FindWindowExW(nullptr, w, className, nullptr)) {
         wchar_t text[256] = L"";
         GetWindowTextW(w, text, 256);
-        if (std::wcsncmp(text, title, length) == 0 && (text[length] == 0 || std::wcsncmp(text + length, L" - ", 3) == 0))
+        if (std::wcsncmp(text, title, length) == 0
+            && (text[length] == 0 || std::wcsncmp(text + length, L" - ", 3) == 0))
             return w;
     }
     return nullptr;

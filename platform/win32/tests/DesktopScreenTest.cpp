@@ -67,57 +67,13 @@ TEST(DesktopScreenTest, ClientPixelsAndRectanglesOnTheScreen)
         EXPECT_EQ(text(desktop::screenRectOf(kFull, desktop::clientRectOf(kFull, s))), text(s));
 }
 
-// A 32-bit top-down bitmap to draw into and read back.
-class Bitmap {
-public:
-    Bitmap(int width, int height)
-        : m_width(width)
-        , m_height(height)
-    {
-        BITMAPINFO bmi {};
-        bmi.bmiHeader.biSize = sizeof bmi.bmiHeader;
-        bmi.bmiHeader.biWidth = width;
-        bmi.bmiHeader.biHeight = -height;
-        bmi.bmiHeader.biPlanes = 1;
-        bmi.bmiHeader.biBitCount = 32;
-        bmi.bmiHeader.biCompression = BI_RGB;
-        m_bitmap = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    ~Bitmap()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC dc() const { return m_dc; }
-    uint32_t at(int x, int y) const
-    {
-        GdiFlush();
-        return static_cast<const uint32_t*>(m_bits)[size_t(y) * size_t(m_width) + size_t(x)] & 0xFFFFFF;
-    }
-    void fill(uint32_t rgb)
-    {
-        for (int i = 0; i < m_width * m_height; ++i)
-            static_cast<uint32_t*>(m_bits)[i] = rgb;
-    }
-
-private:
-    int m_width, m_height;
-    HBITMAP m_bitmap = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_old = nullptr;
-    void* m_bits = nullptr;
-};
-
 // A picture that tells every screen pixel from its neighbours.
 uint32_t patternAt(int x, int y) { return uint32_t(x) << 12 | uint32_t(y) << 2 | 0x800000; }
 
 TEST(DesktopScreenTest, TheScreenIsShownZoomedOnBlackBars)
 {
     desktop::DeviceScreen screen;
-    ASSERT_TRUE(screen.create());
+    ASSERT_TRUE(screen.made());
     std::vector<uint32_t> none = screen.pixels();
     EXPECT_EQ(none.size(), size_t(kScreenWidth) * kScreenHeight);
     EXPECT_EQ(none[0], 0u) << "a new screen is black";
@@ -138,25 +94,29 @@ TEST(DesktopScreenTest, TheScreenIsShownZoomedOnBlackBars)
     std::vector<uint32_t> shown = screen.pixels();
     EXPECT_EQ(shown[size_t(5) * kScreenWidth + 7], patternAt(7, 5)) << "the depth byte is not the picture's";
 
-    Bitmap window(1280, 1024);
-    window.fill(0xFFFFFF);
+    desktop::Bitmap window(1280, 1024);
+    ASSERT_TRUE(window.made());
+    PatBlt(window.dc(), 0, 0, 1280, 1024, WHITENESS);
     screen.show(window.dc(), kFull, 1280, 1024, RECT { 0, 0, 1280, 1024 });
+    std::vector<uint32_t> pixels = window.pixels();
+    auto at = [&](int x, int y) { return pixels[size_t(y) * 1280 + size_t(x)]; };
     int wrong = 0;
     for (int y = 0; y < 1024; ++y)
         for (int x = 0; x < 1280; ++x) {
             POINT s = desktop::screenPointOf(kFull, x, y);
             bool onScreen = s.x >= 0 && s.y >= 0 && s.x < kScreenWidth && s.y < kScreenHeight;
-            wrong += window.at(x, y) != (onScreen ? patternAt(s.x, s.y) : 0);
+            wrong += at(x, y) != (onScreen ? patternAt(s.x, s.y) : 0);
         }
     EXPECT_EQ(wrong, 0) << "of 1280 x 1024 pixels";
 
     // A paint of part of the window changes that part alone.
-    window.fill(0xFFFFFF);
+    PatBlt(window.dc(), 0, 0, 1280, 1024, WHITENESS);
     screen.show(window.dc(), kFull, 1280, 1024, RECT { 250, 20, 300, 40 });
-    EXPECT_EQ(window.at(250, 20), 0u); // bar
-    EXPECT_EQ(window.at(299, 39), patternAt(6, 2));
-    EXPECT_EQ(window.at(300, 39), 0xFFFFFFu);
-    EXPECT_EQ(window.at(249, 20), 0xFFFFFFu);
+    pixels = window.pixels();
+    EXPECT_EQ(at(250, 20), 0u); // bar
+    EXPECT_EQ(at(299, 39), patternAt(6, 2));
+    EXPECT_EQ(at(300, 39), 0xFFFFFFu);
+    EXPECT_EQ(at(249, 20), 0xFFFFFFu);
 }
 
 } // namespace
