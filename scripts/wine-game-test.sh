@@ -335,6 +335,17 @@ capture() {
   path=${path#C:}
   echo "$drive${path//\\//}"
 }
+# The window's title once it shows a passing note (within a second), or
+# its plain title.
+passing_title() {
+  local title i
+  for ((i = 0; i < 20; ++i)); do
+    title=$(xdotool getwindowname "$window" 2>/dev/null)
+    [ "$title" != "Fernhill Golf" ] && break
+    sleep 0.05
+  done
+  echo "$title"
+}
 # The largest channel value in a rectangle of a picture (0: all black).
 brightest() { convert "$1" -crop "$2" +repage -format '%[max]' info: 2>/dev/null; }
 keep_shot() {
@@ -548,12 +559,7 @@ fi
 expect_frame "none of these keys reached the game (Enter of Alt+Enter would start a round)" settings/sound-off
 # The volume: one step down, shown in the title for a moment.
 keys ctrl+Down
-title=""
-for ((i = 0; i < 20; ++i)); do
-  title=$(xdotool getwindowname "$window" 2>/dev/null)
-  [ "$title" != "Fernhill Golf" ] && break
-  sleep 0.05
-done
+title=$(passing_title)
 for ((i = 0; i < 40; ++i)); do
   title_after=$(xdotool getwindowname "$window" 2>/dev/null)
   [ "$title_after" = "Fernhill Golf" ] && break
@@ -605,12 +611,7 @@ crop=
 keys F11
 wait_size 480x640 && back=yes || back=$(window_size)
 keys ctrl+Up
-title=""
-for ((i = 0; i < 20; ++i)); do
-  title=$(xdotool getwindowname "$window" 2>/dev/null)
-  [ "$title" != "Fernhill Golf" ] && break
-  sleep 0.05
-done
+title=$(passing_title)
 if [ "$back" = yes ] && [ "$title" = "Fernhill Golf - volume 100 %" ]; then
   pass "F11 leaves for the zoom of the last start (2); the volume goes on from its 90%"
 else

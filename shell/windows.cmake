@@ -67,5 +67,5 @@ fernhill_test(platform_win32_tests WINDOWS
   SOURCES ${_fh_win32}/tests/HandheldStandInsTest.cpp ${_fh_win32}/tests/DesktopKeysTest.cpp
           ${_fh_win32}/tests/DesktopScreenTest.cpp ${_fh_win32}/tests/DesktopClockTest.cpp
           ${_fh_win32}/tests/DesktopCaptureTest.cpp ${_fh_win32}/tests/DesktopSettingsTest.cpp
-          ${_fh_win32}/tests/XInputPadsTest.cpp
+          ${_fh_win32}/tests/XInputPadsTest.cpp ${_fh_win32}/tests/TestFolder.cpp
   DEPS fernhill_win32_standins)

@@ -5,13 +5,13 @@
 #include "platform/win32/DesktopCapture.h"
 
 #include "platform/win32/Win32.h"
+#include "platform/win32/tests/TestFolder.h"
 
 #include <wincodec.h>
 #include <wrl/client.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -21,19 +21,8 @@ using Microsoft::WRL::ComPtr;
 
 class DesktopCaptureTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        m_folder = fs::path(temp) / ("fernhill-capture-" + std::to_string(GetCurrentProcessId()));
-        fs::remove_all(m_folder);
-        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    }
-    void TearDown() override
-    {
-        CoUninitialize();
-        fs::remove_all(m_folder);
-    }
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override { CoUninitialize(); }
     // The PNG's pixels as 0x00RRGGBB; false when it does not decode.
     static bool readPng(const std::wstring& path, UINT& width, UINT& height, std::vector<uint32_t>& rgb)
     {
@@ -61,7 +50,8 @@ protected:
         return true;
     }
 
-    fs::path m_folder;
+    TestFolder m_temp;
+    const fs::path m_folder = m_temp / "captures"; // made by the test where it needs it
 };
 
 TEST_F(DesktopCaptureTest, ThePngHoldsEveryPixel)
@@ -100,9 +90,7 @@ TEST_F(DesktopCaptureTest, CapturesOfOneSecondAreNumbered)
     const std::wstring folder = m_folder.wstring();
     std::wstring first = desktop::captureName(folder, t, "");
     EXPECT_EQ(first, folder + L"\\fernhill-20310203-040506.png") << "the system's separator";
-    std::FILE* f = _wfopen(first.c_str(), L"wb");
-    ASSERT_TRUE(f);
-    std::fclose(f);
+    writeWhole(first, "");
     EXPECT_EQ(desktop::captureName(folder, t, ""), folder + L"\\fernhill-20310203-040506-2.png");
     EXPECT_EQ(desktop::captureName(folder, t, "-window"), folder + L"\\fernhill-20310203-040506-window.png");
 }
@@ -126,9 +114,8 @@ TEST_F(DesktopCaptureTest, ACaptureMakesItsFoldersAndANamedFile)
     EXPECT_TRUE(desktop::writeCapture(L"", "", 2, 2, picture, error).empty());
     EXPECT_NE(error.find("no pictures folder"), std::string::npos) << error;
     // A folder in the way of the folder.
-    std::FILE* f = _wfopen((m_folder / "file").wstring().c_str(), L"wb");
-    ASSERT_TRUE(f);
-    std::fclose(f);
+    fs::create_directories(m_folder);
+    writeWhole(m_folder / "file", "");
     error.clear();
     EXPECT_TRUE(desktop::writeCapture((m_folder / "file" / "b").wstring(), "", 2, 2, picture, error).empty());
     EXPECT_NE(error.find("cannot make the folder"), std::string::npos) << error;

@@ -4,13 +4,12 @@
 #include "platform/win32/DesktopSettings.h"
 
 #include "platform/win32/Win32.h"
+#include "platform/win32/tests/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -20,41 +19,20 @@ class DesktopSettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        m_root = fs::path(temp) / ("fernhill-settings-" + std::to_string(GetCurrentProcessId()));
-        fs::remove_all(m_root);
-        fs::create_directories(m_root);
         const wchar_t* appData = _wgetenv(L"APPDATA");
         m_savedAppData = appData ? appData : L"";
-        _wputenv_s(L"APPDATA", m_root.wstring().c_str());
+        _wputenv_s(L"APPDATA", m_root.path().wstring().c_str());
     }
-    void TearDown() override
-    {
-        _wputenv_s(L"APPDATA", m_savedAppData.c_str());
-        fs::remove_all(m_root);
-    }
-    static std::string read(const fs::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    static void write(const fs::path& path, const std::string& text)
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
+    void TearDown() override { _wputenv_s(L"APPDATA", m_savedAppData.c_str()); }
 
-    fs::path m_root;
+    TestFolder m_root;
     std::wstring m_savedAppData;
 };
 
 TEST_F(DesktopSettingsTest, TheFileLivesInTheApplicationDataAndKeepsWhatItIsGiven)
 {
     fs::path file = desktop::settingsFile();
-    EXPECT_EQ(file, m_root / "Fernhill Golf" / "settings.ini");
+    EXPECT_EQ(file, m_root.path() / "Fernhill Golf" / "settings.ini");
     device::Settings none = desktop::loadSettings(file);
     EXPECT_EQ(none, device::Settings {}) << "a missing file sets nothing";
     EXPECT_FALSE(fs::exists(file)) << "and is not made by reading";
@@ -84,7 +62,7 @@ TEST_F(DesktopSettingsTest, ADamagedFileIsReportedAndWrittenAnew)
         std::string(70000, 'x'), // no settings file is that large
     };
     for (const std::string& text : cases) {
-        write(file, text);
+        writeWhole(file, text);
         testing::internal::CaptureStderr();
         device::Settings s = desktop::loadSettings(file);
         std::string said = testing::internal::GetCapturedStderr();
@@ -93,7 +71,7 @@ TEST_F(DesktopSettingsTest, ADamagedFileIsReportedAndWrittenAnew)
         EXPECT_EQ(said.rfind("fernhill: ", 0), 0u) << said;
         EXPECT_NE(said.find("settings.ini"), std::string::npos) << said;
         EXPECT_NE(said.find("; the settings start afresh"), std::string::npos) << said;
-        std::string now = read(file);
+        std::string now = readWhole(file);
         EXPECT_EQ(now.rfind("# Fernhill Golf", 0), 0u) << now;
         testing::internal::CaptureStderr();
         EXPECT_EQ(desktop::loadSettings(file), device::Settings {});
