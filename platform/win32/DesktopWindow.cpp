@@ -395,12 +395,12 @@ void DesktopWindow::setZoom(int zoom)
 {
     // Never larger than the work area shows whole.
     zoom = std::clamp(zoom, 1, fittingZoom());
-    if (m_fullscreen)
-        setFullscreen(false);
+    switchFullscreen(false);
     m_zoom = zoom;
     placeWindow(zoom, false);
     device::Settings changed = m_settings;
     changed.scale = zoom;
+    changed.fullscreen = false;
     remember(changed);
 }
 
@@ -435,6 +435,14 @@ void DesktopWindow::coverMonitor()
 
 void DesktopWindow::setFullscreen(bool on)
 {
+    switchFullscreen(on);
+    device::Settings changed = m_settings;
+    changed.fullscreen = on;
+    remember(changed);
+}
+
+void DesktopWindow::switchFullscreen(bool on)
+{
     if (on == m_fullscreen)
         return;
     if (on) {
@@ -451,9 +459,6 @@ void DesktopWindow::setFullscreen(bool on)
             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
         placeWindow(m_zoom, false);
     }
-    device::Settings changed = m_settings;
-    changed.fullscreen = on;
-    remember(changed);
 }
 
 // ---- Captures, volume and the title -------------------------------------------------
@@ -525,7 +530,7 @@ void DesktopWindow::applySettings()
             m_remapped[host] = uint8_t(sent);
     }
     if (s.fullscreen.value_or(false))
-        setFullscreen(true);
+        switchFullscreen(true);
 }
 
 void DesktopWindow::remember(const device::Settings& changed)

@@ -76,7 +76,9 @@ private:
     void setZoom(int zoom);
     int fittingZoom() const;
     void placeWindow(int zoom, bool centred);
+    // setFullscreen also keeps the choice in the settings.
     void setFullscreen(bool on);
+    void switchFullscreen(bool on);
     void coverMonitor();
     void capture(bool window);
     void stepVolume(int step);

@@ -1,10 +1,12 @@
 #include "platform/win32/DesktopSound.h"
 #include "platform/win32/HandheldStandIns.h"
 
-// The system's own calls, under the names the header points at the stand-ins.
+// The system's own calls, under the names the header points at the stand-ins
+// (the sleep too: the stand-in's own threads never wait for the game's pause).
 #undef waveOutOpen
 #undef waveOutWrite
 #undef waveOutClose
+#undef Sleep
 
 #include <algorithm>
 #include <atomic>
