@@ -653,7 +653,7 @@ line=$(grep '^fernhill: ' "$work/damaged.out" | tr -d '\r')
 size=$(window_size)
 keys alt+F4
 status=$(wait_status damaged 20)
-if [ "$said" = "1" ] && [[ "$line" == *"settings.ini: line 2: 'scale' takes a whole number from 1 to 8, not '12'; the settings start afresh" ]] &&
+if [ "$said" = "1" ] && [[ "$line" == *"settings.ini: line 2: 'scale' takes a whole number from 1 to 8, not '12'; starting from the defaults" ]] &&
   [ "$size" = "720x960" ] && [ "$status" = "0" ] && grep -q '^# Fernhill Golf' "$settings" && ! grep -q 'scale' "$settings"; then
   pass "a damaged settings file is one line (\"${line#fernhill: }\"), the defaults, and the file written anew"
 else

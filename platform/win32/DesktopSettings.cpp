@@ -26,7 +26,7 @@ std::filesystem::path settingsFile()
     return device::settingsPath(std::filesystem::path(appData) / kFolder);
 }
 
-bool isKeyName(const std::string& name) { return device::virtualKeyByName(name) >= 0; }
+bool isKeyName(const std::string& name) { return device::virtualKeyByName(name) > 0; }
 
 device::Settings loadSettings(const std::filesystem::path& path)
 {
@@ -34,12 +34,21 @@ device::Settings loadSettings(const std::filesystem::path& path)
     if (path.empty())
         return settings;
     std::string error;
-    if (device::readSettings(path, isKeyName, settings, error) == device::SettingsFile::Damaged) {
-        report(error + "; the settings start afresh");
+    switch (device::readSettings(path, isKeyName, settings, error)) {
+    case device::SettingsFile::Read:
+        break;
+    case device::SettingsFile::Missing:
+        // Written at once, so that the player finds the file to edit.
+        saveSettings(path, settings);
+        break;
+    case device::SettingsFile::Damaged: {
+        report(error + "; starting from the defaults");
         // A folder or the like in the file's place is left alone.
         std::error_code ec;
         if (std::filesystem::is_regular_file(path, ec))
             saveSettings(path, settings);
+        break;
+    }
     }
     return settings;
 }

@@ -16,9 +16,10 @@ namespace desktop {
 // %APPDATA%\Fernhill Golf\settings.ini; empty when there is no APPDATA.
 std::filesystem::path settingsFile();
 
-// The settings in the file at path. A missing file gives none set; a
-// damaged one is reported in one line on the standard error and written
-// anew without its entries, so that the next start does not trip on it.
+// The settings in the file at path. A missing file gives none set and is
+// written so; a damaged one is reported in one line on the standard error
+// and written anew without its entries, so that the next start does not
+// trip on it.
 device::Settings loadSettings(const std::filesystem::path& path);
 // Writes the settings whole (making the folder); a failure is one line on
 // the standard error and play goes on.

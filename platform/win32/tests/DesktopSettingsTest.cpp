@@ -35,7 +35,7 @@ TEST_F(DesktopSettingsTest, TheFileLivesInTheApplicationDataAndKeepsWhatItIsGive
     EXPECT_EQ(file, m_root.path() / "Fernhill Golf" / "settings.ini");
     device::Settings none = desktop::loadSettings(file);
     EXPECT_EQ(none, device::Settings {}) << "a missing file sets nothing";
-    EXPECT_FALSE(fs::exists(file)) << "and is not made by reading";
+    EXPECT_EQ(readWhole(file).rfind("# Fernhill Golf", 0), 0u) << "and is written at once, its folder made";
 
     device::Settings s;
     s.scale = 2;
@@ -43,7 +43,7 @@ TEST_F(DesktopSettingsTest, TheFileLivesInTheApplicationDataAndKeepsWhatItIsGive
     s.volume = 70;
     s.profile = "smartphone"; // the Linux window's: kept as it was
     s.keys = { { "q", "back" }, { "F5", "0x86" } };
-    desktop::saveSettings(file, s); // the folder is made
+    desktop::saveSettings(file, s);
     EXPECT_EQ(desktop::loadSettings(file), s);
 
     _wputenv_s(L"APPDATA", L"");
@@ -70,7 +70,7 @@ TEST_F(DesktopSettingsTest, ADamagedFileIsReportedAndWrittenAnew)
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(said.rfind("fernhill: ", 0), 0u) << said;
         EXPECT_NE(said.find("settings.ini"), std::string::npos) << said;
-        EXPECT_NE(said.find("; the settings start afresh"), std::string::npos) << said;
+        EXPECT_NE(said.find("; starting from the defaults"), std::string::npos) << said;
         std::string now = readWhole(file);
         EXPECT_EQ(now.rfind("# Fernhill Golf", 0), 0u) << now;
         testing::internal::CaptureStderr();
