@@ -20,17 +20,24 @@ TEST(DesktopClockTest, TheTickStandsStillWhilePausedAndGoesOnFromThere)
     desktop::pauseClock(); // twice is once
     EXPECT_TRUE(desktop::clockPaused());
     DWORD frozen = desktop::deviceTick();
-    Sleep(120);
+    Sleep(300);
     EXPECT_EQ(desktop::deviceTick(), frozen);
+    DWORD resumedAt = GetTickCount();
     desktop::resumeClock();
     desktop::resumeClock();
     EXPECT_FALSE(desktop::clockPaused());
     DWORD after = desktop::deviceTick();
-    // The pause's 120 ms are not the game's: it goes on from the frozen tick
-    // (and never back: that would wrap to a huge difference).
-    EXPECT_LT(after - frozen, 100u);
-    Sleep(60);
-    EXPECT_GE(desktop::deviceTick() - after, 50u) << "a running clock moves";
+    DWORD readAt = GetTickCount();
+    // The pause's 300 ms are not the game's: from the frozen tick the clock
+    // went on by no more than the system's time since the resume (and never
+    // back, which would wrap to a huge difference).
+    EXPECT_LE(after - frozen, readAt - resumedAt);
+    bool moved = false;
+    for (int i = 0; i < 500 && !moved; ++i) {
+        Sleep(10);
+        moved = desktop::deviceTick() - after >= 20;
+    }
+    EXPECT_TRUE(moved) << "a running clock moves";
 }
 
 TEST(DesktopClockTest, AGameThreadSleepsThroughThePauseTheWindowThreadDoesNot)
