@@ -61,7 +61,8 @@ bool SdlBackend::open()
             scale = largestFittingScale(mode.w * 9 / 10, mode.h * 9 / 10, p.screenWidth, p.screenHeight, 4);
     }
     m_window = SDL_CreateWindow(windowTitle("Fernhill").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        p.screenWidth * scale, p.screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        p.screenWidth * scale, p.screenHeight * scale,
+        m_options.host ? m_options.host->windowFlags() : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         std::fprintf(stderr, "fernhill: cannot open a window: %s\n", SDL_GetError());
         return false;
@@ -86,9 +87,21 @@ bool SdlBackend::open()
 
 uint32_t SdlBackend::tick() { return SDL_GetTicks(); }
 
-void SdlBackend::sleep(uint32_t ms) { SDL_Delay(ms); }
+void SdlBackend::sleep(uint32_t ms)
+{
+    if (m_options.host)
+        m_options.host->sleep(ms);
+    else
+        SDL_Delay(ms);
+}
 
-void SdlBackend::startThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+void SdlBackend::startThread(std::function<void()> body)
+{
+    if (m_options.host)
+        m_options.host->startThread(std::move(body));
+    else
+        std::thread(std::move(body)).detach();
+}
 
 void SdlBackend::wake()
 {
@@ -123,7 +136,7 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         int repeat = m_gamepads.msToNextRepeat(now);
         if (repeat >= 0 && repeat < wait)
             wait = std::max(repeat, 1);
-        if (SDL_WaitEventTimeout(&e, wait))
+        if (m_options.host ? m_options.host->waitEvent(e, wait) : SDL_WaitEventTimeout(&e, wait) != 0)
             handle(e);
     }
 }
@@ -222,6 +235,8 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
 
 void SdlBackend::perform(const HostCommand& command)
 {
+    if (m_options.host && m_options.host->perform(command))
+        return;
     switch (command.kind) {
     case HostCommand::None:
         break;
