@@ -6,10 +6,17 @@
 #   scripts/web-libs.sh build-web/libs
 #   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-emscripten.cmake \
 #         -DFERNHILL_WEB_LIBS=$PWD/build-web/libs -DFERNHILL_HOST_BUILD=$PWD/build
-# (scripts/web-build.sh does all of it; emcc wants EMSDK_PYTHON and
-# NODE_PATH set, which it sets.)
+# (scripts/web-build.sh does all of it.)
 
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# Debian's emcc runs its tools with Debian's python and node modules: every
+# compile and link gets them, so that a plain cmake --build works.
+set(_fh_emcc_env env EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs)
+set(CMAKE_C_COMPILER_LAUNCHER ${_fh_emcc_env})
+set(CMAKE_CXX_COMPILER_LAUNCHER ${_fh_emcc_env})
+set(CMAKE_C_LINKER_LAUNCHER ${_fh_emcc_env})
+set(CMAKE_CXX_LINKER_LAUNCHER ${_fh_emcc_env})
 
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES FERNHILL_WEB_LIBS)
 if(FERNHILL_WEB_LIBS)

@@ -354,6 +354,15 @@
         },
         toggleFullscreen,
         downloadCapture,
+        ended,
+        // A scripted run's time in the program, without its visits to the
+        // browser (the figures of the browser test).
+        visitBegins() {
+          state.busyMs += performance.now() - state.resumedAt;
+        },
+        visitEnds() {
+          state.resumedAt = performance.now();
+        },
         screenReady: layout,
         shotTaken(name) {
           const ctx = canvas.getContext("2d");
@@ -372,6 +381,8 @@
       ],
       onRuntimeInitialized() {
         state.started = true;
+        state.busyMs = 0;
+        state.resumedAt = performance.now();
         canvas.focus();
       },
       print(text) {
@@ -381,26 +392,31 @@
         console.warn(text);
         if (text.startsWith("fernhill:") || text.startsWith("headless:")) state.lastError = text;
       },
-      onExit(code) {
-        state.exited = true;
-        state.exitCode = code;
-        if (!instanceHeld) {
-          showMessage(
-            "Fernhill Golf is already open in another tab or window of this browser, where it goes on.",
-            "Try again",
-            () => location.reload()
-          );
-        } else if (code === 0 && !scripted) {
-          showMessage("Fernhill Golf has ended.", "Play again", () => location.reload());
-        } else if (code !== 0) {
-          showMessage(`Fernhill Golf stopped: ${state.lastError || "exit code " + code}`, "Start again", () => location.reload());
-        }
-      },
+      // The program's end (platform/web/Page.h), and a start refused
+      // before the program waited for anything (a bad option).
+      onExit: ended,
       onAbort(what) {
         state.exited = true;
         showMessage(`Fernhill Golf stopped: ${what}`, "Start again", () => location.reload());
       },
     };
+    function ended(code) {
+      if (state.exited) return;
+      if (state.resumedAt !== undefined) state.busyMs += performance.now() - state.resumedAt;
+      state.exited = true;
+      state.exitCode = code;
+      if (!instanceHeld) {
+        showMessage(
+          "Fernhill Golf is already open in another tab or window of this browser, where it goes on.",
+          "Try again",
+          () => location.reload()
+        );
+      } else if (code === 0 && !scripted) {
+        showMessage("Fernhill Golf has ended.", "Play again", () => location.reload());
+      } else if (code !== 0) {
+        showMessage(`Fernhill Golf stopped: ${state.lastError || "exit code " + code}`, "Start again", () => location.reload());
+    }
+    }
     canvas.tabIndex = 0;
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());
     layout();

@@ -497,8 +497,10 @@ void SdlBackend::windowCreated(HWND window)
     }
 }
 
-void SdlBackend::finish(int)
+void SdlBackend::finish(int exitCode)
 {
+    if (m_options.host)
+        m_options.host->finished(exitCode);
     // The process ends right after this; the other threads may still be
     // running, so nothing they use is torn down.
     if (m_audio)

@@ -17,8 +17,9 @@ namespace device {
 
 // What a host other than a desktop process does in the backend's place (the
 // browser page, platform/web/): how the program's threads run and wait, the
-// window's flags, and the window's own commands it handles itself. Without
-// one, threads are host threads and the window is a desktop window.
+// window's flags, the window's own commands it handles itself, and the
+// program's end. Without one, threads are host threads and the window is a
+// desktop window.
 class SdlHost {
 public:
     virtual ~SdlHost() = default;
@@ -29,6 +30,8 @@ public:
     virtual Uint32 windowFlags() = 0;
     // True when the host carried the command out itself.
     virtual bool perform(const HostCommand& command) = 0;
+    // The program ends (ExitProcess) with this code.
+    virtual void finished(int exitCode) = 0;
 };
 
 struct SdlOptions {

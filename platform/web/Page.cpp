@@ -39,6 +39,12 @@ EM_JS(void, jsPresent, (int width, int height, const uint32_t* pixels), {
     ctx.putImageData(image, 0, 0);
 });
 
+EM_JS(void, jsEnded, (int exitCode), {
+    const page = Module["fernhillPage"];
+    if (page)
+        page.ended(exitCode);
+});
+
 EM_JS(void, jsShotTaken, (const char* name), {
     const page = Module["fernhillPage"];
     if (page)
@@ -63,6 +69,13 @@ void present(int width, int height, const std::vector<uint32_t>& pixels)
 
 void shotTaken(const std::string& name) { jsShotTaken(name.c_str()); }
 
-void visit() { emscripten_sleep(0); }
+void visit()
+{
+    jsCall("visitBegins");
+    emscripten_sleep(0);
+    jsCall("visitEnds");
+}
+
+void ended(int exitCode) { jsEnded(exitCode); }
 
 } // namespace device::page

@@ -20,5 +20,7 @@ void present(int width, int height, const std::vector<uint32_t>& pixels);
 void shotTaken(const std::string& name);
 // Lets the browser run its events and draw, then goes on.
 void visit();
+// The program ends with this exit code (the process is gone right after).
+void ended(int exitCode);
 
 } // namespace device::page

@@ -51,7 +51,10 @@ void adaptHeadless(HeadlessOptions& options)
             next = std::min(next, times->shots[times->next].first);
         return next;
     };
-    options.atFinish = [](int) { presentScreen(); };
+    options.atFinish = [](int exitCode) {
+        presentScreen();
+        page::ended(exitCode);
+    };
 }
 
 void adaptWindow(SdlOptions& options)

@@ -30,4 +30,6 @@ bool PageHost::perform(const HostCommand& command)
     return false;
 }
 
+void PageHost::finished(int exitCode) { page::ended(exitCode); }
+
 } // namespace device

@@ -19,6 +19,7 @@ public:
     bool waitEvent(SDL_Event& e, int ms) override;
     Uint32 windowFlags() override { return 0; }
     bool perform(const HostCommand& command) override;
+    void finished(int exitCode) override;
 
 private:
     CooperativeThreads m_threads;
