@@ -23,7 +23,6 @@ fi
 work="$web/browser-test"
 mkdir -p "$work"
 cp "$root/web/tests/package.json" "$root/web/tests/package-lock.json" "$work/"
-if ! cmp -s "$root/web/tests/package-lock.json" "$work/node_modules/.package-lock.json" 2>/dev/null; then
-  (cd "$work" && npm ci --no-audit --no-fund --loglevel=error)
-fi
+# The driver, exactly as the lock file pins it.
+(cd "$work" && npm ci --no-audit --no-fund --loglevel=error)
 node "$root/web/tests/browser-test.mjs" --site "$web/site" --host "$host" --work "$work"
