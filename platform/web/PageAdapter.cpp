@@ -10,6 +10,7 @@
 #include "platform/web/PageHost.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace device {
@@ -63,6 +64,9 @@ void adaptWindow(SdlOptions& options)
     static PageHost host;
     options.host = &host;
     options.scale = 1;
+    // The page's canvas is the display: SDL is told so, as one names a
+    // display driver on a desktop.
+    ::setenv("SDL_VIDEODRIVER", "emscripten", 0);
 }
 
 } // namespace device
