@@ -291,24 +291,23 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
 {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_input.focus(true);
-        m_focused = true;
-        updatePause();
+        windowActivity(WindowActivity::Event::FocusGained);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_input.focus(false);
-        m_gamepads.releaseAll();
-        m_focused = false;
-        updatePause();
+        windowActivity(WindowActivity::Event::FocusLost);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        m_minimised = true;
-        updatePause();
+        windowActivity(WindowActivity::Event::Minimised);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        m_minimised = false;
-        updatePause();
+        windowActivity(WindowActivity::Event::Restored);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        windowActivity(WindowActivity::Event::Hidden);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        windowActivity(WindowActivity::Event::Shown);
         break;
     case SDL_WINDOWEVENT_LEAVE:
         m_input.penLost();
@@ -423,9 +422,14 @@ void SdlBackend::setFullscreen(bool on)
     }
 }
 
-void SdlBackend::updatePause()
+void SdlBackend::windowActivity(WindowActivity::Event e)
 {
-    const bool pause = m_options.pauseWhenUnfocused && (!m_focused || m_minimised);
+    if (std::optional<bool> active = m_activity.take(e)) {
+        m_input.focus(*active);
+        if (!*active)
+            m_gamepads.releaseAll();
+    }
+    const bool pause = m_options.pauseWhenUnfocused && m_activity.paused();
     if (pause == m_paused)
         return;
     if (pause)

@@ -8,6 +8,7 @@
 #include "platform/sdl/HostKeys.h"
 #include "platform/sdl/InputSink.h"
 #include "platform/sdl/PausableClock.h"
+#include "platform/sdl/WindowActivity.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <SDL.h>
@@ -112,8 +113,9 @@ private:
     int currentScale();
     void setFullscreen(bool on);
     bool isFullscreen();
-    // Pauses or resumes the device as the focus and minimising say.
-    void updatePause();
+    // Tells the device what the window's focus or visibility did, and
+    // pauses or resumes it accordingly.
+    void windowActivity(WindowActivity::Event e);
     void stepVolume(int steps);
     void showTitle();
     void saveSettings();
@@ -141,8 +143,7 @@ private:
     PausableClock m_clock;
     std::atomic<bool> m_paused { false }; // read by the audio thread
     std::atomic<int> m_volume { 100 }; // percent, read by the audio thread
-    bool m_focused = true; // until the window manager says otherwise
-    bool m_minimised = false;
+    WindowActivity m_activity;
     bool m_soundLost = false; // the one line about no sound device was written
     std::string m_programTitle;
     uint32_t m_volumeTitleUntil = 0; // 0: the title names no volume
