@@ -251,6 +251,20 @@ async function readTrace(page) {
   return page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/trace.txt")).trim().split("\n"));
 }
 
+// Waits until the input trace, from its line `from` on, holds the line.
+async function waitForTrace(page, from, line, timeoutMs = 10000) {
+  try {
+    await page.waitForFunction(
+      ({ from, line }) => new TextDecoder().decode(Module.FS.readFile("/trace.txt")).trim().split("\n").slice(from).includes(line),
+      { from, line },
+      { timeout: timeoutMs, polling: 20 }
+    );
+  } catch (e) {
+    throw new Error(`the trace never said "${line}": ${(await readTrace(page)).slice(from).join(", ")}`);
+  }
+  return (await readTrace(page)).slice(from);
+}
+
 async function storedSave(page) {
   return page.evaluate(
     () =>
@@ -284,6 +298,65 @@ async function storeSave(page, bytes) {
   );
 }
 
+// A gamepad of the browser's standard mapping, as the Gamepad API shows
+// one (an init script: there is no real pad in headless Chromium). Each
+// navigator.getGamepads() gives a snapshot, as a browser's does; plugIn()
+// lists the pad and says so with a "gamepadconnected" event; a tap holds a
+// button or a stick's axis for the next snapshot only, a quick press
+// between two of the program's samples.
+function fakeGamepad() {
+  const buttons = new Array(17).fill(0);
+  const axes = [0, 0, 0, 0];
+  let connected = false;
+  let stamp = 1;
+  let release = null;
+  const snapshot = () => ({
+    id: "Fernhill test pad (STANDARD GAMEPAD)",
+    index: 0,
+    connected: true,
+    mapping: "standard",
+    timestamp: stamp,
+    axes: axes.slice(),
+    buttons: buttons.map((v) => ({ pressed: v > 0, touched: v > 0, value: v })),
+  });
+  navigator.getGamepads = () => {
+    const pads = [connected ? snapshot() : null, null, null, null];
+    if (release) {
+      release();
+      release = null;
+      stamp++;
+    }
+    return pads;
+  };
+  window.fernhillTestPad = {
+    plugIn() {
+      connected = true;
+      const e = new Event("gamepadconnected");
+      Object.defineProperty(e, "gamepad", { value: snapshot() });
+      window.dispatchEvent(e);
+    },
+    tap({ button, axis, value }) {
+      if (button !== undefined) {
+        buttons[button] = 1;
+        release = () => (buttons[button] = 0);
+      } else {
+        axes[axis] = value;
+        release = () => (axes[axis] = 0);
+      }
+      stamp++;
+    },
+  };
+}
+
+// Taps an input of the fake pad and waits for the trace to show the last of
+// the lines it should give; returns the lines it gave.
+async function padTap(page, input, lines) {
+  const from = (await readTrace(page)).length;
+  await page.evaluate((input) => window.fernhillTestPad.tap(input), input);
+  await waitForTrace(page, from, lines[lines.length - 1]);
+  return (await readTrace(page)).slice(from);
+}
+
 // ---- What the checks play -----------------------------------------------------------
 
 // The rectangles of the heads-up display's first lines ("Hole 1", "Par 4 - 1")
@@ -305,6 +378,8 @@ const SCRIPTS = {
     "8100 down left\n8600 up left\n9000 shot turned\n9100 key 7\n10000 shot map\n",
 };
 
+// The main menu, the course menu, the selection one down, back.
+const MENUS = "2500 shot menu\n2600 key enter\n3500 shot course\n3600 key down\n4000 shot course-down\n4100 key back\n5000 shot back\n";
 const RESUME = "2500 shot menu\n2600 char R\n8000 shot hole\n8100 close\n";
 const TOUCH_STROKE = "4100 tap 120 92\n5100 tap 120 92\n9000 shot hole\n9100 tap 225 300\n9700 tap 225 300\n30000 shot after\n";
 const KEY_STROKE = "2500 shot menu\n2600 key enter\n3600 key enter\n8000 shot hole\n8100 key enter\n8700 key enter\n30000 shot after\n";
@@ -328,6 +403,7 @@ async function main() {
   native.touchStroke = runNative("touch-stroke", "pocketpc", TOUCH_STROKE);
   native.smartphoneStroke = runNative("smartphone-stroke", "smartphone", KEY_STROKE);
   native.motoqStroke = runNative("motoq-stroke", "motoq", KEY_STROKE);
+  native.menus = runNative("menus", "pocketpc", MENUS);
 
   await check("a scripted run on the virtual clock gives the headless host's pictures, pixel for pixel, on three devices", async () => {
     const context = await browserContext();
@@ -467,6 +543,56 @@ async function main() {
       await page.setViewportSize({ width: 844, height: 390 });
       await page.waitForTimeout(300);
       await page.screenshot({ path: path.join(SHOTS, "phone-smartphone-turned.png") });
+    } finally {
+      await closeContext(context);
+    }
+  });
+
+  await check("gamepad: a pad of the browser's standard mapping plays as on the desktop: A, the d-pad and B in the menus, every input of the table in the trace", async () => {
+    const context = await browserContext();
+    try {
+      const page = await openPage(context, "device=pocketpc&trace=1", fakeGamepad);
+      await waitForRegion(page, "ref/menus/menu.png", LAYOUT.pocketpc.menu);
+      const from = (await readTrace(page)).length;
+      await page.evaluate(() => window.fernhillTestPad.plugIn());
+      await waitForTrace(page, from, "gamepad connected: Standard Gamepad");
+      const key = (code) => [`key ${code} down`, `key ${code} up`];
+      // A chooses "New Game", down the second course, B backs out to the
+      // main menu: the canvas shows what the headless host's keys give.
+      const menus = [
+        [{ button: 0 }, key("0x0d"), "course"],
+        [{ button: 13 }, key("0x28"), "course-down"],
+        [{ button: 1 }, key("0x08"), "back"],
+      ];
+      for (const [input, lines, shot] of menus) {
+        const seen = await padTap(page, input, lines);
+        expect(seen.join(", ") === lines.join(", "), `button ${input.button}: ${seen.join(", ")}`);
+        await waitForRegion(page, `ref/menus/${shot}.png`, [20, 80, 220, 132]);
+      }
+      // The rest of the table. The main menu takes none of it as a choice
+      // but Start, the second soft key, which goes on to the hole: last.
+      const table = [
+        [{ button: 6 }, ["volume 90"], "left trigger"],
+        [{ button: 7 }, ["volume 100"], "right trigger"],
+        [{ button: 2 }, key("0x31"), "X"],
+        [{ button: 3 }, key("0x37"), "Y"],
+        [{ button: 4 }, key("0x33"), "left shoulder"],
+        [{ button: 5 }, key("0x31"), "right shoulder"],
+        [{ axis: 0, value: -1 }, key("0x25"), "stick left"],
+        [{ axis: 0, value: 1 }, key("0x27"), "stick right"],
+        [{ axis: 1, value: -1 }, key("0x26"), "stick up"],
+        [{ axis: 1, value: 1 }, key("0x28"), "stick down"],
+        [{ button: 14 }, key("0x25"), "d-pad left"],
+        [{ button: 15 }, key("0x27"), "d-pad right"],
+        [{ button: 12 }, key("0x26"), "d-pad up"],
+        // The system keeps a soft key's press, as the keyboard's F2 shows.
+        [{ button: 9 }, ["key 0x71 down (not the program's)", "key 0x71 up"], "Start"],
+      ];
+      for (const [input, lines, name] of table) {
+        const seen = await padTap(page, input, lines);
+        expect(seen.join(", ") === lines.join(", "), `${name}: ${seen.join(", ")}, not ${lines.join(", ")}`);
+      }
+      expect(page.errors.length === 0, `page errors: ${page.errors.join("; ")}`);
     } finally {
       await closeContext(context);
     }
