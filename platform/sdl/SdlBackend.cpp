@@ -160,11 +160,16 @@ void SdlBackend::delay(uint32_t ms)
         SDL_Delay(ms);
 }
 
+bool SdlBackend::onMainThread()
+{
+    return m_options.host ? m_options.host->onMainThread() : std::this_thread::get_id() == m_mainThread;
+}
+
 void SdlBackend::sleep(uint32_t ms)
 {
     // The main thread never waits for a paused clock: it is the one that
     // resumes it.
-    if (ms == 0 || std::this_thread::get_id() == m_mainThread) {
+    if (ms == 0 || onMainThread()) {
         delay(ms);
         return;
     }

@@ -29,6 +29,8 @@ class SdlHost {
 public:
     virtual ~SdlHost() = default;
     virtual void startThread(std::function<void()> body) = 0;
+    // True on the thread that opened the backend (the window's).
+    virtual bool onMainThread() = 0;
     virtual void sleep(uint32_t ms) = 0;
     // The message loop's wait: true with the next event within ms, else false.
     virtual bool waitEvent(SDL_Event& e, int ms) = 0;
@@ -104,6 +106,9 @@ private:
     static void audioCallback(void* self, Uint8* stream, int length);
     // Waits ms real milliseconds (the host's way, if there is one).
     void delay(uint32_t ms);
+    // True on the thread that opened the window (the host's threads may all
+    // be one system thread).
+    bool onMainThread();
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
     void perform(const HostCommand& command);

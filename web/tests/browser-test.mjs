@@ -202,20 +202,25 @@ async function waitForRegion(page, ref, region, timeoutMs = 20000) {
 }
 
 async function waitForRegionOrThrow(page, ref, region, timeoutMs) {
+  await loadRef(page, ref);
+  await page.waitForFunction(({ ref, region }) => window.fernhillRegionShows(ref, region), { ref, region }, { timeout: timeoutMs, polling: 50 });
+}
+
+// Whether a rectangle of the live canvas shows that of a headless picture now.
+async function regionShows(page, ref, region) {
+  await loadRef(page, ref);
+  return page.evaluate(({ ref, region }) => window.fernhillRegionShows(ref, region), { ref, region });
+}
+
+// Loads a headless picture into the page, with the comparison of a
+// rectangle of the canvas with it.
+async function loadRef(page, ref) {
   await page.evaluate(async (ref) => {
     if (!window.fernhillRefs) window.fernhillRefs = {};
-    if (window.fernhillRefs[ref]) return;
-    const bitmap = await createImageBitmap(await (await fetch(ref)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    c.getContext("2d").drawImage(bitmap, 0, 0);
-    window.fernhillRefs[ref] = c.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
-  }, ref);
-  await page.waitForFunction(
-    ({ ref, region }) => {
+    window.fernhillRegionShows = (ref, [x0, y0, x1, y1]) => {
       const canvas = document.getElementById("canvas");
       const want = window.fernhillRefs[ref];
       if (canvas.width !== want.width || canvas.height !== want.height) return false;
-      const [x0, y0, x1, y1] = region;
       const have = canvas.getContext("2d").getImageData(x0, y0, x1 - x0, y1 - y0).data;
       for (let y = y0; y < y1; y++)
         for (let x = x0; x < x1; x++) {
@@ -224,10 +229,28 @@ async function waitForRegionOrThrow(page, ref, region, timeoutMs) {
           if (want.data[i] !== have[j] || want.data[i + 1] !== have[j + 1] || want.data[i + 2] !== have[j + 2]) return false;
         }
       return true;
-    },
-    { ref, region },
-    { timeout: timeoutMs, polling: 50 }
-  );
+    };
+    if (window.fernhillRefs[ref]) return;
+    const bitmap = await createImageBitmap(await (await fetch(ref)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    c.getContext("2d").drawImage(bitmap, 0, 0);
+    window.fernhillRefs[ref] = c.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
+  }, ref);
+}
+
+// A hash of what the canvas shows now (window.fernhillCanvasHash() in the
+// page, for waiting on a change there).
+async function canvasHash(page) {
+  return page.evaluate(() => {
+    window.fernhillCanvasHash = () => {
+      const c = document.getElementById("canvas");
+      const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let h = 0x811c9dc5;
+      for (let i = 0; i < data.length; i++) h = Math.imul(h ^ data[i], 0x01000193) >>> 0;
+      return `${c.width}x${c.height}:${h}`;
+    };
+    return window.fernhillCanvasHash();
+  });
 }
 
 // Where a device pixel of the canvas lies on the page.
@@ -355,6 +378,18 @@ async function padTap(page, input, lines) {
   await page.evaluate((input) => window.fernhillTestPad.tap(input), input);
   await waitForTrace(page, from, lines[lines.length - 1]);
   return (await readTrace(page)).slice(from);
+}
+
+// The page hidden or shown as a browser does it when another tab comes to
+// the front or a phone switches to another app (headless Chromium keeps
+// every page visible): document.hidden and visibilityState say so, and a
+// "visibilitychange" event goes to the document.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
 }
 
 // ---- What the checks play -----------------------------------------------------------
@@ -592,6 +627,63 @@ async function main() {
         const seen = await padTap(page, input, lines);
         expect(seen.join(", ") === lines.join(", "), `${name}: ${seen.join(", ")}, not ${lines.join(", ")}`);
       }
+      expect(page.errors.length === 0, `page errors: ${page.errors.join("; ")}`);
+    } finally {
+      await closeContext(context);
+    }
+  });
+
+  await check("hidden or unfocused: the page tells the device, a ball in flight stands still and goes on where it was", async () => {
+    const context = await browserContext();
+    try {
+      const page = await openPage(context, "device=pocketpc&trace=1");
+      // Playwright gives every page the focus; this one loses it for real
+      // when another page comes to the front.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+      const other = await context.newPage();
+      await page.bringToFront();
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(1000);
+      await page.keyboard.press("Enter");
+      await waitForRegion(page, "ref/touch-stroke/hole.png", LAYOUT.pocketpc.par);
+      // The swing meter, the stroke; the ball flies some 2.5 s of the
+      // game's time after it (the headless host's frames), and rests some
+      // 7 s after it, never sooner in real time.
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(600);
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(3000);
+      const ways = [
+        { how: "another page in front", away: () => other.bringToFront(), back: () => page.bringToFront() },
+        { how: "hidden", away: () => setPageHidden(page, true), back: () => setPageHidden(page, false) },
+      ];
+      for (const way of ways) {
+        const moving = await canvasHash(page);
+        await page.waitForFunction((h) => window.fernhillCanvasHash() !== h, moving, { timeout: 2000, polling: 20 }).catch(() => {
+          throw new Error(`${way.how}: the game stood still before`);
+        });
+        expect(!(await regionShows(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par)), `${way.how}: the ball was at rest before`);
+        const mark = (await readTrace(page)).length;
+        await way.away();
+        await waitForTrace(page, mark, "pause 1");
+        await page.waitForTimeout(300);
+        const first = await canvasHash(page);
+        await page.waitForTimeout(1500);
+        const second = await canvasHash(page);
+        expect(first === second, `${way.how}: the game went on`);
+        expect(!(await regionShows(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par)), `${way.how}: the ball came to rest`);
+        await way.back();
+        const lines = await waitForTrace(page, mark, "pause 0");
+        expect(lines.join(", ") === "activate 0, pause 1, activate 1, pause 0", `${way.how}: the trace says ${lines.join(", ")}`);
+        await page.waitForFunction((h) => window.fernhillCanvasHash() !== h, second, { timeout: 5000, polling: 20 }).catch(() => {
+          throw new Error(`${way.how}: the game did not go on`);
+        });
+      }
+      // The ball comes to rest and the stroke is counted.
+      await waitForRegion(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par, 40000);
+      await page.screenshot({ path: path.join(SHOTS, "desktop-pocketpc-after-pauses.png") });
       expect(page.errors.length === 0, `page errors: ${page.errors.join("; ")}`);
     } finally {
       await closeContext(context);
