@@ -495,14 +495,22 @@ async function main() {
   await check("on a phone: the page loads, the main menu appears, a touch starts a round and plays a stroke; one finger is the pen; sound starts with the first touch", async () => {
     const context = await browserContext(PHONE);
     try {
-      const page = await openPage(context, "device=pocketpc&trace=1");
+      // Headless Chromium lets a page's sound start without a gesture; here
+      // it is held from the start, as a browser holds it until the first
+      // touch: the title's music goes to a sound that does not run.
+      const page = await openPage(context, "device=pocketpc&trace=1", () => {
+        const Running = window.AudioContext;
+        window.AudioContext = class extends Running {
+          constructor(...options) {
+            super(...options);
+            this.suspend();
+          }
+        };
+      });
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       figures.push(`page load to the main menu: ${Date.now() - page.openedAt} ms (headless Chromium, loopback, a fresh profile)`);
       await page.screenshot({ path: path.join(SHOTS, "phone-pocketpc-menu.png") });
-      // Headless Chromium lets a page's sound start without a gesture;
-      // the page's sound is held as a browser holds it until then.
-      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 10000 });
-      await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      expect(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "suspended"), "the sound ran before the first touch");
       await tapScreen(page, 120, 92);
       await waitForRegion(page, "ref/pocketpc/course.png", [20, 80, 220, 106]);
       await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running", null, { timeout: 5000 });
@@ -513,6 +521,11 @@ async function main() {
       await tapScreen(page, 120, 92);
       await waitForRegion(page, "ref/touch-stroke/hole.png", LAYOUT.pocketpc.par);
       await page.screenshot({ path: path.join(SHOTS, "phone-pocketpc-tee.png") });
+      // The music held before the touch did not switch the sound off: the
+      // menu said "Sound: on" (the headless host's), and the round's save
+      // keeps it on.
+      const saved = await storedSave(page);
+      expect(saved && saved.length === 40 && (saved[4] & 1) === 0, `the save after the course's choice: ${saved}`);
       // A second finger while the first is down is no second pen, and
       // nothing stays pressed when both lift.
       const cdp = await context.newCDPSession(page);
