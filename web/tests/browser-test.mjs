@@ -270,6 +270,29 @@ async function tapScreen(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Where the canvas and the keypad lie on the page, in device pixels of the
+// display, and the page's zoom.
+async function screenOnPage(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const screen = box(document.getElementById("canvas"));
+    const keypad = box(document.getElementById("keypad"));
+    const ratio = window.devicePixelRatio;
+    return {
+      zoom: window.fernhill.zoom,
+      screen,
+      keypad,
+      pixelsWide: Math.round((screen.right - screen.left) * ratio),
+      pixelsHigh: Math.round((screen.bottom - screen.top) * ratio),
+      inside: screen.left >= 0 && screen.top >= 0 && screen.right <= innerWidth && screen.bottom <= innerHeight,
+      overKeypad: screen.left < keypad.right && keypad.left < screen.right && screen.top < keypad.bottom && keypad.top < screen.bottom,
+    };
+  });
+}
+
 async function readTrace(page) {
   return page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/trace.txt")).trim().split("\n"));
 }
@@ -588,9 +611,20 @@ async function main() {
       await page.touchscreen.tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
       await waitForRegion(page, "ref/smartphone-stroke/hole.png", LAYOUT.smartphone.par);
       await page.screenshot({ path: path.join(SHOTS, "phone-smartphone-tee.png") });
+      const upright = await screenOnPage(page);
       await page.setViewportSize({ width: 844, height: 390 });
-      await page.waitForTimeout(300);
+      await page.waitForFunction(() => document.getElementById("stage").classList.contains("beside"), null, { timeout: 5000 });
       await page.screenshot({ path: path.join(SHOTS, "phone-smartphone-turned.png") });
+      const turned = await screenOnPage(page);
+      // Both ways, the screen is a whole number of device pixels a pixel,
+      // on the page and beside or under the keypad, never over it.
+      for (const [how, at] of [["upright", upright], ["turned", turned]]) {
+        expect(Number.isInteger(at.zoom) && at.zoom >= 1, `${how}: the zoom is ${at.zoom}`);
+        expect(at.pixelsWide === 176 * at.zoom && at.pixelsHigh === 220 * at.zoom, `${how}: ${at.pixelsWide} x ${at.pixelsHigh} pixels at zoom ${at.zoom}`);
+        expect(at.inside && !at.overKeypad, `${how}: the screen ${JSON.stringify(at.screen)}, the keypad ${JSON.stringify(at.keypad)}`);
+      }
+      expect(turned.keypad.left >= turned.screen.right, "turned, the keypad is not beside the screen");
+      expect(upright.keypad.top >= upright.screen.bottom, "upright, the keypad is not under the screen");
     } finally {
       await closeContext(context);
     }
@@ -795,6 +829,7 @@ async function main() {
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       const notice = await page.textContent("#notice");
       expect(/will not be kept/.test(notice), `the notice says: ${notice}`);
+      expect((await page.evaluate(() => window.fernhill.storage)) === "refused", "the page took the storage for kept");
       // A save (switching the sound off) fails as on a full disk: the old
       // file stays, and the game plays on.
       await page.keyboard.type("S");
