@@ -66,19 +66,10 @@ if [ -z "${FERNHILL_WINE_DISPLAY:-}" ]; then
   fi
 fi
 
-if ! wine=$(find_wine); then
-  echo "skipped: wine not installed: the installer is not run"
+if ! find_wine_and_tools "the installer is not run" xvfb-run xdotool; then
   finish
   exit $?
 fi
-wineserver=$(find_wineserver "$wine")
-for tool in xvfb-run xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool not installed: the installer is not run"
-    finish
-    exit $?
-  fi
-done
 if [ -z "${FERNHILL_WINE_DISPLAY:-}" ]; then
   FERNHILL_WINE_DISPLAY=1 PASSED_BEFORE=$passed FAILED_BEFORE=$failed STARTED=$started \
     exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
