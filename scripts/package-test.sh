@@ -62,7 +62,7 @@ if [ "$(id -u)" -eq 0 ]; then
 else
   mkdir "$home/player"
 fi
-# A login's environment, as a desktop session would give it.
+# The environment a login gives a desktop user.
 player() { "${as_player[@]}" env -i HOME="$home/player" PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games \
   LC_ALL=C.UTF-8 "$@"; }
 
