@@ -5,7 +5,7 @@
 # caption and size; without, the metadata has none.
 set(_captions
   "title|The main menu over the first hole"
-  "aiming|Aiming from the tee: the view behind the ball, the key bar in its corner"
+  "aiming|Aiming from the tee: the view behind the ball, the heads-up display and the key bar"
   "map|The overhead map of the hole"
   "result|The result panel after a hole")
 set(_section "")

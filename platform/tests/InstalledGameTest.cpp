@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -153,6 +155,46 @@ TEST_F(InstalledGameTest, TheInstallDocumentsItself)
             = HostProcess::run("appstreamcli", { "validate", "--no-net", "--pedantic", listed }, {}, m_root.path());
         EXPECT_EQ(check.status, 0) << check.out << check.err;
     }
+}
+
+// The build's screenshots come from an input script: at each shot the game
+// shows the screen the picture is named after (what the frame log says the
+// player sees then). The result panel's picture is the autoplayer's own.
+TEST(AppStreamScreenshots, EachShotOfTheScriptShowsItsScreen)
+{
+    const std::map<std::string, std::string> screens = { { "title", "menus" }, { "aiming", "aiming-idle" },
+        { "map", "map" } };
+    std::string script = std::string(FERNHILL_SOURCE_DIR) + "/platform/install/screenshots.txt";
+    TempFolder root;
+    HostProcess::Result log = HostProcess::run(FERNHILL_GAME_FRAMES,
+        { "--data", FERNHILL_DATA_DIR, "--device", "pocketpc-vga", "--script", script }, {}, root.path());
+    ASSERT_EQ(log.status, 0) << log.err;
+    // A frame line: number, time, what the player sees, state, hash.
+    std::vector<std::pair<long, std::string>> frames;
+    for (const std::string& line : textLines(log.out)) {
+        std::istringstream in(line);
+        long number = 0, time = 0;
+        std::string seen;
+        if (in >> number >> time >> seen)
+            frames.emplace_back(time, seen);
+    }
+    ASSERT_FALSE(frames.empty()) << log.out;
+    size_t shots = 0;
+    for (const std::string& line : textLines(readFileBytes(script))) {
+        std::istringstream in(line);
+        long time = 0;
+        std::string command, name;
+        if (!(in >> time >> command >> name) || command != "shot")
+            continue;
+        ++shots;
+        ASSERT_EQ(screens.count(name), 1u) << name << " is a screenshot of no known screen";
+        std::string seen;
+        for (const auto& [at, what] : frames)
+            if (at <= time)
+                seen = what;
+        EXPECT_EQ(seen, screens.at(name)) << "the shot " << name << " at " << time << " ms";
+    }
+    EXPECT_EQ(shots, screens.size());
 }
 
 TEST_F(InstalledGameTest, TheSaveFileLandsInTheUsersDataFolder)
