@@ -149,6 +149,17 @@ void InputStream::close()
     }
 }
 
+std::FILE* openFileForReading(const char16_t* path)
+{
+    // The host's path text may take more bytes than the UTF-16 characters.
+    char text[4 * kPathCapacity];
+    int n = 0;
+    if (!path || !hostAppendDirectory(path, text, n, int(sizeof text)))
+        return nullptr;
+    text[n] = 0;
+    return hostOpen(text, "rb");
+}
+
 bool readFile(Ref<String> name, ByteArray a)
 {
     char path[kPathCapacity];
@@ -202,8 +213,12 @@ bool writeFile(Ref<String> name, const ByteArray& a)
 
     const FileCalls& calls = s_fileCalls ? *s_fileCalls : systemFileCalls();
     std::FILE* file = calls.open(temporary, "wb");
-    if (!file)
+    if (!file) {
+        // Whatever is in the way under the temporary name (a link to a
+        // device, a pipe) goes, so the next save can make the file.
+        calls.remove(temporary);
         return false;
+    }
     std::size_t length = std::size_t(a.length());
     bool written = length == 0 || calls.write(a.data(), 1, length, file) == length;
     written = calls.sync(file) == 0 && written;

@@ -43,7 +43,9 @@ bool buildSavePath(const char* name, char (&path)[kPathCapacity]);
 // file: readers call close() when they are done.
 class InputStream : public Object {
 public:
-    // A new stream on the named file, or null when it cannot be opened.
+    // A new stream on the named file, or null when it cannot be opened. Only
+    // a regular file (or a link to one) opens, without waiting: a folder, a
+    // named pipe or a device counts as missing.
     static Ref<InputStream> open(Ref<String> name);
 
     // Reads up to n bytes into a from element offset on (clipped to the
@@ -58,9 +60,14 @@ private:
     std::FILE* m_file;
 };
 
+// Opens a file by its full UTF-16 path (the sound player's paths, made from
+// the program directory) for binary reading, by the rules of
+// InputStream::open; null when it cannot be opened.
+std::FILE* openFileForReading(const char16_t* path);
+
 // Fills a from the start of the named file of the save folder; true only
 // when exactly a's length bytes were read (the bytes that were read stay in a). Never reads
-// more than a's length.
+// more than a's length; a file that is not a regular file counts as missing.
 bool readFile(Ref<String> name, ByteArray a);
 // Replaces the named file of the save folder by all of a: the bytes go to a temporary file
 // beside it (the name + ".new"), which is flushed to the disk and then

@@ -14,6 +14,10 @@
 // capacity bytes.
 bool hostAppendDirectory(const char16_t* directory, char* path, int& n, int capacity);
 
+// Opens a file as std::fopen does (modes "rb" and "wb"), but never waits
+// for anything while opening (a named pipe without a writer, a device), and
+// only a regular file opens: a folder, a pipe or a device fails as a missing
+// file does. Links are followed.
 std::FILE* hostOpen(const char* path, const char* mode);
 // Flushes the stream and the file's data to the disk; 0 on success.
 int hostSync(std::FILE* file);

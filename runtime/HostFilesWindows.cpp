@@ -5,6 +5,7 @@
 #include <direct.h>
 #include <filesystem>
 #include <io.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -88,7 +89,15 @@ std::FILE* hostOpen(const char* path, const char* mode)
     wchar_t widePath[kWideCapacity], wideMode[kWideCapacity];
     if (!widen(path, widePath) || !widen(mode, wideMode))
         return nullptr;
-    return _wfopen(widePath, wideMode);
+    // Opening a pipe or a device returns at once here; only reading it could
+    // wait, so anything but a file on a disk is closed again unread.
+    std::FILE* file = _wfopen(widePath, wideMode);
+    struct _stat64 st { };
+    if (file && (_fstat64(_fileno(file), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 int hostSync(std::FILE* file) { return std::fflush(file) == 0 ? _commit(_fileno(file)) : -1; }

@@ -14,7 +14,7 @@ void Vsound::load(const WCHAR* path)
     m_path[n] = 0;
     m_playing.store(0, std::memory_order_relaxed);
     m_position = 0;
-    std::FILE* f = _wfopen(path, TEXT("rb"));
+    std::FILE* f = openFileForReading(reinterpret_cast<const char16_t*>(path));
     if (!f)
         return;
     uint8_t header[44];

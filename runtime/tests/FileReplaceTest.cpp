@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,6 +181,22 @@ TEST_F(FileReplaceTest, AKillBeforeTheRenameKeepsTheOldFileAndTheNextSaveWins)
     EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(3)));
     EXPECT_EQ(saved(), bytesOf(pattern(3)));
     EXPECT_FALSE(temporaryLeft());
+}
+
+// A pipe under the temporary name: opening it to write would wait for a
+// reader for ever. The save fails at once and clears the way; the next save
+// succeeds.
+TEST_F(FileReplaceTest, APipeAsTheTemporaryFileFailsOneSaveWithoutWaiting)
+{
+    fs::path temporary = m_dir / "fernhillgolf.new";
+    ASSERT_EQ(::mkfifo(temporary.string().c_str(), 0600), 0);
+    ::alarm(60); // a save that waits ends the test instead of hanging it
+    EXPECT_FALSE(writeFile(str("fernhillgolf"), pattern(2)));
+    ::alarm(0);
+    EXPECT_EQ(saved(), bytesOf(pattern(1)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(3)));
+    EXPECT_EQ(saved(), bytesOf(pattern(3)));
 }
 
 TEST_F(FileReplaceTest, AKillInTheMiddleOfTheWriteKeepsTheOldFile)
