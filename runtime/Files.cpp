@@ -47,6 +47,19 @@ bool buildPathIn(const char16_t* directory, const char* name, char (&path)[kPath
     }
 }
 
+// The temporary file of a save: the file's path + ".new"; false when it
+// would not fit.
+bool temporaryPath(const char (&path)[kPathCapacity], char (&temporary)[kPathCapacity])
+{
+    static const char kTemporarySuffix[] = ".new";
+    std::size_t n = std::strlen(path);
+    if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))
+        return false;
+    std::memcpy(temporary, path, n);
+    std::memcpy(temporary + n, kTemporarySuffix, sizeof kTemporarySuffix);
+    return true;
+}
+
 // Whether the host keeps saved files apart is decided once per program
 // directory: when a file cannot be created there.
 const char16_t* findSaveDirectory()
@@ -192,6 +205,7 @@ const FileCalls& systemFileCalls()
         [](std::FILE* file) { return std::fclose(file); },
         hostRename,
         hostRemove,
+        hostSyncFolder,
     };
     return calls;
 }
@@ -200,16 +214,10 @@ void setFileCalls(const FileCalls* calls) { s_fileCalls = calls; }
 
 bool writeFile(Ref<String> name, const ByteArray& a)
 {
-    static const char kTemporarySuffix[] = ".new";
     char path[kPathCapacity];
-    char temporary[kPathCapacity + sizeof kTemporarySuffix];
-    if (!name || !buildSavePath(name->chars(), path))
+    char temporary[kPathCapacity];
+    if (!name || !buildSavePath(name->chars(), path) || !temporaryPath(path, temporary))
         return false;
-    std::size_t n = std::strlen(path);
-    if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))
-        return false; // the temporary file's path must fit as well
-    std::memcpy(temporary, path, n);
-    std::memcpy(temporary + n, kTemporarySuffix, sizeof kTemporarySuffix);
 
     const FileCalls& calls = s_fileCalls ? *s_fileCalls : systemFileCalls();
     std::FILE* file = calls.open(temporary, "wb");
@@ -227,5 +235,14 @@ bool writeFile(Ref<String> name, const ByteArray& a)
         calls.remove(temporary);
         return false;
     }
+    calls.syncFolder(path);
     return true;
+}
+
+void removeTemporaryFile(Ref<String> name)
+{
+    char path[kPathCapacity];
+    char temporary[kPathCapacity];
+    if (name && buildSavePath(name->chars(), path) && temporaryPath(path, temporary))
+        (s_fileCalls ? *s_fileCalls : systemFileCalls()).remove(temporary);
 }

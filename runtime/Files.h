@@ -40,7 +40,9 @@ const char16_t* saveDirectory();
 bool buildSavePath(const char* name, char (&path)[kPathCapacity]);
 
 // A byte input stream on a data file. Dropping a stream does not close its
-// file: readers call close() when they are done.
+// file: readers call close() when they are done. Each reader of a data file
+// bounds what it reads by the largest size its format can sensibly have
+// (named in its header), so no file makes a reader run on for ever.
 class InputStream : public Object {
 public:
     // A new stream on the named file, or null when it cannot be opened. Only
@@ -71,11 +73,16 @@ std::FILE* openFileForReading(const char16_t* path);
 bool readFile(Ref<String> name, ByteArray a);
 // Replaces the named file of the save folder by all of a: the bytes go to a temporary file
 // beside it (the name + ".new"), which is flushed to the disk and then
-// renamed over the old file. True only when every step succeeded; on any
-// failure the temporary file is removed and the old file stays as it was, so
-// a save cut short (a failed write, a full disk, a kill) never leaves a
-// partial file behind.
+// renamed over the old file; the folder is then synced where the system
+// allows, so that the rename too survives a power cut (a folder that cannot
+// be synced does not undo the save). True only when the file was replaced;
+// on any failure before that the temporary file is removed and the old file
+// stays as it was, so a save cut short (a failed write, a full disk, a kill)
+// never leaves a partial file behind.
 bool writeFile(Ref<String> name, const ByteArray& a);
+// Removes the temporary file a writeFile of this name leaves when the process
+// dies between its write and its rename. Start-up calls it for the save file.
+void removeTemporaryFile(Ref<String> name);
 
 // The system calls writeFile goes through. Tests replace them to make a step
 // fail or to stop the process between two steps.
@@ -87,6 +94,9 @@ struct FileCalls {
     int (*close)(std::FILE* file);
     int (*rename)(const char* from, const char* to);
     int (*remove)(const char* path);
+    // Makes the rename into the folder of the file at path durable; 0 on
+    // success.
+    int (*syncFolder)(const char* path);
 };
 // The C run-time's calls.
 const FileCalls& systemFileCalls();

@@ -23,6 +23,9 @@ std::FILE* hostOpen(const char* path, const char* mode);
 int hostSync(std::FILE* file);
 // Renames from over to, replacing it; 0 on success.
 int hostRename(const char* from, const char* to);
+// Makes the folder entries of the folder holding the file at path durable (a
+// rename into it survives a power cut), where the system allows; 0 on success.
+int hostSyncFolder(const char* path);
 int hostRemove(const char* path);
 
 // True when a new file at this path can be created (it is created and

@@ -48,6 +48,23 @@ int hostSync(std::FILE* file) { return std::fflush(file) == 0 ? ::fsync(::fileno
 
 int hostRename(const char* from, const char* to) { return std::rename(from, to); }
 
+int hostSyncFolder(const char* path)
+{
+    char folder[kPathCapacity];
+    const char* slash = std::strrchr(path, '/');
+    std::size_t n = slash ? std::size_t(slash - path) + 1 : 0;
+    if (n >= sizeof folder)
+        return -1;
+    std::memcpy(folder, path, n);
+    folder[n] = 0;
+    int fd = ::open(n ? folder : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    int result = ::fsync(fd);
+    ::close(fd);
+    return result;
+}
+
 int hostRemove(const char* path) { return std::remove(path); }
 
 bool hostCanCreate(const char* path)

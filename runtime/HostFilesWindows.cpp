@@ -7,6 +7,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <system_error>
+#include <windows.h>
 
 namespace {
 
@@ -103,16 +104,18 @@ std::FILE* hostOpen(const char* path, const char* mode)
 int hostSync(std::FILE* file) { return std::fflush(file) == 0 ? _commit(_fileno(file)) : -1; }
 
 // The run-time's own rename refuses to replace a file; the file system's
-// rename replaces it in one step.
+// rename replaces it in one step, and with write-through it returns only once
+// the move is on the disk.
 int hostRename(const char* from, const char* to)
 {
     wchar_t wideFrom[kWideCapacity], wideTo[kWideCapacity];
     if (!widen(from, wideFrom) || !widen(to, wideTo))
         return -1;
-    std::error_code error;
-    std::filesystem::rename(wideFrom, wideTo, error);
-    return error ? -1 : 0;
+    return MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
 }
+
+// A folder cannot be flushed here; the rename was written through instead.
+int hostSyncFolder(const char*) { return 0; }
 
 int hostRemove(const char* path)
 {
