@@ -181,6 +181,7 @@ void Vilib::open(Ref<String> name)
     m_basePath = base->toString();
     m_stream = InputStream::open(partName(m_basePath, 0));
     m_nextPart = 1;
+    m_bytesLeft = kMaxLibraryBytes;
     if (!m_stream)
         return;
 
@@ -262,7 +263,9 @@ int32_t Vilib::readVarInt()
     uint32_t value = uint32_t(first) & 127;
     int32_t b;
     do {
-        b = m_stream ? m_stream->readByte() : -1;
+        b = m_stream && m_bytesLeft > 0 ? m_stream->readByte() : -1;
+        if (b >= 0)
+            --m_bytesLeft;
         value = value * 128 + (uint32_t(b) & 127);
     } while (b >= 128);
     return int32_t(value);
@@ -270,10 +273,14 @@ int32_t Vilib::readVarInt()
 
 int32_t Vilib::readByte()
 {
+    if (m_bytesLeft <= 0)
+        return -1;
     if (m_stream) {
         int32_t b = m_stream->readByte();
-        if (b >= 0)
+        if (b >= 0) {
+            --m_bytesLeft;
             return b;
+        }
     }
     Ref<String> name = partName(m_basePath, m_nextPart);
     if (m_stream) {
@@ -285,7 +292,10 @@ int32_t Vilib::readByte()
         return -1;
     m_stream = next;
     ++m_nextPart;
-    return m_stream->readByte();
+    int32_t b = m_stream->readByte();
+    if (b >= 0)
+        --m_bytesLeft;
+    return b;
 }
 
 int32_t Vilib::readFully(ByteArray& a, int32_t n)
@@ -293,10 +303,12 @@ int32_t Vilib::readFully(ByteArray& a, int32_t n)
     if (n > a.length())
         n = a.length();
     int32_t stored = 0;
-    while (stored < n) {
-        int32_t got = m_stream ? m_stream->read(a, stored, n - stored) : -1;
+    while (stored < n && m_bytesLeft > 0) {
+        int32_t want = n - stored < m_bytesLeft ? n - stored : m_bytesLeft;
+        int32_t got = m_stream ? m_stream->read(a, stored, want) : -1;
         if (got > 0) {
             stored += got;
+            m_bytesLeft -= got;
             continue;
         }
         int32_t b = readByte();

@@ -255,6 +255,24 @@ TEST(PictureDamage, HostileNumbers)
     }
 }
 
+// A library of more data than any library has: reading stops after
+// kMaxLibraryBytes, whatever its lengths say.
+TEST(PictureDamage, NoMoreThanTheLimitIsRead)
+{
+    Library library;
+    library.number(1);
+    library.number(0);
+    for (uint32_t v : { uint32_t('r'), 2u, 2u, 0u, 0u, uint32_t(kMaxLibraryBytes) + 4096 })
+        library.number(v);
+    size_t head = library.bytes.size();
+    library.bytes.resize(head + size_t(kMaxLibraryBytes) + 4096, 0x96);
+    ScratchDirectory dir;
+    dir.writeParts("big", library.bytes);
+    Ref<Vilib> lib = openLibrary("big");
+    ASSERT_EQ(lib->m_count, 1);
+    EXPECT_EQ(lib->getPicture(0)->m_data.length(), kMaxLibraryBytes - int32_t(head));
+}
+
 // Found by fuzzing: a hot spot of 36,479 is stored as -29,057 and made the
 // layout of a sprite showing the picture at scale 3.0 overflow. The sprite is
 // laid out far to the right of the screen instead, and draws nothing there.
