@@ -47,6 +47,8 @@ ByteArray readData(Vilib& lib, int32_t length)
 
 int32_t clampLength(int32_t n) { return n < 0 ? 0 : n; }
 
+bool withinPictureSide(int32_t v) { return v >= 0 && v <= kMaxPictureSide; }
+
 Ref<String> partName(const Ref<String>& basePath, int32_t part)
 {
     Ref<StringBuffer> name = create<StringBuffer>(basePath);
@@ -199,8 +201,10 @@ void Vilib::open(Ref<String> name)
         int32_t hotX = readVarInt();
         int32_t hotY = readVarInt();
         int32_t dataLength = readVarInt();
-        if (type < 0 || width < 0 || height < 0 || hotX < 0 || hotY < 0 || dataLength < 0)
-            break; // the data ended inside this record
+        // The data ended inside this record, or it is no picture at all.
+        if (type < 0 || dataLength < 0 || !withinPictureSide(width) || !withinPictureSide(height)
+            || !withinPictureSide(hotX) || !withinPictureSide(hotY))
+            break;
         Ref<Vpicture> picture = create<Vpicture>();
         picture->m_type = uint8_t(type);
         picture->m_width = int16_t(width);

@@ -37,9 +37,12 @@
 // Damaged data never makes the library read or write outside an array: runs
 // and codes are clipped to the picture, short data reads as zeros, a corrupt
 // JPEG stream leaves its picture transparent with one diagnostic line, and a
-// missing first part leaves the library empty. The file set is read no
-// further than kMaxLibraryBytes. Game thread only: the JPEG buffer and the
-// colour history are scratch space of one user.
+// missing first part leaves the library empty. A record whose width, height
+// or hot spot lies outside 0..kMaxPictureSide cannot be a picture of any
+// screen (it is what a part read out of step gives): the library ends there,
+// as it does where its data ends, keeping the pictures before it. The file
+// set is read no further than kMaxLibraryBytes. Game thread only: the JPEG
+// buffer and the colour history are scratch space of one user.
 class Vilib : public V {
 public:
     // Keeps the display (not used by the library) and opens the file set.
@@ -102,6 +105,9 @@ public:
     Ref<Vdisplay> m_display;
 };
 
+// The largest width, height and hot spot coordinate of a picture in pixels:
+// no screen of the game is larger than 640 pixels on a side.
+constexpr int32_t kMaxPictureSide = 1024;
 // The most bytes read of a library's file set: it is kept whole in memory,
 // and 16 MiB is a hundred times the game's own library.
 constexpr int32_t kMaxLibraryBytes = 1 << 24;
