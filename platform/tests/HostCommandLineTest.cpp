@@ -67,6 +67,9 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
     std::string badList = linkedData(m_root, "bad-list", false);
     m_root.write("bad-list/fernhill.manifest", "golf0.bin\n");
     std::string badScript = m_root.write("bad-script.txt", "100 jump\n");
+    std::string binaryScript = m_root.write("binary-script.txt", "100 \x1b[2J\xff\\go\n");
+    std::string scriptFolder = m_root / "scripts";
+    fs::create_directories(scriptFolder);
     // The save file's temporary copy (the longest name, "fernhillgolf.new")
     // would not fit the device's 259 characters: the path would be cut.
     std::string tooDeep = folderOfLength(m_root, 290);
@@ -118,6 +121,11 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
             "fernhill: cannot read " + m_root / "none.txt" },
         { { "--headless", "--program-dir", links, "--script", badScript },
             "fernhill: " + badScript + ": line 1: unknown command 'jump'" },
+        { { "--headless", "--program-dir", links, "--script", binaryScript },
+            "fernhill: " + binaryScript + ": line 1: unknown command '\\x1b[2J\\xff\\\\go'" },
+        { { "--headless", "--program-dir", links, "--script", scriptFolder }, "fernhill: cannot read " + scriptFolder },
+        { { "--headless", "--program-dir", links, "--instance-lock", m_root / "none/fernhill.lock" },
+            "fernhill: no folder " + m_root / "none" + " for the instance lock" },
     };
     for (const Case& c : cases) {
         HostProcess::Result r = run(c.args);
@@ -128,6 +136,17 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
         EXPECT_EQ(r.err, c.line + "\n") << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+}
+
+// A recording that cannot be written is named when the run ends; the run
+// itself goes on.
+TEST_F(HostCommandLineTest, AnUnwritableLogIsNamed)
+{
+    std::string links = linkedData(m_root, "links", false);
+    std::string log = m_root / "none/log.txt";
+    HostProcess::Result r = run({ "--headless", "--program-dir", links, "--log", log });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "headless: could not write " + log + "\n");
 }
 
 // The deepest program directory that still holds the save file's temporary
