@@ -3,7 +3,7 @@
 // and characters in range, texts not empty); one that does not must name its
 // line in printable text, whatever bytes the line held.
 
-#include "platform/headless/Script.h"
+#include "platform/Script.h"
 
 #include <cstdlib>
 #include <string>

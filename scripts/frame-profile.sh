@@ -45,7 +45,7 @@ trap 'rm -rf "$work"' EXIT
 # The host's code: every input section of the link map that came from the
 # device stand-in's objects.
 perl -ne '
-  BEGIN { $host = qr{/lib(fernhill_platform|fernhill_toolkit|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/} }
+  BEGIN { $host = qr{/lib(fernhill_platform|fernhill_hostio|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/} }
   $on = 1, next if /^Linker script and memory map/;
   next unless $on;
   if (defined $name) { take($1, $2, $3) if /^\s+0x(\S+)\s+0x(\S+)\s+(\S.*)$/; undef $name; next }
