@@ -45,7 +45,7 @@ protected:
         std::string script = m_root.write("script.txt", kScript);
         HostProcess game(FERNHILL_GAME_PROGRAM,
             { "--headless", "--program-dir", dir, "--script", script, "--out", dir, "--wav", dir + "/sound.wav" },
-            {}, dir);
+            { { "HOME", m_root / "home" }, { "XDG_DATA_HOME", "" } }, dir); // never the real user's folders
         Outcome o;
         o.status = game.wait(30000).status; // killed (-1) when it hangs
         o.help = readFileBytes(dir + "/help.png");
