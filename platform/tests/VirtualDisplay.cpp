@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -40,17 +39,22 @@ std::string VirtualDisplay::missingTools()
 VirtualDisplay::VirtualDisplay(const std::string& folder)
     : m_folder(folder)
 {
-    // A display number of our own: free ones above 90, by the lock files X keeps.
-    int number = 90 + int(::getpid() % 500);
-    while (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-        ++number;
-    std::string display = ":" + std::to_string(number);
-    m_server = std::make_unique<HostProcess>("Xvfb",
-        std::vector<std::string> { display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp" },
+    // The server picks a free display itself and writes its number once it
+    // is ready (-displayfd), so that no two servers ever guess the same.
+    const std::string numberFile = folder + "/display-number";
+    m_server = std::make_unique<HostProcess>("/bin/sh",
+        std::vector<std::string> { "-c",
+            "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + numberFile + "'" },
         HostProcess::Environment {}, folder);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    if (!waitUntil(10000, [] { return std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0; }))
+    std::string number;
+    if (!waitUntil(10000, [&] {
+            number = readFileBytes(numberFile);
+            return !number.empty() && number.back() == '\n';
+        }))
         return;
+    number.pop_back();
+    const std::string display = ":" + number;
+    ::setenv("DISPLAY", display.c_str(), 1);
     m_manager
         = std::make_unique<HostProcess>("openbox", std::vector<std::string> {}, HostProcess::Environment {}, folder);
     // The manager is up once it has claimed the screen.
@@ -60,8 +64,11 @@ VirtualDisplay::VirtualDisplay(const std::string& folder)
 
 VirtualDisplay::~VirtualDisplay()
 {
-    m_manager.reset();
-    m_server.reset();
+    // Asked to end, the server removes its lock file and socket.
+    if (m_manager)
+        m_manager->stop();
+    if (m_server)
+        m_server->stop();
     ::unsetenv("DISPLAY");
 }
 
