@@ -17,7 +17,8 @@ namespace {
 
 // 1 when the storage holds the bytes under the name, 0 when it refused or
 // has gone. The page's storage keeps each name's bytes whole: a write
-// replaces the old bytes in one transaction or leaves them.
+// replaces the old bytes in one transaction or leaves them. A scripted run
+// of a fresh install has none, and its saves stay in the page's memory.
 EM_ASYNC_JS(int, pageStoreFile, (const char* name, const unsigned char* bytes, int size), {
     const store = Module["fernhillStorage"];
     if (!store)

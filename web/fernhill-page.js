@@ -321,6 +321,8 @@
       } catch (e) {
         state.storage = "refused";
         showNotice("This browser refuses to store anything for this page: the game plays, but its progress will not be kept.");
+        // Saves then fail, as on a full disk: none reports success unkept.
+        storage = { put: () => Promise.reject(new Error("storage refused")) };
       }
     }
 

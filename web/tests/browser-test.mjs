@@ -564,6 +564,12 @@ async function main() {
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       const notice = await page.textContent("#notice");
       expect(/will not be kept/.test(notice), `the notice says: ${notice}`);
+      // A save (switching the sound off) fails as on a full disk: the old
+      // file stays, and the game plays on.
+      await page.keyboard.type("S");
+      await page.waitForTimeout(1500);
+      expect(!(await page.evaluate(() => Module.FS.readdir("/fernhill").includes("fernhillgolf"))), "a refused save left a file behind");
+      expect(!(await page.evaluate(() => window.fernhill.exited)), "the game ended");
     } finally {
       await closeContext(context);
     }
