@@ -361,7 +361,10 @@ TEST_F(HostCommandLineTest, WithoutADisplayItSaysSoAndEndsWithTwo)
                              "that opens); without one the game plays headless: fernhill --headless --script FILE\n";
     const HostProcess::Environment cases[] = {
         { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
-        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } }, // no server there
+#if !defined(__SANITIZE_ADDRESS__)
+        // No server there: SDL's own libraries (not instrumented) try it.
+        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+#endif
     };
     std::string program = linkedData(m_root, "program", false);
     for (HostProcess::Environment env : cases) {
