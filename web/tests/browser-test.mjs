@@ -690,6 +690,7 @@ async function main() {
       await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
       const other = await context.newPage();
       await page.bringToFront();
+      await page.waitForFunction(() => document.hasFocus(), null, { timeout: 5000 });
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       await page.keyboard.press("Enter");
       await page.waitForTimeout(1000);
