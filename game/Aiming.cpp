@@ -1,7 +1,11 @@
+// Golf: the aiming screen's key loop, the aim mark, the swing meter and the wind.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
 #include "game/Stroke.h"
+
+#include "course/HoleFile.h"
 
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
@@ -18,11 +22,8 @@ constexpr int32_t kDragTurnShift = 6; // 64 heading units per pixel of drag
 constexpr int32_t kAimRunPerMs = 303;
 constexpr int32_t kAimRunLimit = 163829; // 5.0
 constexpr int32_t kLongestAimFrame = 100;
-constexpr int32_t kAimMarkHeight = 3640;
 
 constexpr int32_t kMeterOffset = 12;
-constexpr int32_t kMeterWidth = 24;
-constexpr int32_t kMeterHeight = 100;
 constexpr int32_t kMeterBottomMargin = 8;
 constexpr int32_t kLongestMeterFrame = 50;
 constexpr int32_t kPullBase = 910; // 10 degrees
@@ -30,10 +31,7 @@ constexpr int32_t kPullSpread = 456; // up to 5 degrees more
 
 constexpr int32_t kWindSpeedStep = 128;
 constexpr int32_t kWindDirStep = 2;
-constexpr int32_t kArrowSteps = 0x7C00; // 32 directions
-constexpr int32_t kArrowSize = 24;
-constexpr int32_t kArrowEdges = 48;
-constexpr int32_t kArrowColors = 2;
+constexpr int32_t kArrowDirectionMask = (kArrowDirections - 1) * kArrowTurnStep; // 0x7C00
 } // namespace
 
 void Golf::aimShot()
@@ -199,7 +197,7 @@ void Golf::moveAimMark()
         m_terrainView->add(m_aimMark);
     int32_t x = m_ballSprite->m_worldX + fx::fmul(m_aimRun, fx::fsin(m_aimAngle));
     int32_t z = m_ballSprite->m_worldZ - fx::fmul(m_aimRun, fx::fcos(m_aimAngle));
-    m_aimMark->setWorld(x, m_terrain->heightAt(x, z) + kAimMarkHeight, z);
+    m_aimMark->setWorld(x, m_terrain->heightAt(x, z) + kBallHeight, z);
 }
 
 void Golf::startSwing()
@@ -265,9 +263,10 @@ void Golf::updateWind()
     int32_t direction = m_windDir;
     if (m_state != kStateMap && m_terrainView)
         direction += m_terrainView->getHeading();
-    direction &= kArrowSteps;
+    direction &= kArrowDirectionMask;
     if (direction != m_windArrow->m_user) {
         m_windArrow->m_user = direction;
-        m_windShape->load(m_windArrow, str("arrow"), kArrowSize, kArrowSize, kArrowEdges, kArrowColors, direction);
+        m_windShape->load(m_windArrow, str("arrow"), kWindArrowSize, kWindArrowSize, kArrowEdgeCapacity,
+            kArrowColorCapacity, direction);
     }
 }

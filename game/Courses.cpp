@@ -1,3 +1,5 @@
+// The course table: names, menu labels, file prefixes, pars and hole files.
+
 #include "game/Courses.h"
 
 #include "course/HoleFile.h"

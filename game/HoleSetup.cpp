@@ -1,3 +1,5 @@
+// Golf: loading a hole and placing ball, flag, golfer, scenery and map markers.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"
@@ -14,7 +16,6 @@
 namespace {
 constexpr int32_t kViewDepth = 0x7FFFFF;
 
-constexpr int32_t kBallHeight = 3640; // 0.111
 constexpr int32_t kBallMinScale = 0x5000;
 constexpr int32_t kShadowOpacity = 0x4000;
 constexpr int32_t kAimMarkOpacity = 0x6000;

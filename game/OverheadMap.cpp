@@ -1,3 +1,5 @@
+// Golf: the overhead map's key loop, its zoom and its scrolling.
+
 #include "game/Golf.h"
 
 #include "course/HoleFile.h"

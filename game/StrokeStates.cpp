@@ -1,3 +1,5 @@
+// Golf: a stroke's state handlers: flight, water, the hole's result, swing and putt.
+
 #include "game/Golf.h"
 
 #include "runtime/Fixed.h"

@@ -1,3 +1,5 @@
+// Golf: the title, the main menu, the course menu and the about panel.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
