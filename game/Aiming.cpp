@@ -3,6 +3,7 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/ScreenKeys.h"
 #include "game/Stroke.h"
 
 #include "course/HoleFile.h"
@@ -12,6 +13,8 @@
 #include "sprites/GameKeys.h"
 
 #include <algorithm>
+
+namespace keys = screenkeys::aiming;
 
 namespace {
 constexpr int32_t kKeyTurn = 128;
@@ -65,43 +68,42 @@ void Golf::aimShot()
         }
         switch (k) {
         case gamekey::kLeft:
-        case '4':
+        case keys::kLeft:
             turnAim(-kKeyTurn);
             break;
         case gamekey::kRight:
-        case '6':
+        case keys::kRight:
             turnAim(kKeyTurn);
             break;
         case gamekey::kUp:
-        case '2':
+        case keys::kCameraUp:
             raiseCamera(kKeyRaise);
             break;
         case gamekey::kDown:
-        case '8':
+        case keys::kCameraDown:
             raiseCamera(-kKeyRaise);
             break;
         case gamekey::kBack:
-        case '9':
+        case keys::kMenu:
             closeScreen(m_playKeys);
             m_state = kStateTitle;
             return;
-        case '1':
+        case keys::kClub:
             closeScreen(m_playKeys);
             clubMenu();
             putUpAimingBar();
             break;
-        case '7':
+        case keys::kMap:
             closeScreen(m_playKeys);
             enterMapState(kStateMap);
             return;
-        case '3':
-            // Free look: a key of this game's own (the aiming keys leave it free).
+        case keys::kFreeLook:
             closeScreen(m_playKeys);
             m_aimMark->removeFromParent();
             m_state = kStateFreeLook;
             return;
         case gamekey::kSoftKey2:
-        case '0':
+        case keys::kKeyHelp:
             if (m_keyBarShown) {
                 m_keyBarShown = 0;
                 openScreen(m_playKeys);
@@ -120,20 +122,20 @@ int32_t Golf::aimingTap()
     bool iconBar = m_playKeys->m_iconSize != 0;
     int32_t k = gamekey::kSelect;
     if (m_keyBarShown && iconBar && m_playKeys->hasParent() && m_playKeys->hitTest(x, y, 0)) {
-        m_playKeys->selectByTag('9');
-        k = '0';
+        m_playKeys->selectByTag(keys::kMenu);
+        k = keys::kKeyHelp;
     } else if (m_keyBarShown && m_hud->hitTest(x, y, 0)) {
-        k = '0';
+        k = keys::kKeyHelp;
     } else if (!m_keyBarShown && m_playKeys->hasParent() && m_playKeys->hitTest(x, y, 0)) {
         return k; // a tap on the open bar: the bar answers it
     } else {
         m_penAim = 1;
         if (m_golfer->hitTest(x, y, 0))
-            k = '5';
+            k = keys::kSwing;
         else if (x < m_ballSprite->m_left)
-            k = '4';
+            k = keys::kLeft;
         else
-            k = '6';
+            k = keys::kRight;
     }
     m_penX = 0;
     m_penY = 0;
@@ -147,7 +149,7 @@ int32_t Golf::keyBarAnswer(int32_t k)
         k = menuKey(m_playKeys, k);
         if (gamekey::isSelect(k)) {
             closeScreen(m_playKeys);
-        } else if (k == gamekey::kSoftKey2 || k == '0') {
+        } else if (k == gamekey::kSoftKey2 || k == keys::kKeyHelp) {
             collapseKeyBar(m_playKeys);
             k = gamekey::kNone;
         }
@@ -169,7 +171,7 @@ void Golf::putUpAimingBar()
         return;
     if (!m_keyBarShown) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag('5');
+            m_playKeys->selectByTag(keys::kSwing);
         openScreen(m_playKeys);
     } else if (m_playKeys->m_iconSize != 0) {
         addTail(m_playKeys);

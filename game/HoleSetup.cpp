@@ -4,6 +4,7 @@
 
 #include "game/Courses.h"
 #include "game/Pictures.h"
+#include "game/ScreenKeys.h"
 #include "game/Stroke.h"
 
 #include "course/GroundKinds.h"
@@ -48,7 +49,7 @@ void Golf::startHole()
     wipeColumns();
     if (!m_keyBarShown && !m_playKeys->hasParent()) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag('5');
+            m_playKeys->selectByTag(screenkeys::aiming::kSwing);
         openScreen(m_playKeys);
     }
     flushKeys();
