@@ -119,7 +119,7 @@ void Golf::setUpHole()
 
 const HolePositions& Golf::holeRow()
 {
-    return holePositions(m_course == 0 ? 0 : (m_course == 1 ? 1 : 2), m_holesPlayed);
+    return holePositions(courseRow(m_course), m_holesPlayed);
 }
 
 void Golf::loadHoleFile(Ref<String> name)

@@ -2,6 +2,7 @@
 // game's own shape reader and region map) to a PNG, and prints the map's
 // statistics.
 
+#include "course/HoleFile.h"
 #include "course/VpolyTerrain.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
@@ -27,7 +28,9 @@ const char kUsage[] = "usage: swfshow FILE --out MAP.png [--size W H] [--scale S
                       "  default) as the game does, draws it magnified S times (1 by default; fractions\n"
                       "  shrink it), rotated by A degrees, and writes MAP.png. --terrain draws the map\n"
                       "  as terrain polygons: flat textures in the file's colours, heights from each\n"
-                      "  colour's low (blue) byte, slope shaded. Statistics go to standard output.\n";
+                      "  colour's low (blue) byte, slope shaded. --capacity sets the map's room for\n"
+                      "  crossings and colours (a hole file's by default). Statistics go to standard\n"
+                      "  output.\n";
 
 } // namespace
 
@@ -35,7 +38,8 @@ int main(int argc, char** argv)
 {
     hostio::CommandLine args("swfshow", kUsage, argc, argv);
     std::string file, out;
-    double width = 512, height = 512, scale = 1, angle = 0, edges = 16900, colours = 64;
+    double width = kMapSize, height = kMapSize, scale = 1, angle = 0;
+    double edges = kHoleEdgeCapacity, colours = kHoleColorCapacity;
     bool terrain = false;
     uint32_t background = 0x000000;
     while (args.next()) {
