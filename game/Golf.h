@@ -102,9 +102,11 @@ public:
     static constexpr int32_t kMeterBoxHeight = 25;
     static constexpr int32_t kMeterHeight = kMeterBoxes * kMeterBoxHeight;
     static constexpr int32_t kPowerMarkerColor = int32_t(0xFFFF8040u);
-    // The ball, its shadow and the aim mark stand this high above the ground
-    // (0.111 map pixel).
+    // How far above the ground the ball, its shadow and the aim mark stand
+    // (0.111 map pixel), and how tall the flag and the golfer stand (2.0).
     static constexpr int32_t kBallHeight = 3640;
+    static constexpr int32_t kFlagHeight = 65532;
+    static constexpr int32_t kGolferHeight = 65532;
     // The camera stands this far behind the ball (11.33 yards).
     static constexpr int32_t kCameraBack = 371348;
     // The overhead map's smallest scale is this times the longer screen side

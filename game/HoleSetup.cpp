@@ -21,9 +21,7 @@ constexpr int32_t kBallMinScale = 0x5000;
 constexpr int32_t kShadowOpacity = 0x4000;
 constexpr int32_t kAimMarkOpacity = 0x6000;
 constexpr int32_t kMarkerScale = 0x2000;
-constexpr int32_t kFlagHeight = 65532; // 2.0
 constexpr int32_t kMapFlagScale = 0x1555;
-constexpr int32_t kGolferHeight = 65532;
 constexpr int32_t kGolferScaleLimit = 0x8000;
 
 struct Scenery {
