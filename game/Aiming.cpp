@@ -3,18 +3,17 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
-#include "game/ScreenKeys.h"
+#include "game/KeyBars.h"
 #include "game/Stroke.h"
 
 #include "course/HoleFile.h"
-
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
 
 #include <algorithm>
 
-namespace keys = screenkeys::aiming;
+namespace keys = keybars::aiming;
 
 namespace {
 constexpr int32_t kKeyTurn = 128;

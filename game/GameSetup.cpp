@@ -3,9 +3,9 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
 #include "game/SaveBlock.h"
-#include "game/ScreenKeys.h"
 
 #include "course/HoleFile.h"
 #include "sprites/GameKeys.h"
@@ -41,19 +41,19 @@ const char* fontFor(int32_t width, int32_t height)
 }
 
 template<size_t N, size_t M>
-Ref<Vmenu> makeKeyBar(int32_t iconSize, int32_t iconDim, const screenkeys::IconItem (&icons)[N],
-    const screenkeys::TextItem (&texts)[M])
+Ref<Vmenu> makeKeyBar(int32_t iconSize, int32_t iconDim, const keybars::IconItem (&icons)[N],
+    const keybars::TextItem (&texts)[M])
 {
     Ref<Vmenu> bar = create<Vmenu>();
     if (iconSize > 0) {
         bar->m_iconSize = iconSize;
         bar->setColor(0);
         bar->m_dimOpacity = iconDim;
-        for (const screenkeys::IconItem& item : icons)
+        for (const keybars::IconItem& item : icons)
             bar->addIconItem(item.key, item.picture);
     } else {
         bar->m_dimOpacity = kTextBarDim;
-        for (const screenkeys::TextItem& item : texts) {
+        for (const keybars::TextItem& item : texts) {
             if (item.picture >= 0)
                 bar->addKeyItemWithIcon(str(item.label), item.picture);
             else
@@ -94,9 +94,9 @@ void Golf::init()
     mainMenu->m_dimOpacity = kTextBarDim;
     buildMainMenu(mainMenu);
 
-    m_playKeys = makeKeyBar(iconSize, kAimingBarDim, screenkeys::aiming::kIcons, screenkeys::aiming::kTexts);
+    m_playKeys = makeKeyBar(iconSize, kAimingBarDim, keybars::kAimingIcons, keybars::kAimingTexts);
     layoutMenu(m_playKeys);
-    m_mapKeys = makeKeyBar(iconSize, kMapBarDim, screenkeys::map::kIcons, screenkeys::map::kTexts);
+    m_mapKeys = makeKeyBar(iconSize, kMapBarDim, keybars::kMapIcons, keybars::kMapTexts);
     layoutMenu(m_mapKeys);
 
     m_clubMenu = create<Vmenu>();

@@ -3,8 +3,8 @@
 #include "game/Golf.h"
 
 #include "game/Courses.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
-#include "game/ScreenKeys.h"
 #include "game/Stroke.h"
 
 #include "course/GroundKinds.h"
@@ -47,7 +47,7 @@ void Golf::startHole()
     wipeColumns();
     if (!m_keyBarShown && !m_playKeys->hasParent()) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag(screenkeys::aiming::kSwing);
+            m_playKeys->selectByTag(keybars::aiming::kSwing);
         openScreen(m_playKeys);
     }
     flushKeys();

@@ -2,7 +2,7 @@
 
 #include "game/Golf.h"
 
-#include "game/ScreenKeys.h"
+#include "game/KeyBars.h"
 
 #include "course/HoleFile.h"
 #include "runtime/Fixed.h"
@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace keys = screenkeys::map;
+namespace keys = keybars::map;
 
 namespace {
 constexpr int32_t kFitMargin = 0x100000; // 32 map pixels round ball and pin

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ScreenKeys.h"
+#include "game/KeyBars.h"
 #include "hostio/CommandLine.h"
 #include "tools/contactsheet/LibraryImages.h"
 #include "tools/piclib/Manifest.h"
@@ -159,7 +159,7 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
     stand(30, 0, back, 0.111, 0.625);
     stand(course == 2 ? 55 : 32, 0, back, 0, 1.0);
     // The aiming key bar's icons: two up the sides, four along the bottom.
-    const auto& icons = screenkeys::aiming::kIcons;
+    const auto& icons = keybars::kAimingIcons;
     const int cx[std::size(icons)] = { -8, 199, -8, 61, 130, 199 };
     const int cy[std::size(icons)] = { 210, 210, 279, 279, 279, 279 };
     for (size_t i = 0; i < std::size(icons); ++i) {
