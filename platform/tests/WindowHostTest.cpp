@@ -34,7 +34,7 @@ protected:
         if (!missing.empty())
             GTEST_SKIP() << missing;
         m_display = std::make_unique<VirtualDisplay>(m_root.path());
-        ASSERT_TRUE(m_display->ready()) << "no virtual display";
+        ASSERT_TRUE(m_display->ready()) << "no virtual display: " << m_display->fault();
         // The game's data files, as the game's tests link them.
         fs::create_directories(m_root / "program");
         for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR))) {
