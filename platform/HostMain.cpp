@@ -11,6 +11,7 @@
 #include "platform/WideText.h"
 #include "platform/headless/HeadlessBackend.h"
 #if FERNHILL_WINDOW_BACKEND
+#include "platform/WindowSettings.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
@@ -62,6 +63,12 @@ int main(int argc, char** argv)
         return 2;
     }
 
+#if FERNHILL_WINDOW_BACKEND
+    // A window remembers how it was left; a headless run always starts the same.
+    device::WindowSettings settings;
+    if (!o.headless)
+        settings = device::loadWindowSettings(device::hostEnvironment(), o);
+#endif
     device::StartOptions start;
     start.profile = device::findProfile(o.deviceName);
     start.resources = &g_programResources;
@@ -98,7 +105,13 @@ int main(int argc, char** argv)
         device::SdlOptions so;
         so.scale = o.scale;
         so.fullscreen = o.fullscreen;
-        so.muteWhenUnfocused = o.pauseOnFocusLoss;
+        so.pauseWhenUnfocused = o.pauseOnFocusLoss;
+        if (settings.settings.volume)
+            so.volumePercent = *settings.settings.volume;
+        so.keyMap = settings.keyMap;
+        so.settingsPath = settings.path;
+        so.settings = settings.settings;
+        so.writeSettingsNow = settings.writeNow;
         so.instanceLock = o.instanceLock;
         so.screenshotPath = o.screenshotPath;
         so.screenshotAtMs = o.screenshotAtMs;
@@ -110,8 +123,8 @@ int main(int argc, char** argv)
         auto backend = std::make_unique<device::SdlBackend>(so);
         device::SdlBackend* b = backend.get();
         device::start(start, std::move(backend));
-        if (!b->open())
-            return 1;
+        if (int failed = b->open())
+            return failed;
 #else
         std::fprintf(stderr, "fernhill: this build has no window: run it with --headless\n");
         return 2;

@@ -48,6 +48,15 @@ std::string userDataFolder(const Environment& env)
     return home.empty() ? "" : home + "/.local/share/fernhill";
 }
 
+std::string userConfigFolder(const Environment& env)
+{
+    std::string config = env("XDG_CONFIG_HOME");
+    if (!config.empty() && config[0] == '/')
+        return withoutTrailingSlashes(config) + "/fernhill";
+    std::string home = homeFolder(env);
+    return home.empty() ? "" : home + "/.config/fernhill";
+}
+
 std::string picturesFolder(const Environment& env, const std::function<std::string()>& askXdgUserDir)
 {
     std::string home = homeFolder(env);

@@ -24,7 +24,7 @@ host_packages=(
   build-essential cmake ninja-build pkg-config perl
   googletest libgtest-dev libbenchmark-dev
   libsdl2-dev libjpeg62-turbo-dev libpng-dev libfreetype-dev libcairo2-dev
-  fonts-dejavu-core
+  fonts-dejavu-core unifont
   python3-yaswfp
   xvfb xauth xdotool x11-utils openbox
   desktop-file-utils appstream

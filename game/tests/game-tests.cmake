@@ -38,7 +38,7 @@ endif()
 # Replays of the real program (host build only).
 if(NOT FERNHILL_GAME_ONLY)
   fernhill_test(game_replay_tests
-    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp
+    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp tests/ReplayPhoneScreenTest.cpp
     DEPS fernhill_game_replay)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")

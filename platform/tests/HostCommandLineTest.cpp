@@ -295,3 +295,27 @@ TEST_F(HostCommandLineTest, TheManualPageSaysWhatTheHelpOfEveryDeviceSays)
         EXPECT_EQ(check.err, "");
     }
 }
+
+// Without a display the window cannot open: one line naming the headless
+// command and status 2, where it once went on in an invisible window for
+// ever (SDL's invisible drivers are taken only when asked for by name).
+TEST_F(HostCommandLineTest, WithoutADisplayItSaysSoAndEndsWithTwo)
+{
+    const std::string line = "fernhill: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none "
+                             "that opens); without one the game plays headless: fernhill --headless --script FILE\n";
+    const HostProcess::Environment cases[] = {
+        { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } }, // no server there
+    };
+    std::string program = linkedData(m_root, "program", false);
+    for (HostProcess::Environment env : cases) {
+        SCOPED_TRACE(env["DISPLAY"]);
+        env["HOME"] = m_root / "home";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        HostProcess game(FERNHILL_GAME_PROGRAM, { "--program-dir", program }, env, m_root.path());
+        HostProcess::Result r = game.wait(10000); // a program still running then is killed: status -1
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(r.out, "");
+    }
+}

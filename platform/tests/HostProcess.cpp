@@ -67,6 +67,14 @@ HostProcess::Result HostProcess::wait(int timeoutMs)
     return m_result;
 }
 
+void HostProcess::stop(int timeoutMs)
+{
+    if (m_done || m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    wait(timeoutMs);
+}
+
 std::string HostProcess::out() const { return readFileBytes(m_outPath); }
 
 HostProcess::Result HostProcess::run(

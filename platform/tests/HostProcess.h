@@ -26,6 +26,9 @@ public:
 
     // Waits for the end (killing it after timeoutMs).
     Result wait(int timeoutMs = 60000);
+    // Asks it to end (SIGTERM), so that it cleans up after itself; kills it
+    // when it has not ended after timeoutMs.
+    void stop(int timeoutMs = 5000);
     // What it has written so far.
     std::string out() const;
     pid_t pid() const { return m_pid; }

@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,48 +39,36 @@ std::string VirtualDisplay::missingTools()
 VirtualDisplay::VirtualDisplay(const std::string& folder)
     : m_folder(folder)
 {
-    // The server picks a free display itself and writes its number, once it
-    // is ready, to a file it inherits (a number guessed here could be taken
-    // by another server starting at the same time).
-    std::string numberFile = folder + "/display-number";
-    int numberFd = ::open(numberFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (numberFd < 0) {
-        m_fault = "cannot write " + numberFile;
-        return;
-    }
-    m_server = std::make_unique<HostProcess>("Xvfb",
-        std::vector<std::string> {
-            "-displayfd", std::to_string(numberFd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp" },
+    // The server picks a free display itself and writes its number once it
+    // is ready (-displayfd), so that no two servers ever guess the same.
+    const std::string numberFile = folder + "/display-number";
+    m_server = std::make_unique<HostProcess>("/bin/sh",
+        std::vector<std::string> { "-c",
+            "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + numberFile + "'" },
         HostProcess::Environment {}, folder);
-    ::close(numberFd);
     std::string number;
-    if (!waitUntil(30000, [&] {
+    if (!waitUntil(10000, [&] {
             number = readFileBytes(numberFile);
             return !number.empty() && number.back() == '\n';
-        })) {
-        m_fault = "Xvfb named no display within 30 s: " + m_server->out() + readFileBytes(numberFile);
+        }))
         return;
-    }
     number.pop_back();
-    std::string display = ":" + number;
+    const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
-    if (!waitUntil(10000, [] { return std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0; })) {
-        m_fault = "display " + display + " did not answer within 10 s";
-        return;
-    }
     m_manager
         = std::make_unique<HostProcess>("openbox", std::vector<std::string> {}, HostProcess::Environment {}, folder);
     // The manager is up once it has claimed the screen.
     m_ready = waitUntil(10000,
         [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; });
-    if (!m_ready)
-        m_fault = "openbox did not claim display " + display + " within 10 s: " + m_manager->wait(0).err;
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
-    m_manager.reset();
-    m_server.reset();
+    // Asked to end, the server removes its lock file and socket.
+    if (m_manager)
+        m_manager->stop();
+    if (m_server)
+        m_server->stop();
     ::unsetenv("DISPLAY");
 }
 

@@ -17,8 +17,6 @@ public:
     explicit VirtualDisplay(const std::string& folder);
     ~VirtualDisplay();
     bool ready() const { return m_ready; }
-    // Why the display is not ready ("" when it is).
-    const std::string& fault() const { return m_fault; }
 
     // Runs xdotool with the arguments (a shell word list); its output.
     std::string xdotool(const std::string& args) const;
@@ -34,5 +32,4 @@ private:
     std::unique_ptr<HostProcess> m_server, m_manager;
     std::string m_folder;
     bool m_ready = false;
-    std::string m_fault;
 };

@@ -2,6 +2,7 @@
 // sends it a script of input and checks the frames, the sound and the exit.
 
 #include "platform/SingleInstance.h"
+#include "platform/SystemBars.h"
 #include "platform/tests/ScreenShot.h"
 #include "shell/tests/demo/DemoViewport.h"
 #include "sprites/GameKeys.h"
@@ -179,8 +180,13 @@ TEST_F(EndToEndTest, SmartphoneGameIsAsTallAsTheWindowBottom)
     ScreenShot p = loadScreenShot(m_dir + "/sp/after-input.png");
     ASSERT_EQ(p.width, 176);
     ASSERT_EQ(p.height, 220);
-    EXPECT_EQ(p.at(10, 10), 0xFFFFFFu) << "the title bar area is not the game's";
-    EXPECT_EQ(p.at(8 + 10, 26 + 18), shownOnScreen(uint32_t(DemoViewport::keyColor(5)) & 0xFFFFFF));
+    EXPECT_EQ(p.at(2, 2), shownOnScreen(device::kTitleBarColour)) << "the system's title bar is not the game's";
+    // A keypad phone has no pen: the newest key is the held 5.
+    EXPECT_EQ(p.at(8 + 10, 26 + 18), shownOnScreen(uint32_t(DemoViewport::keyColor('5')) & 0xFFFFFF));
+    // The game reaches the screen's bottom row, over the soft-key bar.
+    ScreenShot before = loadScreenShot(m_dir + "/sp/before-input.png");
+    for (int y : { 194, 206, 219 })
+        EXPECT_NE(before.at(88, y), shownOnScreen(device::kTitleBarColour)) << "row " << y;
 }
 
 TEST_F(EndToEndTest, ASecondStartAsksTheFirstToComeForwardAndEndsWithZero)
