@@ -41,8 +41,8 @@ const char* fontFor(int32_t width, int32_t height)
 }
 
 template<size_t N, size_t M>
-Ref<Vmenu> makeKeyBar(int32_t iconSize, int32_t iconDim, const keybars::IconItem (&icons)[N],
-    const keybars::TextItem (&texts)[M])
+Ref<Vmenu> makeKeyBar(
+    int32_t iconSize, int32_t iconDim, const keybars::IconItem (&icons)[N], const keybars::TextItem (&texts)[M])
 {
     Ref<Vmenu> bar = create<Vmenu>();
     if (iconSize > 0) {
