@@ -4,6 +4,7 @@
 // WinMain as on the device.
 
 #include "platform/Device.h"
+#include "platform/HostAdapter.h"
 #include "platform/HostOptions.h"
 #include "platform/Profiles.h"
 #include "platform/ProgramFolders.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         ho.endTime = o.endMs;
         ho.otherInstance = o.otherInstance;
         ho.instanceLock = o.instanceLock;
+        device::adaptHeadless(ho);
         auto backend = std::make_unique<device::HeadlessBackend>(ho);
         device::HeadlessBackend* b = backend.get();
         device::start(start, std::move(backend));
@@ -120,6 +122,7 @@ int main(int argc, char** argv)
         so.outputDirectory = o.outputDirectory;
         so.traceInputPath = o.traceInputPath;
         so.iconFolder = folders.dataDir;
+        device::adaptWindow(so);
         auto backend = std::make_unique<device::SdlBackend>(so);
         device::SdlBackend* b = backend.get();
         device::start(start, std::move(backend));

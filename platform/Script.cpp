@@ -2,6 +2,7 @@
 
 #include "platform/DeviceCore.h"
 #include "platform/HostInput.h"
+#include "platform/KeyNames.h"
 #include "platform/MediaFiles.h"
 #include "platform/Platform.h"
 #include "platform/Profiles.h"
@@ -15,69 +16,6 @@
 #include <sstream>
 
 namespace device {
-namespace {
-
-struct Named {
-    const char* name;
-    int code;
-};
-
-const Named kKeys[] = {
-    { "back", VK_BACK },
-    { "backspace", VK_BACK },
-    { "tab", VK_TAB },
-    { "enter", VK_RETURN },
-    { "return", VK_RETURN },
-    { "shift", VK_SHIFT },
-    { "ctrl", VK_CONTROL },
-    { "control", VK_CONTROL },
-    { "escape", VK_ESCAPE },
-    { "esc", VK_ESCAPE },
-    { "space", VK_SPACE },
-    { "left", VK_LEFT },
-    { "up", VK_UP },
-    { "right", VK_RIGHT },
-    { "down", VK_DOWN },
-    { "slash", VK_SLASH },
-    { "f23", VK_F23 },
-};
-
-bool toInt(const std::string& s, int& out)
-{
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 0);
-    // A number beyond an int is refused, not cut to its low bits.
-    if (*end || v < INT_MIN || v > INT_MAX)
-        return false;
-    out = int(v);
-    return true;
-}
-
-} // namespace
-
-int virtualKeyByName(const std::string& raw)
-{
-    std::string name = raw;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const Named& k : kKeys)
-        if (name == k.name)
-            return k.code;
-    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
-    if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
-        return name[0];
-    if (name.size() >= 2 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        int n;
-        if (toInt(name.substr(1), n) && n >= 1 && n <= 24)
-            return VK_F1 + n - 1;
-    }
-    int code;
-    if (name.size() > 1 && toInt(name, code) && code > 0 && code < 256)
-        return code;
-    return -1;
-}
 
 bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, std::string& error)
 {
@@ -117,7 +55,7 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
         if (!(words >> timeWord))
             continue;
         int time;
-        if (!toInt(timeWord, time) || time < 0)
+        if (!wholeNumber(timeWord, time) || time < 0)
             return fail("a time in milliseconds comes first, not '" + timeWord + "'");
         if (!(words >> command))
             return fail("a command follows the time");
@@ -135,7 +73,7 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
                 return fail("'char' needs a character or a code");
             if (arg.size() == 1)
                 e.a = static_cast<unsigned char>(arg[0]);
-            else if (!toInt(arg, e.a) || e.a < 0 || e.a > 255)
+            else if (!wholeNumber(arg, e.a) || e.a < 0 || e.a > 255)
                 return fail("'char' needs one character or a code 0..255");
         } else if (c->numbers == -2) {
             std::getline(words, arg);
@@ -146,7 +84,7 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
         } else {
             int* slots[2] = { &e.a, &e.b };
             for (int i = 0; i < c->numbers; ++i)
-                if (!(words >> arg) || !toInt(arg, *slots[i]))
+                if (!(words >> arg) || !wholeNumber(arg, *slots[i]))
                     return fail("'" + command + "' needs " + std::to_string(c->numbers) + " numbers");
         }
         if (words >> arg)

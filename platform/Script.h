@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyNames.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,7 +26,5 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
 // Performs one event on the device: input is posted to the program window,
 // "shot" writes the screen to outputDirectory/NAME.png. True for "close".
 bool performScriptEvent(const ScriptEvent& e, const std::string& outputDirectory);
-// A virtual key code by name ("left", "f1", "ctrl", "a", "7", "0x86"), or -1.
-int virtualKeyByName(const std::string& name);
 
 } // namespace device

@@ -10,8 +10,20 @@ if(NOT FERNHILL_HOST_BUILD OR NOT EXISTS ${FERNHILL_HOST_BUILD}/data/fernhill.ic
 endif()
 get_filename_component(FERNHILL_HOST_BUILD ${FERNHILL_HOST_BUILD} ABSOLUTE)
 
-fernhill_library(fernhill_win32_standins SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/HandheldStandIns.cpp)
-target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm)
+# The stand-ins and the desktop window behind them; the letterbox, the
+# captures' names, the key names and the settings file are the Linux
+# window's own.
+set(_fh_win32 ${PROJECT_SOURCE_DIR}/platform/win32)
+fernhill_library(fernhill_win32_standins
+  SOURCES ${_fh_win32}/HandheldStandIns.cpp ${_fh_win32}/WaveOutStandIn.cpp ${_fh_win32}/DesktopClock.cpp
+          ${_fh_win32}/DesktopWindow.cpp ${_fh_win32}/DesktopScreen.cpp ${_fh_win32}/DesktopKeys.cpp
+          ${_fh_win32}/DesktopZoom.cpp ${_fh_win32}/DesktopCapture.cpp ${_fh_win32}/XInputPads.cpp
+          ${_fh_win32}/DesktopSettings.cpp
+          ${PROJECT_SOURCE_DIR}/platform/sdl/Letterbox.cpp ${PROJECT_SOURCE_DIR}/platform/CaptureName.cpp
+          ${PROJECT_SOURCE_DIR}/platform/KeyNames.cpp ${PROJECT_SOURCE_DIR}/platform/Settings.cpp)
+# XInput is loaded when there (XInputPads.cpp); the pictures are written
+# through the system's imaging component (COM).
+target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm ole32 uuid shell32)
 
 fernhill_library(fernhill_shell GAME
   SOURCES Globals.cpp Input.cpp Paint.cpp Vscreen.cpp Vsound.cpp Vplayer.cpp WindowProc.cpp WinMain.cpp
@@ -50,6 +62,10 @@ add_custom_target(windows_package ALL
 add_executable(ForegroundProbe tests/windows/ForegroundProbe.cpp)
 target_link_libraries(ForegroundProbe PRIVATE user32)
 
-# The stand-ins that need no window, under Wine.
+# The stand-ins and the desktop window's parts that need no window, under Wine.
 fernhill_test(platform_win32_tests WINDOWS
-  SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/tests/HandheldStandInsTest.cpp DEPS fernhill_win32_standins)
+  SOURCES ${_fh_win32}/tests/HandheldStandInsTest.cpp ${_fh_win32}/tests/DesktopKeysTest.cpp
+          ${_fh_win32}/tests/DesktopScreenTest.cpp ${_fh_win32}/tests/DesktopClockTest.cpp
+          ${_fh_win32}/tests/DesktopCaptureTest.cpp ${_fh_win32}/tests/DesktopSettingsTest.cpp
+          ${_fh_win32}/tests/XInputPadsTest.cpp ${_fh_win32}/tests/TestFolder.cpp
+  DEPS fernhill_win32_standins)

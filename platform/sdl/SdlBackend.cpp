@@ -120,7 +120,8 @@ int SdlBackend::open()
             scale = largestFittingScale(mode.w * 9 / 10, mode.h * 9 / 10, p.screenWidth, p.screenHeight, 4);
     }
     m_window = SDL_CreateWindow(windowTitle("Fernhill").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        p.screenWidth * scale, p.screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        p.screenWidth * scale, p.screenHeight * scale,
+        m_options.host ? m_options.host->windowFlags() : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         std::fprintf(stderr, "fernhill: cannot open a window: %s\n", SDL_GetError());
         return 1;
@@ -151,20 +152,34 @@ int SdlBackend::open()
 
 uint32_t SdlBackend::tick() { return m_clock.at(SDL_GetTicks()); }
 
+void SdlBackend::delay(uint32_t ms)
+{
+    if (m_options.host)
+        m_options.host->sleep(ms);
+    else
+        SDL_Delay(ms);
+}
+
 void SdlBackend::sleep(uint32_t ms)
 {
     // The main thread never waits for a paused clock: it is the one that
     // resumes it.
     if (ms == 0 || std::this_thread::get_id() == m_mainThread) {
-        SDL_Delay(ms);
+        delay(ms);
         return;
     }
     const uint32_t start = tick();
     for (uint32_t done = 0; done < ms; done = tick() - start)
-        SDL_Delay(std::min<uint32_t>(ms - done, 10));
+        delay(std::min<uint32_t>(ms - done, 10));
 }
 
-void SdlBackend::startThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+void SdlBackend::startThread(std::function<void()> body)
+{
+    if (m_options.host)
+        m_options.host->startThread(std::move(body));
+    else
+        std::thread(std::move(body)).detach();
+}
 
 void SdlBackend::wake()
 {
@@ -205,7 +220,7 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         int repeat = m_gamepads.msToNextRepeat(now);
         if (repeat >= 0 && repeat < wait)
             wait = std::max(repeat, 1);
-        if (SDL_WaitEventTimeout(&e, wait))
+        if (m_options.host ? m_options.host->waitEvent(e, wait) : SDL_WaitEventTimeout(&e, wait) != 0)
             handle(e);
     }
 }
@@ -314,6 +329,8 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
 
 void SdlBackend::perform(const HostCommand& command)
 {
+    if (m_options.host && m_options.host->perform(command))
+        return;
     switch (command.kind) {
     case HostCommand::None:
         break;
@@ -643,8 +660,10 @@ void SdlBackend::windowCreated(HWND window)
     }
 }
 
-void SdlBackend::finish(int)
+void SdlBackend::finish(int exitCode)
 {
+    if (m_options.host)
+        m_options.host->finished(exitCode);
     // The process ends right after this; the other threads may still be
     // running, so nothing they use is torn down.
     if (m_audio)

@@ -19,6 +19,25 @@
 
 namespace device {
 
+// What a host other than a desktop process does in the backend's place (the
+// browser page, platform/web/): how the program's threads run and wait, the
+// window's flags, the window's own commands it handles itself, and the
+// program's end. Without one, threads are host threads and the window is a
+// desktop window.
+class SdlHost {
+public:
+    virtual ~SdlHost() = default;
+    virtual void startThread(std::function<void()> body) = 0;
+    virtual void sleep(uint32_t ms) = 0;
+    // The message loop's wait: true with the next event within ms, else false.
+    virtual bool waitEvent(SDL_Event& e, int ms) = 0;
+    virtual Uint32 windowFlags() = 0;
+    // True when the host carried the command out itself.
+    virtual bool perform(const HostCommand& command) = 0;
+    // The program ends (ExitProcess) with this code.
+    virtual void finished(int exitCode) = 0;
+};
+
 struct SdlOptions {
     int scale = 0; // whole-number zoom of the device screen; 0: fit the desktop
     bool fullscreen = false; // start in borderless fullscreen
@@ -41,6 +60,7 @@ struct SdlOptions {
     std::string outputDirectory = ".";
     std::string traceInputPath; // every input given to the device, one a line
     std::string iconFolder; // looked in for the window icon when the program directory lacks it
+    SdlHost* host = nullptr; // outlives the backend; null: a desktop process
 };
 
 // A real window showing the device screen scaled up by a whole factor
@@ -81,6 +101,8 @@ public:
 
 private:
     static void audioCallback(void* self, Uint8* stream, int length);
+    // Waits ms real milliseconds (the host's way, if there is one).
+    void delay(uint32_t ms);
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
     void perform(const HostCommand& command);
