@@ -75,6 +75,9 @@ void Golf::init()
     setPocketPc(pocketPc);
     int32_t iconSize = iconSizeFor(pocketPc, m_width, m_height);
 
+    // A save the last run did not finish (killed before its rename) is gone.
+    if (m_display)
+        m_display->removeTemporaryFile(str(saveblock::kFileName));
     if (m_display && m_display->readFile(str(saveblock::kFileName), m_saveBlock)) {
         int32_t flags = getSavedWord(saveblock::kSettings);
         m_soundOff = (flags & saveblock::kSoundOffBit) ? 1 : 0;

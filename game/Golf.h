@@ -294,7 +294,8 @@ private:
     void leaveMainMenu();
     // The golfer's stance for the current club.
     int32_t golferPicture();
-    // Screens: a sprite's size at its own scale, and centring by it.
+    // Screens: a sprite's size at its own scale (held to the 32-bit range),
+    // and centring by it.
     static int32_t scaledSize(int32_t pixels, int32_t scale);
     void addCentredOnScreen(Ref<Vsprite> sprite);
     Ref<Vsprite> makeMark(int32_t picture, int32_t x, int32_t y);

@@ -18,9 +18,8 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The program's resource table (its resource script).
@@ -28,15 +27,27 @@ extern const ProgramResources g_programResources;
 
 namespace {
 
+// The whole file; false when it cannot be opened or read (a folder opens
+// but cannot be read).
 bool readText(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    bool read = !std::ferror(f);
+    std::fclose(f);
+    return read;
+}
+
+// The folder a file would be made in: what comes before its last slash.
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string ownPath()
@@ -61,6 +72,15 @@ int main(int argc, char** argv)
     std::string error;
     if (!device::findProgramFolders(o, ownPath(), device::hostEnvironment(), folders, error)) {
         std::fprintf(stderr, "fernhill: %s\n", error.c_str());
+        return 2;
+    }
+
+    // The lock is made when the program starts: a missing folder would make
+    // every start look like a second instance.
+    struct stat lockFolder { };
+    if (!o.instanceLock.empty()
+        && (::stat(folderOf(o.instanceLock).c_str(), &lockFolder) != 0 || !S_ISDIR(lockFolder.st_mode))) {
+        std::fprintf(stderr, "fernhill: no folder %s for the instance lock\n", folderOf(o.instanceLock).c_str());
         return 2;
     }
 

@@ -36,7 +36,9 @@ struct ProgramFolders {
 
 // ownPath: the host program's own file, an absolute path. False with one
 // line for the user (a folder that is missing or lacks the game's files, a
-// missing or damaged data file, a user folder that cannot be made).
+// missing or damaged data file, a user folder that cannot be made, a program
+// directory whose data or save file paths would not fit the device's 259
+// characters).
 bool findProgramFolders(const HostOptions& options, const std::string& ownPath, const Environment& env,
     ProgramFolders& folders, std::string& error);
 

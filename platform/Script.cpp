@@ -16,6 +16,30 @@
 #include <sstream>
 
 namespace device {
+namespace {
+
+// A word of the script as an error message shows it: printable ASCII as it
+// is, a backslash doubled, every other byte as \xNN, so that no byte of a
+// damaged file reaches the terminal raw.
+std::string escaped(const std::string& word)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : word) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, std::string& error)
 {
@@ -56,13 +80,13 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
             continue;
         int time;
         if (!wholeNumber(timeWord, time) || time < 0)
-            return fail("a time in milliseconds comes first, not '" + timeWord + "'");
+            return fail("a time in milliseconds comes first, not '" + escaped(timeWord) + "'");
         if (!(words >> command))
             return fail("a command follows the time");
         auto c = std::find_if(
             std::begin(kCommands), std::end(kCommands), [&](const auto& k) { return command == k.word; });
         if (c == std::end(kCommands))
-            return fail("unknown command '" + command + "'");
+            return fail("unknown command '" + escaped(command) + "'");
         ScriptEvent e { uint64_t(time), c->kind, 0, 0, {} };
         std::string arg;
         if (c->numbers == -1) {
@@ -88,7 +112,7 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
                     return fail("'" + command + "' needs " + std::to_string(c->numbers) + " numbers");
         }
         if (words >> arg)
-            return fail("unexpected '" + arg + "'");
+            return fail("unexpected '" + escaped(arg) + "'");
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.time < y.time; });

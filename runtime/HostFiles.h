@@ -14,11 +14,18 @@
 // capacity bytes.
 bool hostAppendDirectory(const char16_t* directory, char* path, int& n, int capacity);
 
+// Opens a file as std::fopen does (modes "rb" and "wb"), but never waits
+// for anything while opening (a named pipe without a writer, a device), and
+// only a regular file opens: a folder, a pipe or a device fails as a missing
+// file does. Links are followed.
 std::FILE* hostOpen(const char* path, const char* mode);
 // Flushes the stream and the file's data to the disk; 0 on success.
 int hostSync(std::FILE* file);
 // Renames from over to, replacing it; 0 on success.
 int hostRename(const char* from, const char* to);
+// Makes the folder entries of the folder holding the file at path durable (a
+// rename into it survives a power cut), where the system allows; 0 on success.
+int hostSyncFolder(const char* path);
 int hostRemove(const char* path);
 
 // True when a new file at this path can be created (it is created and

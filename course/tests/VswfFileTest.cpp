@@ -211,6 +211,27 @@ TEST(ShapeFile, SeveralShapeTagsDrawIntoOneMapAndOtherTagsAreSkipped)
     EXPECT_EQ(usedSlots(*map), 6 * 100);
 }
 
+// Whatever a file says, no more than kMaxFileBytes of it are read: a shape
+// that lies beyond them, after an unknown tag that long, is not drawn, while
+// the same shape right after the header is.
+TEST(ShapeFile, NothingBeyondTheReadLimitIsDrawn)
+{
+    ProgramDirectory dir;
+    for (bool far : { false, true }) {
+        swfw::SwfWriter writer(512, 512, 16);
+        swfw::Shape& a = writer.addShape(swfw::ShapeVersion::Shape1);
+        a.rectangle({ 10, 10 }, 100, 100, a.addFill(0x00AA0000));
+        std::vector<uint8_t> bytes = writer.bytes();
+        size_t header = 8 + (5 + 4 * (bytes[8] >> 3) + 7) / 8 + 4;
+        uint32_t length = far ? uint32_t(Vswf::kMaxFileBytes) : 300;
+        std::vector<uint8_t> unknown = { 0x3F, 0x0F, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 0 };
+        unknown.insert(unknown.end(), length, 0xFF); // code 60, long length
+        bytes.insert(bytes.begin() + long(header), unknown.begin(), unknown.end());
+        Ref<Vpolyn> map = loadBytes(dir, bytes);
+        EXPECT_EQ(map->colorAt(px(60), px(60)), far ? 0 : 0x00AA0000) << (far ? "beyond the limit" : "near");
+    }
+}
+
 TEST(ShapeFile, OnlyAnEndTagLeavesTheMapEmpty)
 {
     ProgramDirectory dir;

@@ -100,6 +100,7 @@ int SdlBackend::open()
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fputs(noDisplay, stderr);
+        SDL_Quit();
         return 2;
     }
     // SDL falls back on drivers that show nothing; only an explicit choice

@@ -30,6 +30,19 @@ std::string linkedData(const TempFolder& root, const std::string& name, bool wit
     return folder;
 }
 
+// A folder below root whose path is exactly `length` characters long (at
+// least two more than root's).
+std::string folderOfLength(const TempFolder& root, size_t length)
+{
+    std::string path = root.path();
+    while (path.size() + 1 < length) {
+        size_t left = length - path.size() - 1;
+        path += "/" + std::string(left <= 200 ? left : 100, 'p');
+    }
+    fs::create_directories(path);
+    return path;
+}
+
 class HostCommandLineTest : public ::testing::Test {
 protected:
     HostProcess::Result run(const std::vector<std::string>& args)
@@ -57,6 +70,13 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
     std::string badList = linkedData(m_root, "bad-list", false);
     m_root.write("bad-list/fernhill.manifest", "golf0.bin\n");
     std::string badScript = m_root.write("bad-script.txt", "100 jump\n");
+    std::string binaryScript = m_root.write("binary-script.txt", "100 \x1b[2J\xff\\go\n");
+    std::string scriptFolder = m_root / "scripts";
+    fs::create_directories(scriptFolder);
+    // The save file's temporary copy (the longest name, "fernhillgolf.new")
+    // would not fit the device's 259 characters: the path would be cut.
+    std::string tooDeep = folderOfLength(m_root, 290);
+    std::string noRoomForTheSave = folderOfLength(m_root, 244);
 
     struct Case {
         std::vector<std::string> args;
@@ -94,10 +114,21 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
             "fernhill: " + damaged + "/help.txt is damaged: its SHA-256 sum differs from fernhill.manifest's" },
         { { "--headless", "--data-dir", badList },
             "fernhill: " + badList + "/fernhill.manifest is damaged: line 1: not a sum, two spaces and a file name" },
+        { { "--headless", "--program-dir", tooDeep },
+            "fernhill: the program directory " + tooDeep
+                + " is too long for the device's paths (307 characters with a file name, at most 259)" },
+        { { "--headless", "--program-dir", noRoomForTheSave },
+            "fernhill: the program directory " + noRoomForTheSave
+                + " is too long for the device's paths (261 characters with a file name, at most 259)" },
         { { "--headless", "--program-dir", links, "--script", m_root / "none.txt" },
             "fernhill: cannot read " + m_root / "none.txt" },
         { { "--headless", "--program-dir", links, "--script", badScript },
             "fernhill: " + badScript + ": line 1: unknown command 'jump'" },
+        { { "--headless", "--program-dir", links, "--script", binaryScript },
+            "fernhill: " + binaryScript + ": line 1: unknown command '\\x1b[2J\\xff\\\\go'" },
+        { { "--headless", "--program-dir", links, "--script", scriptFolder }, "fernhill: cannot read " + scriptFolder },
+        { { "--headless", "--program-dir", links, "--instance-lock", m_root / "none/fernhill.lock" },
+            "fernhill: no folder " + m_root / "none" + " for the instance lock" },
     };
     for (const Case& c : cases) {
         HostProcess::Result r = run(c.args);
@@ -108,6 +139,31 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
         EXPECT_EQ(r.err, c.line + "\n") << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+}
+
+// A recording that cannot be written is named when the run ends; the run
+// itself goes on.
+TEST_F(HostCommandLineTest, AnUnwritableLogIsNamed)
+{
+    std::string links = linkedData(m_root, "links", false);
+    std::string log = m_root / "none/log.txt";
+    HostProcess::Result r = run({ "--headless", "--program-dir", links, "--log", log });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "headless: could not write " + log + "\n");
+}
+
+// The deepest program directory that still holds the save file's temporary
+// copy within 259 characters: the game plays and saves there.
+TEST_F(HostCommandLineTest, AProgramDirectoryThatJustFitsKeepsTheSaveFile)
+{
+    std::string deep = folderOfLength(m_root, 259 - 1 - 16);
+    for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR)))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("fernhill", 0) != 0)
+            fs::create_symlink(entry.path(), deep + "/" + entry.path().filename().string());
+    std::string script = m_root.write("round.txt", "2500 char N\n3000 key 3\n4000 close\n");
+    HostProcess::Result r = run({ "--headless", "--program-dir", deep, "--script", script });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(deep + "/fernhillgolf").size(), 40u) << "the round's save";
 }
 
 TEST_F(HostCommandLineTest, HelpVersionAndDevices)
@@ -305,7 +361,10 @@ TEST_F(HostCommandLineTest, WithoutADisplayItSaysSoAndEndsWithTwo)
                              "that opens); without one the game plays headless: fernhill --headless --script FILE\n";
     const HostProcess::Environment cases[] = {
         { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
-        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } }, // no server there
+#if !defined(__SANITIZE_ADDRESS__)
+        // No server there: SDL's own libraries (not instrumented) try it.
+        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+#endif
     };
     std::string program = linkedData(m_root, "program", false);
     for (HostProcess::Environment env : cases) {

@@ -76,6 +76,7 @@ void HostProcess::stop(int timeoutMs)
 }
 
 std::string HostProcess::out() const { return readFileBytes(m_outPath); }
+std::string HostProcess::err() const { return readFileBytes(m_errPath); }
 
 HostProcess::Result HostProcess::run(
     const std::string& program, const std::vector<std::string>& args, const Environment& env, const std::string& folder)

@@ -47,7 +47,8 @@ VirtualDisplay::VirtualDisplay(const std::string& folder)
             "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + numberFile + "'" },
         HostProcess::Environment {}, folder);
     std::string number;
-    if (!waitUntil(10000, [&] {
+    // Waits are generous: a loaded machine starts the server slowly.
+    if (!waitUntil(30000, [&] {
             number = readFileBytes(numberFile);
             return !number.empty() && number.back() == '\n';
         }))
@@ -58,7 +59,7 @@ VirtualDisplay::VirtualDisplay(const std::string& folder)
     m_manager
         = std::make_unique<HostProcess>("openbox", std::vector<std::string> {}, HostProcess::Environment {}, folder);
     // The manager is up once it has claimed the screen.
-    m_ready = waitUntil(10000,
+    m_ready = waitUntil(30000,
         [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; });
 }
 

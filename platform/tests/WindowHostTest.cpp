@@ -64,8 +64,11 @@ protected:
         for (const auto& [variable, value] : changes)
             env[variable] = value;
         m_games.push_back(std::make_unique<HostProcess>(FERNHILL_GAME_PROGRAM, args, env, m_root.path()));
-        std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf");
-        EXPECT_FALSE(window.empty()) << "no window";
+        // Generous: a loaded machine may take long to start the program.
+        std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf", 30000);
+        EXPECT_FALSE(window.empty()) << "no window; the program said: " << m_games.back()->err()
+                                     << "; the windows named Fernhill: "
+                                     << m_display->xdotool("search --all --name Fernhill getwindowname %@");
         // Past the title: the main menu over the first hole stands still.
         usleep(3000000);
         return window;

@@ -6,6 +6,7 @@ fernhill_test(host_program_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/TempFolder.cpp ${CMAKE_CURRENT_LIST_DIR}/HostProcess.cpp
           ${CMAKE_CURRENT_LIST_DIR}/VirtualDisplay.cpp ${CMAKE_CURRENT_LIST_DIR}/HostCommandLineTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/InstalledGameTest.cpp ${CMAKE_CURRENT_LIST_DIR}/WindowHostTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/HostileFilesTest.cpp
   DEPS fernhill_platform)
 add_dependencies(host_program_tests fernhill desktop_icons)
 target_compile_definitions(host_program_tests PRIVATE

@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -158,6 +164,58 @@ TEST_F(HostFilesTest, AFolderNameBeyondEightBitsWorksOnWindows)
     in->close();
     ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 7)));
     EXPECT_EQ(fs::file_size(dir / "fernhillgolf"), 40u);
+}
+
+// Only a regular file (or a link to one) opens, and opening never waits: a
+// named pipe without a writer would block an open for ever, and a device
+// such as /dev/zero never ends. Every reader of the game gets "missing" for
+// them, the sound player's open by a full path included.
+TEST_F(HostFilesTest, WhatIsNotARegularFileCountsAsMissing)
+{
+    fs::path game = m_root / "Game";
+    std::ofstream(game / "plain", std::ios::binary) << "Fore!";
+    struct Case {
+        const char* name;
+        bool opens;
+    };
+    std::vector<Case> cases = { { "plain", true } };
+#ifdef _WIN32
+    // Every folder holds the device names; "nul" is the null device.
+    cases.push_back({ "nul", false });
+#else
+    fs::create_symlink(game / "plain", game / "link");
+    cases.push_back({ "link", true });
+    ASSERT_EQ(::mkfifo((game / "pipe").string().c_str(), 0600), 0);
+    cases.push_back({ "pipe", false });
+    fs::create_directory(game / "folder");
+    cases.push_back({ "folder", false });
+    for (const char* device : { "zero", "urandom" }) {
+        fs::create_symlink(fs::path("/dev") / device, game / device);
+        cases.push_back({ device, false });
+    }
+    // An open that blocks ends the test instead of hanging it.
+    ::alarm(60);
+#endif
+    for (const Case& c : cases) {
+        Ref<String> name = String::copyOf(c.name, int32_t(std::strlen(c.name)));
+        Ref<InputStream> in = InputStream::open(name);
+        EXPECT_EQ(bool(in), c.opens) << c.name;
+        if (in) {
+            EXPECT_EQ(in->readByte(), 'F') << c.name;
+            in->close();
+        }
+        ByteArray a = bytes(5, 9);
+        EXPECT_EQ(readFile(name, a), c.opens) << c.name;
+        EXPECT_EQ(a[0], c.opens ? 'F' : bytes(5, 9)[0]) << c.name << ": nothing is read";
+        std::u16string path = utf16(game / c.name);
+        std::FILE* f = openFileForReading(path.c_str());
+        EXPECT_EQ(f != nullptr, c.opens) << c.name;
+        if (f)
+            std::fclose(f);
+    }
+#ifndef _WIN32
+    ::alarm(0);
+#endif
 }
 
 TEST(HostPathTest, AppendingADirectoryThatDoesNotFitIsRefused)
