@@ -140,6 +140,30 @@ TEST_F(HostFilesTest, AProgramDirectoryThatCannotBeWrittenSendsTheSaveElsewhereO
     EXPECT_TRUE(fs::exists(m_root / "Game" / "fernhillgolf"));
 }
 
+// A copy the installer put in place carries its mark: on Windows its save
+// file goes to the application data though its folder could be written, so
+// that uninstalling leaves the folder empty; the zip's copy has no mark and
+// keeps its save beside it. Elsewhere the mark means nothing.
+TEST_F(HostFilesTest, AnInstalledCopyKeepsItsSaveInTheApplicationDataOnWindows)
+{
+    usePrograms(m_root / "Installed");
+    fs::create_directories(m_root / "Installed");
+    std::ofstream(m_root / "Installed" / "installed.txt") << "installed\n";
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 7)));
+    fs::path kept = m_root / "AppData" / "Fernhill Golf" / "fernhillgolf";
+    EXPECT_EQ(fs::exists(kept), kKeepsSavesApart);
+    EXPECT_NE(fs::exists(m_root / "Installed" / "fernhillgolf"), kKeepsSavesApart);
+    ByteArray back = allocByte(40);
+    ASSERT_TRUE(readFile(str("fernhillgolf"), back));
+    EXPECT_TRUE(same(back, bytes(40, 7)));
+
+    // A folder named like the mark is no mark.
+    usePrograms(m_root / "Unpacked");
+    fs::create_directories(m_root / "Unpacked" / "installed.txt");
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 8)));
+    EXPECT_TRUE(fs::exists(m_root / "Unpacked" / "fernhillgolf"));
+}
+
 TEST_F(HostFilesTest, WithoutAnApplicationDataFolderTheSaveStaysInTheProgramDirectory)
 {
     setEnvironment("APPDATA", "");
@@ -173,46 +197,48 @@ TEST_F(HostFilesTest, AFolderNameBeyondEightBitsWorksOnWindows)
 TEST_F(HostFilesTest, WhatIsNotARegularFileCountsAsMissing)
 {
     fs::path game = m_root / "Game";
-    std::ofstream(game / "plain", std::ios::binary) << "Fore!";
-    struct Case {
-        const char* name;
-        bool opens;
+    // Each of the three opens gives what it finds: true when it opened and
+    // read the file's first byte.
+    auto opens = [&](const char* file) {
+        Ref<String> name = String::copyOf(file, int32_t(std::strlen(file)));
+        Ref<InputStream> in = InputStream::open(name);
+        bool stream = in && in->readByte() == 'F';
+        if (in)
+            in->close();
+        ByteArray a = bytes(5, 9);
+        bool whole = readFile(name, a);
+        EXPECT_EQ(a[0], whole ? 'F' : bytes(5, 9)[0]) << file << ": nothing is read";
+        std::u16string path = utf16(game / file);
+        std::FILE* f = openFileForReading(path.c_str());
+        bool byPath = f && std::fgetc(f) == 'F';
+        if (f)
+            std::fclose(f);
+        EXPECT_EQ(stream, whole) << file;
+        EXPECT_EQ(stream, byPath) << file;
+        return stream;
     };
-    std::vector<Case> cases = { { "plain", true } };
+    std::ofstream(game / "plain", std::ios::binary) << "Fore!";
+    ASSERT_TRUE(opens("plain"));
+    std::vector<const char*> cases;
 #ifdef _WIN32
     // Every folder holds the device names; "nul" is the null device.
-    cases.push_back({ "nul", false });
+    cases.push_back("nul");
 #else
     fs::create_symlink(game / "plain", game / "link");
-    cases.push_back({ "link", true });
+    ASSERT_TRUE(opens("link")) << "a link to a file is the file";
     ASSERT_EQ(::mkfifo((game / "pipe").string().c_str(), 0600), 0);
-    cases.push_back({ "pipe", false });
+    cases.push_back("pipe");
     fs::create_directory(game / "folder");
-    cases.push_back({ "folder", false });
+    cases.push_back("folder");
     for (const char* device : { "zero", "urandom" }) {
         fs::create_symlink(fs::path("/dev") / device, game / device);
-        cases.push_back({ device, false });
+        cases.push_back(device);
     }
     // An open that blocks ends the test instead of hanging it.
     ::alarm(60);
 #endif
-    for (const Case& c : cases) {
-        Ref<String> name = String::copyOf(c.name, int32_t(std::strlen(c.name)));
-        Ref<InputStream> in = InputStream::open(name);
-        EXPECT_EQ(bool(in), c.opens) << c.name;
-        if (in) {
-            EXPECT_EQ(in->readByte(), 'F') << c.name;
-            in->close();
-        }
-        ByteArray a = bytes(5, 9);
-        EXPECT_EQ(readFile(name, a), c.opens) << c.name;
-        EXPECT_EQ(a[0], c.opens ? 'F' : bytes(5, 9)[0]) << c.name << ": nothing is read";
-        std::u16string path = utf16(game / c.name);
-        std::FILE* f = openFileForReading(path.c_str());
-        EXPECT_EQ(f != nullptr, c.opens) << c.name;
-        if (f)
-            std::fclose(f);
-    }
+    for (const char* file : cases)
+        EXPECT_FALSE(opens(file)) << file;
 #ifndef _WIN32
     ::alarm(0);
 #endif
