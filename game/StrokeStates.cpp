@@ -1,4 +1,8 @@
+// Golf: a stroke's state handlers: flight, water, the hole's result, swing and putt.
+
 #include "game/Golf.h"
+
+#include "game/KeyBars.h"
 
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
@@ -25,7 +29,7 @@ void Golf::flightState()
                        && m_ballSprite->m_top > kAboveScreen)
         || (m_ballShadow->m_hiddenCount == 0 && overlaps(m_ballShadow));
     int32_t k = nextKey() & 0xFF;
-    if (k == gamekey::kSelect || k == '7' || k == gamekey::kSpace || !visible) {
+    if (k == gamekey::kSelect || k == keybars::aiming::kMap || k == gamekey::kSpace || !visible) {
         enterMapState(kStateFlightMap);
         return;
     }
