@@ -33,8 +33,10 @@ trap cleanup EXIT
 export XDG_DATA_HOME=$home/data XDG_PICTURES_DIR=$home/pictures HOME=$home SDL_AUDIODRIVER=dummy
 mkdir -p "$XDG_PICTURES_DIR"
 
-# The server picks a free display and writes its number once it is ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" >/dev/null 2>&1 &
+# The server picks a free display and writes its number once it is ready; it
+# never resets, as it would when its last client leaves, dropping any client
+# still connecting.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$home/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$home/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$home/display")

@@ -75,6 +75,20 @@ void HostProcess::stop(int timeoutMs)
     wait(timeoutMs);
 }
 
+bool HostProcess::running()
+{
+    if (m_done || m_pid <= 0)
+        return false;
+    int status = 0;
+    if (::waitpid(m_pid, &status, WNOHANG) != m_pid)
+        return true;
+    m_done = true;
+    m_result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    m_result.out = readFileBytes(m_outPath);
+    m_result.err = readFileBytes(m_errPath);
+    return false;
+}
+
 std::string HostProcess::out() const { return readFileBytes(m_outPath); }
 std::string HostProcess::err() const { return readFileBytes(m_errPath); }
 

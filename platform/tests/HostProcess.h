@@ -29,6 +29,8 @@ public:
     // Asks it to end (SIGTERM), so that it cleans up after itself; kills it
     // when it has not ended after timeoutMs.
     void stop(int timeoutMs = 5000);
+    // Whether it has not ended yet.
+    bool running();
     // What it has written so far, on standard output and error.
     std::string out() const;
     std::string err() const;

@@ -40,19 +40,25 @@ VirtualDisplay::VirtualDisplay(const std::string& folder)
     : m_folder(folder)
 {
     // The server picks a free display itself and writes its number once it
-    // is ready (-displayfd), so that no two servers ever guess the same.
+    // is ready (-displayfd), so that no two servers ever guess the same. It
+    // never resets (-noreset): by default an X server resets whenever its
+    // last client leaves, and drops every connection still being set up
+    // then, so the window manager, connecting while the readiness check's
+    // xprop came and went, was turned away and ended.
     const std::string numberFile = folder + "/display-number";
     m_server = std::make_unique<HostProcess>("/bin/sh",
         std::vector<std::string> { "-c",
-            "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + numberFile + "'" },
+            "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>'" + numberFile + "'" },
         HostProcess::Environment {}, folder);
     std::string number;
     // Waits are generous: a loaded machine starts the server slowly.
     if (!waitUntil(30000, [&] {
             number = readFileBytes(numberFile);
             return !number.empty() && number.back() == '\n';
-        }))
+        })) {
+        m_why = "the server gave no display number within 30 s; it said: " + m_server->err();
         return;
+    }
     number.pop_back();
     const std::string display = ":" + number;
     ::setenv("DISPLAY", display.c_str(), 1);
@@ -61,6 +67,9 @@ VirtualDisplay::VirtualDisplay(const std::string& folder)
     // The manager is up once it has claimed the screen.
     m_ready = waitUntil(30000,
         [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; });
+    if (!m_ready)
+        m_why = "the window manager did not claim display " + display + " within 30 s; it said: " + m_manager->out()
+            + m_manager->err() + "; the server said: " + m_server->err();
 }
 
 VirtualDisplay::~VirtualDisplay()
@@ -71,6 +80,15 @@ VirtualDisplay::~VirtualDisplay()
     if (m_server)
         m_server->stop();
     ::unsetenv("DISPLAY");
+}
+
+std::string VirtualDisplay::managerState() const
+{
+    if (!m_manager)
+        return "no window manager";
+    bool running = m_manager->running();
+    return std::string(running ? "the window manager runs" : "the window manager has ended") + "; it said: "
+        + m_manager->out() + m_manager->err();
 }
 
 std::string VirtualDisplay::xdotool(const std::string& args) const

@@ -17,7 +17,13 @@ public:
     explicit VirtualDisplay(const std::string& folder);
     ~VirtualDisplay();
     bool ready() const { return m_ready; }
+    // Why it is not ready: the step that did not finish and what the server
+    // and the window manager said.
+    const std::string& why() const { return m_why; }
 
+    // Whether the window manager still runs, and what it said: a program's
+    // window is shown only once the manager maps it.
+    std::string managerState() const;
     // Runs xdotool with the arguments (a shell word list); its output.
     std::string xdotool(const std::string& args) const;
     // xprop's line for one property of a window, as a window manager reads it.
@@ -32,4 +38,5 @@ private:
     std::unique_ptr<HostProcess> m_server, m_manager;
     std::string m_folder;
     bool m_ready = false;
+    std::string m_why;
 };

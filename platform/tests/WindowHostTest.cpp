@@ -38,7 +38,7 @@ protected:
         if (!missing.empty())
             GTEST_SKIP() << missing;
         m_display = std::make_unique<VirtualDisplay>(m_root.path());
-        ASSERT_TRUE(m_display->ready()) << "no virtual display";
+        ASSERT_TRUE(m_display->ready()) << "no virtual display: " << m_display->why();
         // The game's data files, as the game's tests link them.
         fs::create_directories(m_root / "program");
         for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR))) {
@@ -68,7 +68,8 @@ protected:
         std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf", 30000);
         EXPECT_FALSE(window.empty()) << "no window; the program said: " << m_games.back()->err()
                                      << "; the windows named Fernhill: "
-                                     << m_display->xdotool("search --all --name Fernhill getwindowname %@");
+                                     << m_display->xdotool("search --all --name Fernhill getwindowname %@")
+                                     << "; " << m_display->managerState();
         // Past the title: the main menu over the first hole stands still.
         usleep(3000000);
         return window;
