@@ -4,7 +4,9 @@
 // screen and of the window, the window's class, the pen lifted when the mouse
 // leaves, the wheel, Escape as the device's back key, a keypad phone without
 // a pen, the focus that stops the game's clock, the volume keys and the
-// settings kept across starts.
+// settings kept across starts. A test goes on once the program's screen or
+// its input trace shows it ready, not after a guessed time: a loaded machine
+// may take far longer.
 
 #include "platform/MediaFiles.h"
 #include "platform/Settings.h"
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <unistd.h>
 
 namespace {
@@ -39,12 +42,17 @@ protected:
             GTEST_SKIP() << missing;
         m_display = std::make_unique<VirtualDisplay>(m_root.path());
         ASSERT_TRUE(m_display->ready()) << "no virtual display: " << m_display->why();
-        // The game's data files, as the game's tests link them.
-        fs::create_directories(m_root / "program");
+        linkData(m_root / "program");
+    }
+    // A program directory of the game's data files, as the game's tests link
+    // them.
+    static void linkData(const std::string& folder)
+    {
+        fs::create_directories(folder);
         for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR))) {
             std::string name = entry.path().filename().string();
             if (entry.is_regular_file() && name.rfind("fernhill", 0) != 0)
-                fs::create_symlink(entry.path(), m_root / "program/" + name);
+                fs::create_symlink(entry.path(), folder + "/" + name);
         }
     }
     void TearDown() override
@@ -70,17 +78,62 @@ protected:
                                      << "; the windows named Fernhill: "
                                      << m_display->xdotool("search --all --name Fernhill getwindowname %@")
                                      << "; " << m_display->managerState();
-        // Past the title: the main menu over the first hole stands still.
-        usleep(3000000);
+        m_names[window] = name;
         return window;
     }
     std::string trace(const std::string& name = "game") { return readFileBytes(m_root / (name + ".trace")); }
     std::string settingsFile() { return m_root / "home/.config/fernhill/settings.ini"; }
+    // Whether the later of the two lines the program's trace has, if any, is
+    // `on` rather than `off`.
+    bool lastIs(const std::string& name, const std::string& on, const std::string& off)
+    {
+        std::string t = trace(name);
+        size_t a = t.rfind(on), b = t.rfind(off);
+        return a != std::string::npos && (b == std::string::npos || a > b);
+    }
+    // Whether the program was last told that its window is active.
+    bool active(const std::string& name) { return lastIs(name, "activate 1\n", "activate 0\n"); }
+    // Whether its clock was last stopped.
+    bool paused(const std::string& name) { return lastIs(name, "pause 1\n", "pause 0\n"); }
+    // Brings the window to the front and waits until its program has the
+    // focus and runs: the window manager says a window is active before the
+    // program has heard of it, and keys sent in between would go astray.
+    void focus(const std::string& window)
+    {
+        const std::string& name = m_names[window];
+        m_display->xdotool("windowactivate --sync " + window);
+        EXPECT_TRUE(waitUntil(30000, [&] { return active(name) && !paused(name); })) << name << " has no focus";
+    }
     // Sends keys to the focused window (a real keyboard, not synthetic events).
     void keys(const std::string& window, const std::string& keys)
     {
-        m_display->xdotool("windowactivate --sync " + window);
+        focus(window);
         m_display->xdotool("key " + keys);
+    }
+    // The device screen of the main menu over the first hole of a fresh
+    // round, as the headless device shows it (made once for each device).
+    const Picture& mainMenu(const std::string& device)
+    {
+        static std::map<std::string, Picture> made;
+        auto found = made.find(device);
+        if (found != made.end())
+            return found->second;
+        TempFolder run;
+        linkData(run / "program");
+        std::string script = run.write("script.txt", "2400 shot menu\n2500 close\n");
+        HostProcess::Result r = HostProcess::run(FERNHILL_GAME_PROGRAM,
+            { "--headless", "--device", device, "--program-dir", run / "program", "--script", script, "--out",
+                run.path() },
+            {}, run.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        Picture p;
+        EXPECT_TRUE(device::readPng(run / "menu.png", p.width, p.height, p.rgb));
+        return made.emplace(device, p).first->second;
+    }
+    // Waits until the window shows that picture of the device screen.
+    bool shows(const std::string& window, const Picture& expected)
+    {
+        return waitUntil(30000, [&] { return capture(window, "F12").rgb == expected.rgb; });
     }
     bool sizeBecomes(const std::string& window, const std::string& size)
     {
@@ -139,6 +192,7 @@ protected:
     TempFolder m_root;
     std::unique_ptr<VirtualDisplay> m_display;
     std::vector<std::unique_ptr<HostProcess>> m_games;
+    std::map<std::string, std::string> m_names; // a window's program, by the name start() took
 };
 
 } // namespace
@@ -155,6 +209,8 @@ TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
     EXPECT_EQ(m_display->xprop(w, "WM_CLASS"),
         "WM_CLASS(STRING) = \"" FERNHILL_APP_ID "\", \"" FERNHILL_APP_ID "\"\n");
 
+    // Past the title: the main menu over the first hole stands still.
+    ASSERT_TRUE(shows(w, mainMenu("pocketpc")));
     std::string devicePath;
     Picture device = capture(w, "F12", &devicePath);
     ASSERT_EQ(device.width, 240);
@@ -167,8 +223,9 @@ TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
 
     keys(w, "ctrl+3");
     EXPECT_TRUE(sizeBecomes(w, "720x960"));
+    size_t mark = trace().size();
     keys(w, "ctrl+4"); // 1280 rows do not fit the 1024 of the display
-    usleep(500000);
+    EXPECT_TRUE(waitUntil(30000, [&] { return trace().find("scale 3\n", mark) != std::string::npos; }));
     EXPECT_EQ(m_display->size(w), "720x960");
     keys(w, "ctrl+minus");
     EXPECT_TRUE(sizeBecomes(w, "480x640"));
@@ -204,7 +261,7 @@ TEST_F(WindowHostTest, StartedInFullscreenItLeavesForTheScaledWindow)
 {
     std::string w = start({ "--fullscreen", "--scale", "2" });
     ASSERT_FALSE(w.empty());
-    EXPECT_EQ(m_display->size(w), "1280x1024");
+    EXPECT_TRUE(sizeBecomes(w, "1280x1024"));
     keys(w, "F11");
     EXPECT_TRUE(sizeBecomes(w, "480x640"));
 }
@@ -213,7 +270,7 @@ TEST_F(WindowHostTest, ThePenIsLiftedWhenTheMouseLeavesAndTheWheelScrolls)
 {
     std::string w = start({ "--scale", "2" });
     ASSERT_FALSE(w.empty());
-    m_display->xdotool("windowactivate --sync " + w);
+    focus(w);
     size_t before = trace().size();
     m_display->xdotool("mousemove --window " + w + " 120 200");
     m_display->xdotool("mousedown 1");
@@ -251,9 +308,12 @@ TEST_F(WindowHostTest, LosingTheFocusTellsTheDeviceAndPausesIt)
         mark += t.size();
         return t;
     };
-    m_display->xdotool("windowactivate --sync " + game);
-    since("game", gameMark, "activate 1\n");
-    since("quiet", quietMark, "activate 0\n");
+    // Each start moved the focus: once the game has it and runs, and the
+    // other knows it has not, every earlier step is told.
+    focus(game);
+    ASSERT_TRUE(waitUntil(30000, [&] { return !paused("game") && !active("quiet"); }));
+    gameMark = trace("game").size();
+    quietMark = trace("quiet").size();
 
     m_display->xdotool("windowactivate --sync " + quiet);
     EXPECT_EQ(since("game", gameMark, "pause 1\n"), "activate 0\npause 1\n");
@@ -295,10 +355,12 @@ TEST_F(WindowHostTest, OneEscapeIsOneBackPress)
 
     std::string w = start({ "--scale", "1" });
     ASSERT_FALSE(w.empty());
-    EXPECT_EQ(capture(w, "F12").rgb, menu.rgb);
+    ASSERT_TRUE(shows(w, menu));
     size_t mark = trace().size();
     keys(w, "Escape");
-    usleep(800000);
+    EXPECT_TRUE(shows(w, once)) << "one back press";
+    // What the device was given, once it has had the release.
+    ASSERT_TRUE(waitUntil(30000, [&] { return trace().find("key 0x1b up\n", mark) != std::string::npos; }));
     EXPECT_EQ(capture(w, "F12").rgb, once.rgb) << "one back press, not two";
     std::string t = trace().substr(mark);
     EXPECT_EQ(t.rfind("key 0x1b down (not the program's)\nkey 0x1b up\n", 0), 0u) << t;
@@ -308,12 +370,13 @@ TEST_F(WindowHostTest, AClickOnAKeypadPhoneIsNoPen)
 {
     std::string w = start({ "--device", "smartphone", "--scale", "2" });
     ASSERT_FALSE(w.empty());
-    Picture before = capture(w, "F12");
+    const Picture& before = mainMenu("smartphone");
     ASSERT_EQ(before.width, 176);
+    ASSERT_TRUE(shows(w, before));
     size_t mark = trace().size();
     m_display->xdotool("mousemove --window " + w + " 176 220");
     m_display->xdotool("click 1");
-    usleep(800000);
+    ASSERT_TRUE(waitUntil(30000, [&] { return trace().find("pen down", mark) != std::string::npos; }));
     EXPECT_EQ(capture(w, "F12").rgb, before.rgb) << "the menu is as it was";
     std::string t = trace().substr(mark);
     EXPECT_EQ(t.rfind("pen down 88 110 (not the program's)\n", 0), 0u) << t;
@@ -328,6 +391,7 @@ TEST_F(WindowHostTest, WithoutFocusTheGameStandsStillAndGoesOnWhereItWas)
     ASSERT_FALSE(other.empty());
     // A new round on the first course, then a swing: the meter, the stroke,
     // the ball in flight.
+    ASSERT_TRUE(shows(game, mainMenu("pocketpc")));
     keys(game, "Return");
     usleep(1000000);
     keys(game, "Return");
@@ -336,15 +400,18 @@ TEST_F(WindowHostTest, WithoutFocusTheGameStandsStillAndGoesOnWhereItWas)
     usleep(400000);
     keys(game, "5");
     usleep(1500000);
+    // Each start moved the focus once already: what counts comes after the mark.
+    size_t mark = trace().size();
     m_display->xdotool("windowactivate --sync " + other);
-    ASSERT_TRUE(waitUntil(3000, [&] { return trace().find("pause 1\n") != std::string::npos; }));
+    ASSERT_TRUE(waitUntil(30000, [&] { return trace().find("pause 1\n", mark) != std::string::npos; }));
     Picture first = capture(game, "F12", nullptr, true);
     usleep(1500000);
     Picture second = capture(game, "F12", nullptr, true);
     ASSERT_EQ(first.width, 240);
     EXPECT_EQ(first.rgb, second.rgb) << "no time passed for the game";
+    mark = trace().size();
     m_display->xdotool("windowactivate --sync " + game);
-    ASSERT_TRUE(waitUntil(3000, [&] { return trace().find("pause 0\n") != std::string::npos; }));
+    ASSERT_TRUE(waitUntil(30000, [&] { return trace().find("pause 0\n", mark) != std::string::npos; }));
     usleep(500000);
     EXPECT_NE(capture(game, "F12").rgb, second.rgb) << "it goes on";
 }
@@ -353,17 +420,27 @@ TEST_F(WindowHostTest, TheVolumeKeysStepTheVolumeShownInTheTitle)
 {
     std::string w = start({ "--scale", "1" });
     ASSERT_FALSE(w.empty());
+    // Every title the window gets, as the window manager is told of it: the
+    // volume is shown for two seconds only, which a poll of a loaded machine
+    // may miss.
+    const std::string plain = "_NET_WM_NAME(UTF8_STRING) = \"Fernhill Golf - Generic Pocket PC, 240 x 320";
+    HostProcess titles("xprop", { "-spy", "-id", w, "_NET_WM_NAME" }, {}, m_root.path());
+    auto shown = [&](const std::string& title, size_t from) {
+        size_t at = std::string::npos;
+        waitUntil(30000, [&] { return (at = titles.out().find(plain + title + "\"\n", from)) != std::string::npos; });
+        return at;
+    };
+    size_t at = shown("", 0); // the title as it was
+    ASSERT_NE(at, std::string::npos) << titles.out();
     keys(w, "ctrl+Down ctrl+Down ctrl+Down");
-    EXPECT_TRUE(waitUntil(3000, [&] {
-        return m_display->xdotool("getwindowname " + w)
-            == "Fernhill Golf - Generic Pocket PC, 240 x 320 - volume 70 %\n";
-    }));
+    at = shown(" - volume 70 %", at);
+    ASSERT_NE(at, std::string::npos) << titles.out();
     keys(w, "ctrl+Up");
-    EXPECT_TRUE(waitUntil(3000, [&] { return m_display->xdotool("getwindowname " + w).find("volume 80 %") != std::string::npos; }));
+    at = shown(" - volume 80 %", at);
+    ASSERT_NE(at, std::string::npos) << titles.out();
     // A moment later the title is the plain one again.
-    EXPECT_TRUE(waitUntil(4000, [&] {
-        return m_display->xdotool("getwindowname " + w) == "Fernhill Golf - Generic Pocket PC, 240 x 320\n";
-    }));
+    EXPECT_NE(shown("", at), std::string::npos) << titles.out();
+    titles.stop();
     std::string t = trace();
     size_t down = t.find("volume 70\n");
     EXPECT_NE(down, std::string::npos) << t;
