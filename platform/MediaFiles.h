@@ -7,7 +7,8 @@
 // The host-side files of the emulated device: screen pictures as PNG and
 // recorded sound as WAV, through the host's PNG and WAV writers (hostio/).
 // Both are written byte for byte the same for the same content (no time
-// stamps).
+// stamps). And the checked read of a small file of the host's own, such as
+// the window's icon.
 namespace device {
 
 // rgb: width x height pixels 0x..RRGGBB, top row first; written as an RGB PNG.
@@ -16,5 +17,9 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb);
 // 16-bit mono PCM.
 bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int samplesPerSecond);
+// The whole file, when it is a regular file (or a link to one) of at most
+// maxBytes bytes; false for anything else, which is never waited on: a named
+// pipe is opened without waiting for a writer and refused, as is a device.
+bool readRegularFile(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes);
 
 } // namespace device

@@ -45,6 +45,18 @@ void silenceAlsa()
 void silenceAlsa() { }
 #endif
 
+// The window icon's bitmap, or null. It is read through the checked open, as
+// the game's own files are: SDL's own reader would wait for ever on a named
+// pipe in its place.
+SDL_Surface* loadIcon(const std::string& path)
+{
+    constexpr size_t kMaxIconBytes = 1 << 20; // a 256 x 256 bitmap of 32 bits is 256 KiB
+    std::vector<uint8_t> bytes;
+    if (!readRegularFile(path, kMaxIconBytes, bytes))
+        return nullptr;
+    return SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+}
+
 bool isInvisibleDriver(const char* driver)
 {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -661,9 +673,9 @@ void SdlBackend::windowCreated(HWND window)
         return;
     std::string dir = narrow(options().modulePath.c_str());
     dir.erase(dir.find_last_of("/\\") + 1);
-    SDL_Surface* icon = SDL_LoadBMP((dir + r->icons[0].imageFile).c_str());
+    SDL_Surface* icon = loadIcon(dir + r->icons[0].imageFile);
     if (!icon && !m_options.iconFolder.empty())
-        icon = SDL_LoadBMP((m_options.iconFolder + "/" + r->icons[0].imageFile).c_str());
+        icon = loadIcon(m_options.iconFolder + "/" + r->icons[0].imageFile);
     if (icon) {
         SDL_SetWindowIcon(m_window, icon);
         SDL_FreeSurface(icon);

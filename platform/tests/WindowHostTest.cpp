@@ -3,10 +3,10 @@
 // whole factor and back to the remembered size, captures of the device
 // screen and of the window, the window's class, the pen lifted when the mouse
 // leaves, the wheel, Escape as the device's back key, a keypad phone without
-// a pen, the focus that stops the game's clock, the volume keys and the
-// settings kept across starts. A test goes on once the program's screen or
-// its input trace shows it ready, not after a guessed time: a loaded machine
-// may take far longer.
+// a pen, the focus that stops the game's clock, the volume keys, the
+// settings kept across starts and the window's icon. A test goes on once
+// the program's screen or its input trace shows it ready, not after a guessed
+// time: a loaded machine may take far longer.
 
 #include "platform/MediaFiles.h"
 #include "platform/Settings.h"
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -488,4 +489,27 @@ TEST_F(WindowHostTest, SettingsAreKeptAcrossStartsAndADamagedFileIsRewritten)
         device::SettingsFile::Read)
         << error;
     EXPECT_EQ(kept.profile, "pocketpc");
+}
+
+TEST_F(WindowHostTest, TheWindowShowsTheGamesIconAndAPipeInItsPlaceIsNoIcon)
+{
+    // The game's icon is 32 x 32; the window manager gives a window without
+    // an icon one of its own, of another size.
+    const char ours[] = "_NET_WM_ICON(CARDINAL) = \tIcon (32 x 32):";
+    const std::string icon = m_root / "program/fernhill-icon.bmp";
+    fs::create_symlink(std::string(FERNHILL_DATA_DIR) + "/fernhill-icon.bmp", icon);
+    std::string w = start({ "--scale", "1" });
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->xprop(w, "_NET_WM_ICON").rfind(ours, 0), 0u) << m_display->xprop(w, "_NET_WM_ICON");
+    m_games.clear();
+
+    // SDL's own reader would open a named pipe in its place and wait for a
+    // writer for ever, holding the window's thread: it is no icon, and the
+    // window goes on answering.
+    fs::remove(icon);
+    ASSERT_EQ(::mkfifo(icon.c_str(), 0600), 0);
+    w = start({ "--scale", "1" }, "piped");
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(capture(w, "F12").width, 240) << "the window answers";
+    EXPECT_EQ(m_display->xprop(w, "_NET_WM_ICON").find(ours), std::string::npos);
 }
