@@ -57,6 +57,20 @@ SDL_Surface* loadIcon(const std::string& path)
     return SDL_LoadBMP_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
 }
 
+// Whether the environment names a Wayland display that libwayland can look
+// for. It finds a display's socket in XDG_RUNTIME_DIR (an absolute path)
+// unless the name is a path itself or the socket is handed over; without
+// them it prints its own complaint, so such a display is not tried.
+bool waylandReachable()
+{
+    const char* socket = std::getenv("WAYLAND_SOCKET");
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (socket && *socket)
+        return true;
+    return display && *display && (display[0] == '/' || (runtime && runtime[0] == '/'));
+}
+
 bool isInvisibleDriver(const char* driver)
 {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
@@ -102,8 +116,7 @@ int SdlBackend::open()
         // Only the displays the environment names are tried, so that no
         // library prints its own complaint about one that is not there.
         const char* x11 = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        std::string drivers = std::string(wayland && *wayland ? "wayland," : "") + (x11 && *x11 ? "x11" : "");
+        std::string drivers = std::string(waylandReachable() ? "wayland," : "") + (x11 && *x11 ? "x11" : "");
         if (drivers.empty()) {
             std::fputs(noDisplay, stderr);
             return 2;

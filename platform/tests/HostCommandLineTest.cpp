@@ -349,16 +349,26 @@ TEST_F(HostCommandLineTest, WithoutADisplayItSaysSoAndEndsWithTwo)
 {
     const std::string line = "fernhill: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none "
                              "that opens); without one the game plays headless: fernhill --headless --script FILE\n";
+    std::string runtime = m_root / "run";
+    fs::create_directories(runtime);
     const HostProcess::Environment cases[] = {
         { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+        // A Wayland display with no folder to look for it in: libwayland
+        // would print its own complaint first.
+        { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "wayland-0" }, { "XDG_RUNTIME_DIR", "" }, { "SDL_VIDEODRIVER", "" } },
 #if !defined(__SANITIZE_ADDRESS__)
         // No server there: SDL's own libraries (not instrumented) try it.
         { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+        { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "wayland-0" }, { "XDG_RUNTIME_DIR", runtime },
+            { "SDL_VIDEODRIVER", "" } },
 #endif
     };
     std::string program = linkedData(m_root, "program", false);
     for (HostProcess::Environment env : cases) {
-        SCOPED_TRACE(env["DISPLAY"]);
+        std::string changed;
+        for (const auto& [variable, value] : env)
+            changed += variable + "='" + value + "' ";
+        SCOPED_TRACE(changed);
         env["HOME"] = m_root / "home";
         env["SDL_AUDIODRIVER"] = "dummy";
         HostProcess game(FERNHILL_GAME_PROGRAM, { "--program-dir", program }, env, m_root.path());
