@@ -457,12 +457,18 @@ TEST_F(WindowHostTest, SettingsAreKeptAcrossStartsAndADamagedFileIsRewritten)
     ASSERT_FALSE(w.empty());
     keys(w, "ctrl+2");
     ASSERT_TRUE(sizeBecomes(w, "640x480"));
-    m_games.clear();
+    // The window takes its new size before the program writes it down: the
+    // program is ended once the file has it.
     device::Settings kept;
     std::string error;
-    ASSERT_EQ(device::readSettings(settingsFile(), [](const std::string&) { return true; }, kept, error),
-        device::SettingsFile::Read)
-        << error;
+    device::SettingsFile read = device::SettingsFile::Missing;
+    waitUntil(30000, [&] {
+        kept = {};
+        read = device::readSettings(settingsFile(), [](const std::string&) { return true; }, kept, error);
+        return read == device::SettingsFile::Read && kept.scale == 2;
+    });
+    m_games.clear();
+    ASSERT_EQ(read, device::SettingsFile::Read) << error;
     EXPECT_EQ(kept.profile, "motoq");
     EXPECT_EQ(kept.scale, 2);
 
