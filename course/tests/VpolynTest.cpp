@@ -153,6 +153,68 @@ TEST(VpolynLines, CrossingsStepEvenlyInSixteenths)
     }
 }
 
+// The crossings the line rule gives, worked out in 64 bits: row by row from
+// the top row, x stepping by (xb - xa) / rows, clipped to the map's rows.
+struct EdgeCall {
+    int32_t x, row, xNext, color;
+    bool first;
+    bool operator==(const EdgeCall&) const = default;
+};
+
+std::vector<EdgeCall> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
+{
+    int64_t r0 = y0 >> 15, r1 = y1 >> 15;
+    int32_t color = 1;
+    if (r1 < r0) {
+        std::swap(x0, x1);
+        std::swap(r0, r1);
+        color = 2;
+    }
+    std::vector<EdgeCall> out;
+    int64_t xa = x0 >> 11, xb = x1 >> 11;
+    int64_t step = (xb - xa) * 32768;
+    if (r1 - r0 > 1)
+        step /= r1 - r0;
+    for (int64_t r = r0; r < r1; ++r) {
+        int64_t acc = xa * 32768 + step * (r - r0);
+        if (r >= 0 && r < rows)
+            out.push_back({ int32_t(std::clamp<int64_t>(acc >> 15, -1, 8192)), int32_t(r),
+                int32_t(std::clamp<int64_t>((acc + step) >> 15, -1, 8192)), color, r == r0 });
+    }
+    return out;
+}
+
+class EdgeRecorder : public Vpolyn {
+public:
+    void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t, int32_t rightColor, bool firstRow) override
+    {
+        calls.push_back({ x, row, xNext, rightColor, firstRow });
+    }
+    std::vector<EdgeCall> calls;
+};
+
+TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
+{
+    // Lines in and far beyond the map, steep and flat, on both sides of the
+    // ends 1024 pixels out beyond which the steps are taken in 64 bits.
+    Ref<EdgeRecorder> map = create<EdgeRecorder>();
+    map->init(512, 512, 64, 8);
+    std::mt19937 rng(3);
+    const int32_t kSpans[] = { 600, 1023, 1025, 2000, 70000 };
+    for (int32_t span : kSpans) {
+        for (int32_t i = 0; i < 3000; ++i) {
+            auto coordinate = [&](int32_t limit) {
+                return int32_t(int64_t(rng() % uint32_t(2 * limit + 1)) - limit) * 32768 + int32_t(rng() % 32768);
+            };
+            int32_t x0 = coordinate(span), x1 = coordinate(span);
+            int32_t y0 = coordinate(span / 2), y1 = coordinate(span / 2);
+            map->calls.clear();
+            map->addLine(x0, y0, x1, y1, 1, 2);
+            ASSERT_EQ(map->calls, lineModel(x0, y0, x1, y1, 512)) << x0 << "," << y0 << " " << x1 << "," << y1;
+        }
+    }
+}
+
 TEST(VpolynLines, UpwardLineUsesFillOneOnItsRight)
 {
     Ref<Vpolyn> map = makeMap(32, 32);
@@ -234,6 +296,62 @@ TEST(VpolynStore, EqualXWithoutFirstRowGoesAfterExisting)
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(Vpolyn::crossingColor(c[0]), 1);
     EXPECT_EQ(Vpolyn::crossingColor(c[1]), 2);
+}
+
+// The insertion rule applied one crossing at a time, the obvious model of a
+// row: after every crossing with a smaller x, and after those with an equal
+// x unless the new one starts its edge and has the smaller dx.
+void insertIntoRow(std::vector<int32_t>& row, int32_t crossing, bool firstRow)
+{
+    int32_t x = Vpolyn::crossingX(crossing);
+    size_t slot = 0;
+    while (slot < row.size()) {
+        int32_t cx = Vpolyn::crossingX(row[slot]);
+        if (cx > x || (cx == x && firstRow && Vpolyn::crossingDx(crossing) < Vpolyn::crossingDx(row[slot])))
+            break;
+        ++slot;
+    }
+    row.insert(row.begin() + std::ptrdiff_t(slot), crossing);
+}
+
+TEST(VpolynStore, RowsHoldTheirCrossingsAsInsertingOneByOneWould)
+{
+    // Crossings in scattered rows, many at equal x and some of them first
+    // rows; a lookup now and then while the map is built puts the crossings
+    // so far into their rows and the later ones must still find their places.
+    struct Case {
+        const char* what;
+        int32_t capacity;
+        int32_t crossings;
+        int32_t lookupEvery; // 0: none before endEdges
+    };
+    const Case kCases[] = {
+        { "all placed at the end", 4000, 3000, 0 },
+        { "lookups while building", 4000, 3000, 97 },
+        { "the store grows twice", 100, 4200, 0 },
+        { "grows, with lookups", 100, 4200, 501 },
+    };
+    for (const Case& k : kCases) {
+        Ref<Vpolyn> map = makeMap(256, 64, k.capacity, 16);
+        std::vector<std::vector<int32_t>> model(64);
+        std::mt19937 rng(11);
+        for (int32_t i = 0; i < k.crossings; ++i) {
+            int32_t row = int32_t(rng() % 64);
+            int32_t x = int32_t(rng() % 24) * 160; // few places, so ties are common
+            int32_t xNext = x + int32_t(rng() % 41) - 20;
+            int32_t color = 1 + int32_t(rng() % 15);
+            bool first = rng() % 2 != 0;
+            map->addEdge(x, row, xNext, 0, color, first);
+            insertIntoRow(model[size_t(row)], Vpolyn::packCrossing(x, color, std::max(xNext, 0) - x), first);
+            if (k.lookupEvery && i % k.lookupEvery == 0)
+                map->regionAt(px(rng() % 256), px(row));
+        }
+        int32_t grown = std::max(0, k.crossings - k.capacity + 2047) / 2048;
+        EXPECT_EQ(map->m_edgeTotal, k.capacity + 2048 * grown) << k.what;
+        EXPECT_EQ(map->endEdges(), k.crossings) << k.what;
+        for (int32_t row = 0; row < 64; ++row)
+            ASSERT_EQ(rowCrossings(*map, row), model[size_t(row)]) << k.what << ", row " << row;
+    }
 }
 
 TEST(VpolynStore, GrowsOnceAfter2048ExtraCrossings)
