@@ -27,21 +27,44 @@ Vswf::Vswf()
 
 Vswf::~Vswf() = default;
 
+namespace {
+// The chord test in integers of type I. 64 bits hold any input; 32 bits hold
+// the chords shorter than 128 pixels of maps up to 8192 pixels across (every
+// sum and product below stays under 2^31), which are nearly all of a
+// curve's, at a fraction of the cost on ARMv5 (a 64-bit division alone is
+// some 150 instructions there).
+template <typename I>
+int32_t chordDistanceIn(I px, I py, I ax, I ay, I bx, I by)
+{
+    I dx = bx - ax;
+    I dy = by - ay;
+    if (dx == 0 && dy == 0)
+        return 0x7FFFFFFF;
+    I along = dy * (py - ay) + dx * (px - ax);
+    I length = dx * dx + dy * dy;
+    // t = along * 1.0 / length must lie in 0 .. 32767: past either end of the
+    // chord there is no quotient to take (along * 32768 <= -length, written
+    // so that it cannot overflow).
+    if (along >= length || (along < 0 && -along >= (length + 32767) >> 15))
+        return 0x7FFFFFFF;
+    I t = (along * 32768) / length;
+    I ex = ((t * dx) >> 15) - px + ax;
+    I ey = ((t * dy) >> 15) - py + ay;
+    return int32_t(std::min<int64_t>(int64_t(ex) * ex + int64_t(ey) * ey, 0x7FFFFFFF));
+}
+
+inline bool within8192(int32_t v) { return v >= -8192 && v < 8192; }
+inline bool within128(int32_t v) { return v > -128 && v < 128; }
+} // namespace
+
 int32_t Vswf::chordDistance(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
     if ((px == ax && py == ay) || (px == bx && py == by))
         return 0;
-    // 64-bit: a chord of more than about 180 pixels would overflow 32 bits.
-    int64_t dx = int64_t(bx) - ax;
-    int64_t dy = int64_t(by) - ay;
-    if (dx == 0 && dy == 0)
-        return 0x7FFFFFFF;
-    int64_t t = ((dy * (int64_t(py) - ay) + dx * (int64_t(px) - ax)) * 32768) / (dx * dx + dy * dy);
-    if (t < 0 || t > 32767)
-        return 0x7FFFFFFF;
-    int64_t ex = ((t * dx) >> 15) - px + ax;
-    int64_t ey = ((t * dy) >> 15) - py + ay;
-    return int32_t(std::min<int64_t>(ex * ex + ey * ey, 0x7FFFFFFF));
+    if (within8192(px) && within8192(py) && within8192(ax) && within8192(ay) && within8192(bx) && within8192(by)
+        && within128(bx - ax) && within128(by - ay))
+        return chordDistanceIn<int32_t>(px, py, ax, ay, bx, by);
+    return chordDistanceIn<int64_t>(px, py, ax, ay, bx, by);
 }
 
 int32_t Vswf::readByte()

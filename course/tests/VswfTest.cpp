@@ -152,6 +152,48 @@ TEST(VswfCurves, ChordTest)
     }
 }
 
+// The chord test as the reader's rule states it, in 64 bits throughout.
+int32_t chordModel(int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t bx, int64_t by)
+{
+    if ((px == ax && py == ay) || (px == bx && py == by))
+        return 0;
+    int64_t dx = bx - ax, dy = by - ay;
+    if (dx == 0 && dy == 0)
+        return 0x7FFFFFFF;
+    int64_t t = ((dy * (py - ay) + dx * (px - ax)) << 15) / (dx * dx + dy * dy);
+    if (t < 0 || t > 32767)
+        return 0x7FFFFFFF;
+    int64_t ex = ((t * dx) >> 15) - px + ax, ey = ((t * dy) >> 15) - py + ay;
+    return int32_t(std::min<int64_t>(ex * ex + ey * ey, 0x7FFFFFFF));
+}
+
+TEST(VswfCurves, ChordTestAgreesWithItsRuleAtEverySize)
+{
+    // Short and long chords, near and far from the origin, the point before,
+    // on and past the chord: the short cases take 32-bit arithmetic, and
+    // their edges (chords of 127 and 128 pixels, points 8192 pixels out)
+    // must not change the answer.
+    struct Range {
+        int32_t centre, spread, chord;
+    };
+    const Range kRanges[] = { { 0, 4, 3 }, { 300, 40, 20 }, { 8190, 5, 4 }, { -8192, 3, 3 }, { 100, 300, 127 },
+        { 100, 300, 128 }, { 0, 200000, 200000 }, { 60000, 6000, 6000 } };
+    Ref<Vswf> reader = create<Vswf>();
+    std::mt19937 rng(5);
+    for (const Range& r : kRanges) {
+        auto near = [&](int32_t base, int32_t spread) {
+            return base + int32_t(rng() % uint32_t(2 * spread + 1)) - spread;
+        };
+        for (int32_t i = 0; i < 20000; ++i) {
+            int32_t ax = near(r.centre, r.spread), ay = near(r.centre, r.spread);
+            int32_t bx = near(ax, r.chord), by = near(ay, r.chord);
+            int32_t px = near((ax + bx) / 2, r.chord), py = near((ay + by) / 2, r.chord);
+            ASSERT_EQ(reader->chordDistance(px, py, ax, ay, bx, by), chordModel(px, py, ax, ay, bx, by))
+                << px << "," << py << " " << ax << "," << ay << " " << bx << "," << by;
+        }
+    }
+}
+
 // Records the edges the reader hands to the polygon.
 class RecordingMap : public Vpolyn {
 public:
