@@ -1,5 +1,6 @@
 #include "course/VpolyTerrain.h"
 
+#include "course/ByteWords.h"
 #include "runtime/Assert.h"
 #include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
@@ -73,31 +74,34 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
     // The pair blurRows (scratch <- grid), blurRows (grid <- scratch) blurs
     // along the rows and then along the columns, each pass writing its result
     // transposed. The same two passes here, untransposed, so that both run
-    // along memory: every row into scratch, then every column back into the
-    // grid. A row's end bytes count three times, as a row repeated past its
-    // ends would give.
+    // along memory, four bytes a word: every row into scratch, then every
+    // column back into the grid. A row's end bytes count three times, as a
+    // row repeated past its ends would give.
     VERIFY(grid.length() >= kGridBytes && scratch.length() >= kGridBytes);
+    using namespace bytewords;
+    constexpr int32_t kWords = kGridSize / 4;
     uint8_t* g = grid.data();
     uint8_t* s = scratch.data();
-    uint8_t row[kGridSize + 2];
     for (int32_t j = 0; j < kGridSize; ++j) {
         const uint8_t* in = g + j * kGridSize;
-        std::memcpy(row + 1, in, kGridSize);
-        row[0] = in[0];
-        row[kGridSize + 1] = in[kGridSize - 1];
         uint8_t* out = s + j * kGridSize;
-        for (int32_t i = 0; i < kGridSize; ++i)
-            out[i] = uint8_t((row[i] + 2 * row[i + 1] + row[i + 2]) >> 2);
+        uint32_t w = load(in);
+        uint32_t before = w << 24; // the first byte stands left of itself
+        for (int32_t k = 0; k < kWords - 1; ++k) {
+            uint32_t after = load(in + 4 * k + 4);
+            store(out + 4 * k, blur(fromLeft(w, before), w, fromRight(w, after)));
+            before = w;
+            w = after;
+        }
+        store(out + 4 * kWords - 4, blur(fromLeft(w, before), w, fromRight(w, w >> 24)));
     }
     for (int32_t j = 0; j < kGridSize; ++j) {
         const uint8_t* above = s + std::max(j - 1, 0) * kGridSize;
         const uint8_t* middle = s + j * kGridSize;
         const uint8_t* below = s + std::min(j + 1, kGridSize - 1) * kGridSize;
-        // Into a row of its own first: written through a pointer that may
-        // alias the rows read, the loop could not run many bytes at once.
-        for (int32_t i = 0; i < kGridSize; ++i)
-            row[i] = uint8_t((above[i] + 2 * middle[i] + below[i]) >> 2);
-        std::memcpy(g + j * kGridSize, row, kGridSize);
+        uint8_t* out = g + j * kGridSize;
+        for (int32_t k = 0; k < kGridSize; k += 4)
+            store(out + k, blur(load(above + k), load(middle + k), load(below + k)));
     }
 }
 
