@@ -40,6 +40,18 @@ add_custom_command(
   VERBATIM)
 add_custom_target(desktop_icons ALL DEPENDS ${_icon_pngs})
 
+# The manual page, written by the program itself from the source of its
+# --help, so that the two say the same.
+set(FERNHILL_MAN_PAGE ${FERNHILL_INSTALL_DIR}/fernhill.6)
+add_custom_command(
+  OUTPUT ${FERNHILL_MAN_PAGE} ${FERNHILL_MAN_PAGE}.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fernhill> -DROFF=${FERNHILL_MAN_PAGE} -DGZ=${FERNHILL_MAN_PAGE}.gz
+          -P ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
+  DEPENDS fernhill ${PROJECT_SOURCE_DIR}/cmake/WriteManPage.cmake
+  COMMENT "Writing the manual page fernhill(6)"
+  VERBATIM)
+add_custom_target(man_page ALL DEPENDS ${FERNHILL_MAN_PAGE}.gz)
+
 configure_file(${PROJECT_SOURCE_DIR}/platform/install/fernhill.desktop.in
   ${FERNHILL_INSTALL_DIR}/${FERNHILL_APP_ID}.desktop @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/platform/install/fernhill.metainfo.xml.in
@@ -49,6 +61,7 @@ install(TARGETS fernhill RUNTIME DESTINATION bin)
 install(CODE "set(FERNHILL_DATA_DIR \"${FERNHILL_DATA_DIR}\")
 set(FERNHILL_INSTALL_DATA \"${FERNHILL_INSTALL_DATA}\")
 include(\"${PROJECT_SOURCE_DIR}/cmake/InstallData.cmake\")")
+install(FILES ${FERNHILL_MAN_PAGE}.gz DESTINATION share/man/man6)
 install(FILES ${FERNHILL_INSTALL_DIR}/${FERNHILL_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${FERNHILL_INSTALL_DIR}/${FERNHILL_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 foreach(size 16 24 32 48 64 128 256)

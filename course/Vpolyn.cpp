@@ -9,17 +9,9 @@
 namespace {
 // A crossing lies wholly left of column xs (1/16 pixel) when xs is at or right
 // of its top and right of its bottom end.
-inline bool whollyLeft(int32_t c, int32_t xs)
-{
-    int32_t x = Vpolyn::crossingX(c);
-    return xs >= x && xs > x + Vpolyn::crossingDx(c);
-}
+inline bool whollyLeft(int32_t c, int32_t xs) { return xs >= Vpolyn::crossingX(c) && xs > Vpolyn::nextRowX(c); }
 
-inline bool whollyRight(int32_t c, int32_t xs)
-{
-    int32_t x = Vpolyn::crossingX(c);
-    return xs < x && xs <= x + Vpolyn::crossingDx(c);
-}
+inline bool whollyRight(int32_t c, int32_t xs) { return xs < Vpolyn::crossingX(c) && xs <= Vpolyn::nextRowX(c); }
 
 inline int32_t clampX(int64_t x) { return int32_t(std::clamp<int64_t>(x, 0, Vpolyn::kMaxX)); }
 
@@ -175,8 +167,22 @@ int32_t Vpolyn::endEdges()
     m_rowStart[rows] = m_edgeTotal - m_gapSize;
     for (int32_t r = 0; r <= rows; ++r)
         m_rowCursor[r] = m_rowStart[r];
+    markTangledRows();
     m_hit.row = -1;
     return m_edgeTotal - m_gapSize;
+}
+
+void Vpolyn::markTangledRows()
+{
+    const int32_t* edges = m_edges.data();
+    const int32_t* start = m_rowStart.data();
+    uint8_t* tangled = m_rowTangled.data();
+    for (int32_t r = 0, rows = rowCount(); r < rows; ++r) {
+        uint8_t crossed = 0;
+        for (int32_t k = start[r] + 1; k < start[r + 1]; ++k)
+            crossed |= uint8_t(nextRowX(edges[k - 1]) > nextRowX(edges[k]));
+        tangled[r] = crossed;
+    }
 }
 
 int32_t Vpolyn::colorAt(int32_t x, int32_t y)
@@ -195,9 +201,11 @@ void Vpolyn::init(int32_t width, int32_t height, int32_t edgeCapacity, int32_t c
     if (m_rowStart.isNull() || height > m_tableRows) {
         m_rowStart = allocInt(height + 1);
         m_rowCursor = allocInt(height + 1);
+        m_rowTangled = allocByte(height + 1);
         m_tableRows = height;
     } else {
         std::fill(m_rowStart.data(), m_rowStart.data() + height + 1, 0);
+        std::fill(m_rowTangled.data(), m_rowTangled.data() + height + 1, 0);
     }
     if (m_edges.isNull()) {
         m_edgeTotal = std::max(edgeCapacity, 1);
@@ -284,8 +292,10 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
     int32_t xs = x >> 11;
     if (m_hit.row == row && m_hit.left <= xs && xs < m_hit.right)
         return m_hit.region;
-    if (m_arrivalCount > 0)
+    if (m_arrivalCount > 0) {
         placeArrivals();
+        markTangledRows();
+    }
     const int32_t* edges = m_edges.data();
     int32_t first = m_rowStart[row];
     int32_t end = rowEnd(row);
@@ -296,20 +306,26 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
     if (first >= end)
         return 0;
 
-    // Walk back from where the last lookup in this row ended to a crossing
-    // wholly left of the point (or the row's start).
-    int32_t cursor = std::clamp(m_rowCursor[row], first, end - 1);
+    int32_t cursor = first;
     int32_t region = 0;
-    while (!whollyLeft(edges[cursor], xs) && cursor > first)
-        --cursor;
-    m_rowCursor[row] = cursor;
-    if (whollyLeft(edges[cursor], xs)) {
-        int32_t c = edges[cursor];
-        region = crossingColor(c);
-        m_hit.left = std::max(crossingX(c), crossingX(c) + crossingDx(c));
-        ++cursor;
+    if (!m_rowTangled[row]) {
+        // Walk back from where the last lookup in this row ended to a
+        // crossing wholly left of the point (or the row's start): in a row
+        // that is not tangled, every crossing before it is wholly left too.
+        cursor = std::clamp(m_rowCursor[row], first, end - 1);
+        while (!whollyLeft(edges[cursor], xs) && cursor > first)
+            --cursor;
+        m_rowCursor[row] = cursor;
+        if (whollyLeft(edges[cursor], xs)) {
+            int32_t c = edges[cursor];
+            region = crossingColor(c);
+            m_hit.left = std::max(crossingX(c), nextRowX(c));
+            ++cursor;
+        }
     }
-    // Walk forward past every crossing the point lies right of.
+    // Walk forward past every crossing the point lies right of. The span's
+    // left bound is where every crossing passed lies wholly left (in a
+    // tangled row an earlier one may reach further right than the last).
     for (; cursor < end; ++cursor) {
         int32_t c = edges[cursor];
         if (whollyRight(c, xs))
@@ -321,11 +337,11 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
         }
         m_rowCursor[row] = cursor;
         region = crossingColor(c);
-        m_hit.left = crossingX(c) + std::max(crossingDx(c), 0);
+        m_hit.left = std::max(m_hit.left, std::max(crossingX(c), nextRowX(c)));
     }
     if (cursor < end) {
         int32_t c = edges[cursor];
-        m_hit.right = std::min(crossingX(c), crossingX(c) + crossingDx(c));
+        m_hit.right = std::min(crossingX(c), nextRowX(c));
     }
     m_hit.region = region;
     return region;
@@ -337,8 +353,10 @@ void Vpolyn::draw(
     if (left >= right || top >= bottom || m_colors.isNull() || m_absScale <= 0)
         return;
     VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
-    if (m_arrivalCount > 0)
+    if (m_arrivalCount > 0) {
         placeArrivals();
+        markTangledRows();
+    }
     int32_t step = m_absScale == 32768 ? 32768 : int32_t((int64_t(1) << 30) / m_absScale);
     int64_t sx = int64_t(left - m_left) * step;
     int32_t* buffer = pixels.data();

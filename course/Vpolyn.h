@@ -74,11 +74,14 @@ public:
     // outside the table).
     virtual void setFillPicture(int32_t index, Ref<Vilib> pictures, int32_t picture);
 
-    // Region index 0..63 at (x, y), fixed point; 0 outside the map. Before
-    // endEdges it first puts the crossings added so far into their rows. Left of a
-    // row's first crossing it is 0; right of its last crossing it is that
-    // crossing's colour (0 wherever the shapes close), as drawn. Uses and
-    // updates the row cursor and the one-span cache.
+    // Region index 0..63 at (x, y), fixed point; 0 outside the map. The
+    // colour of the last crossing of the row, from its first on, that the
+    // point is not left of, stopping at the first one it is left of (wholly,
+    // or at the point's height within the row); 0 left of the row's first
+    // crossing. The answer depends on the map and the point alone: the row
+    // cursor and the one-span cache only shorten the walk (in a tangled row
+    // the walk starts at the row's first crossing). Before endEdges it
+    // first puts the crossings added so far into their rows.
     int32_t regionAt(int32_t x, int32_t y);
     // Forgets the one-span cache (for callers that changed the tables).
     void invalidateHit() { m_hit.row = -1; }
@@ -88,12 +91,18 @@ public:
     int32_t rowEnd(int32_t row) const;
     // Map height in rows (the row tables' height).
     int32_t rowCount() const { return m_heightFixed >> 15; }
+    // Whether two crossings of a finished row cross inside it: one's x at
+    // the next row lies right of the next one's. REQUIRES: 0 <= row < map
+    // height.
+    bool rowTangled(int32_t row) const { return m_rowTangled[row] != 0; }
 
     // Packed crossing: bits 0..12 x (1/16 pixel), 13..18 colour index, 19..31
     // signed dx to the next row (1/16 pixel).
     static int32_t crossingX(int32_t c) { return c & 0x1FFF; }
     static int32_t crossingColor(int32_t c) { return (c >> 13) & 0x3F; }
     static int32_t crossingDx(int32_t c) { return c >> 19; }
+    // x at the top of the next row, 1/16 pixel.
+    static int32_t nextRowX(int32_t c) { return crossingX(c) + crossingDx(c); }
     static int32_t packCrossing(int32_t x, int32_t color, int32_t dx)
     {
         return int32_t(uint32_t(x) | (uint32_t(color) << 13) | (uint32_t(dx) << 19));
@@ -130,6 +139,11 @@ public:
     int32_t m_colorCapacity;
     // Rows the row tables were made for (by the first init).
     int32_t m_tableRows;
+    // Per row, 1 where the row is tangled (rowTangled), set by endEdges.
+    // Where a row is not, its crossings' ends at the next row are in order
+    // too, so every crossing before one wholly left of a point is wholly
+    // left of it as well and a lookup may start from the row cursor.
+    ByteArray m_rowTangled;
     // Crossings added but not yet in their rows, in the order they came: two
     // words each, the packed crossing and row * 2 + first-row flag. Kept
     // with its room from load to load, like the store.
@@ -146,5 +160,6 @@ private:
     template <typename I>
     void addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_t first, int32_t last, int32_t left,
         int32_t right);
+    void markTangledRows();
     void drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx, int32_t step);
 };

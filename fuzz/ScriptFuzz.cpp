@@ -3,7 +3,7 @@
 // and characters in range, texts not empty); one that does not must name its
 // line.
 
-#include "platform/headless/Script.h"
+#include "platform/Script.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,7 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
 #include "game/SaveBlock.h"
 
@@ -21,27 +22,6 @@ constexpr int32_t kMeterBoxHeight = 25;
 constexpr int32_t kMeterBoxColors[4]
     = { int32_t(0x80E0E0E0u), int32_t(0x80A0A0A0u), int32_t(0x80606060u), int32_t(0x80202020u) };
 
-struct IconItem {
-    int32_t key;
-    int32_t picture;
-};
-struct TextItem {
-    const char* label;
-    int32_t picture; // -1: none
-};
-
-constexpr IconItem kAimingIcons[] = { { '9', pictures::kKeyMenu }, { '1', pictures::kKeyClub },
-    { '7', pictures::kKeyMap }, { '4', pictures::kArrowLeft }, { '6', pictures::kArrowRight },
-    { '5', pictures::kKeySwing } };
-constexpr TextItem kAimingTexts[] = { { "1 Club", -1 }, { "4 Left", pictures::kArrowLeft }, { "5 Swing", -1 },
-    { "6 Right", pictures::kArrowRight }, { "7 Above", -1 }, { "9 Back", -1 } };
-constexpr IconItem kMapIcons[] = { { '9', pictures::kKeyMenu }, { '2', pictures::kArrowUp },
-    { '1', pictures::kKeyZoomIn }, { '8', pictures::kArrowDown }, { '3', pictures::kKeyZoomOut },
-    { '4', pictures::kArrowLeft }, { '6', pictures::kArrowRight } };
-constexpr TextItem kMapTexts[] = { { "1 In", -1 }, { "3 Out", -1 }, { "2 Up", pictures::kArrowUp },
-    { "8 Down", pictures::kArrowDown }, { "4 Left", pictures::kArrowLeft }, { "6 Right", pictures::kArrowRight },
-    { "9 Back", -1 } };
-
 // Icon bars on a Pocket PC whose screen is at least 176 pixels each way:
 // 72-pixel icons when both sides reach 294, else 48; text bars otherwise.
 int32_t iconSizeFor(bool pocketPc, int32_t width, int32_t height)
@@ -61,18 +41,19 @@ const char* fontFor(int32_t width, int32_t height)
 }
 
 template<size_t N, size_t M>
-Ref<Vmenu> makeKeyBar(int32_t iconSize, int32_t iconDim, const IconItem (&icons)[N], const TextItem (&texts)[M])
+Ref<Vmenu> makeKeyBar(
+    int32_t iconSize, int32_t iconDim, const keybars::IconItem (&icons)[N], const keybars::TextItem (&texts)[M])
 {
     Ref<Vmenu> bar = create<Vmenu>();
     if (iconSize > 0) {
         bar->m_iconSize = iconSize;
         bar->setColor(0);
         bar->m_dimOpacity = iconDim;
-        for (const IconItem& item : icons)
+        for (const keybars::IconItem& item : icons)
             bar->addIconItem(item.key, item.picture);
     } else {
         bar->m_dimOpacity = kTextBarDim;
-        for (const TextItem& item : texts) {
+        for (const keybars::TextItem& item : texts) {
             if (item.picture >= 0)
                 bar->addKeyItemWithIcon(str(item.label), item.picture);
             else
@@ -113,9 +94,9 @@ void Golf::init()
     mainMenu->m_dimOpacity = kTextBarDim;
     buildMainMenu(mainMenu);
 
-    m_playKeys = makeKeyBar(iconSize, kAimingBarDim, kAimingIcons, kAimingTexts);
+    m_playKeys = makeKeyBar(iconSize, kAimingBarDim, keybars::kAimingIcons, keybars::kAimingTexts);
     layoutMenu(m_playKeys);
-    m_mapKeys = makeKeyBar(iconSize, kMapBarDim, kMapIcons, kMapTexts);
+    m_mapKeys = makeKeyBar(iconSize, kMapBarDim, keybars::kMapIcons, keybars::kMapTexts);
     layoutMenu(m_mapKeys);
 
     m_clubMenu = create<Vmenu>();

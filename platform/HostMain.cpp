@@ -53,7 +53,7 @@ int main(int argc, char** argv)
 {
     device::HostOptions o;
     int status = 0;
-    if (!device::parseHostOptions(argc, argv, o, status))
+    if (!device::parseHostOptions(argc, argv, programKeys, o, status))
         return status;
     device::ProgramFolders folders;
     std::string error;

@@ -1,76 +1,89 @@
 #include "platform/HostOptions.h"
 
+#include "hostio/CommandLine.h"
+#include "platform/HelpPage.h"
+#include "platform/HostHelp.h"
 #include "platform/Profiles.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <climits>
 #include <cstdio>
-#include <set>
+#include <cstring>
 
-#ifndef FERNHILL_VERSION
-#error "the build gives the project's version as FERNHILL_VERSION"
+#if !defined(FERNHILL_VERSION) || !defined(FERNHILL_RELEASE_DATE)
+#error "the build gives the project's version and its day as FERNHILL_VERSION and FERNHILL_RELEASE_DATE"
 #endif
 
 namespace device {
 namespace {
 
-const char kUsage[] = R"(usage: fernhill [options]
-Plays the game on an emulated handheld device, in a window or headless.
- device and files:
-  --device NAME           the emulated device (default pocketpc); --list-devices lists them
-  --program-dir DIR       the game's program directory: its data files are read and its save
-                          file is written there (for development and tests)
-  --data-dir DIR          reads the data files from DIR; the save file goes to the user's data
-                          folder (default for an installed game: its own data folder)
-  --no-sound              the device has no wave-out device
-  --instance-lock FILE    the single-instance lock (window: one per user by default)
-  --script FILE           timed input (see docs/host-program.md); in a window its times are
-                          real milliseconds from the start
-  --out DIR               where the script's 'shot' pictures go (default .)
-  --version               the program's version
- window (default):
-  --scale N               whole zoom factor 1 to 8 of the device screen (default: the largest
-                          up to 4 that fits the desktop)
-  --fullscreen            starts in borderless fullscreen
-  --pause-on-focus-loss   mutes the sound while the window has no focus (the default)
-  --no-pause-on-focus-loss  keeps the sound playing without focus
-  --screenshot FILE       writes what the window shows as PNG once, at --screenshot-at MS
-  --screenshot-at MS      (default 1000)
-  --quit-after MS         closes the program window after MS milliseconds
-  --trace-input FILE      writes every input given to the device, and the window's own
-                          commands, one a line
- headless:
-  --headless              no window or sound card: virtual clock, scripted input
-  --wav FILE              records the played sound
-  --log FILE              writes counts of device calls at the end
-  --end MS                closes the program window then (default: after the script)
-  --other-instance        acts as if the program were already running
- keys in the window:
-  Ctrl+1 to Ctrl+8        zoom factor (at most what fits the display); Ctrl+'+', Ctrl+'-' step it
-  Alt+Enter, F11          borderless fullscreen on and off
-  F12, PrintScreen        writes the device screen (unscaled) as a PNG into the pictures folder
-  Shift+F12               the same of the window as it is shown
-  left mouse button       the pen; leaving the window with it held lifts the pen
-  mouse wheel             the up and down keys
- gamepad:
-  d-pad, left stick       the direction keys
-  A                       select            B              back
-  X                       "1" (club menu)   Y              "7" (map)
-  left shoulder           "3" (zoom out)    right shoulder "1" (zoom in)
-  Start                   the second soft key
-)";
+using G = OptionGroup;
 
-const std::set<std::string> kWindowOptions = { "--scale", "--fullscreen", "--pause-on-focus-loss",
-    "--no-pause-on-focus-loss", "--screenshot", "--screenshot-at", "--quit-after", "--trace-input" };
-const std::set<std::string> kHeadlessOptions = { "--wav", "--log", "--end", "--other-instance" };
+const std::vector<HostOption> kOptions = {
+    { "--device", "NAME", G::DeviceAndFiles, "the emulated device (default pocketpc)" },
+    { "--list-devices", "", G::DeviceAndFiles, "lists the devices" },
+    { "--program-dir", "DIR", G::DeviceAndFiles,
+        "the game's program directory: its data files are read and its save file is written there "
+        "(for development and tests)" },
+    { "--data-dir", "DIR", G::DeviceAndFiles,
+        "reads the data files from DIR; the save file goes to the user's data folder "
+        "(default for an installed game: its own data folder)" },
+    { "--no-sound", "", G::DeviceAndFiles, "the device has no wave-out device" },
+    { "--instance-lock", "FILE", G::DeviceAndFiles,
+        "the single-instance lock (window: one per user by default; headless: none)" },
+    { "--script", "FILE", G::DeviceAndFiles,
+        "timed input, one event a line: a time in milliseconds, a command and its arguments; "
+        "in a window its times are real milliseconds from the start" },
+    { "--out", "DIR", G::DeviceAndFiles, "where the script's 'shot' pictures go (default .)" },
+    { "--help", "", G::DeviceAndFiles, "this help, with the game's keys on the device --device names" },
+    { "--help-man", "", G::DeviceAndFiles, "the manual page fernhill(6), in roff, for every device" },
+    { "--version", "", G::DeviceAndFiles, "the program's version" },
+    { "--scale", "N", G::Window,
+        "whole zoom factor 1 to 8 of the device screen (default: the largest up to 4 that fits the desktop)" },
+    { "--fullscreen", "", G::Window, "starts in borderless fullscreen" },
+    { "--pause-on-focus-loss", "", G::Window, "mutes the sound while the window has no focus (the default)" },
+    { "--no-pause-on-focus-loss", "", G::Window, "keeps the sound playing without focus" },
+    { "--screenshot", "FILE", G::Window, "writes what the window shows as PNG once, at --screenshot-at MS" },
+    { "--screenshot-at", "MS", G::Window, "when --screenshot writes it (default 1000)" },
+    { "--quit-after", "MS", G::Window, "closes the program window after MS milliseconds" },
+    { "--trace-input", "FILE", G::Window,
+        "writes every input given to the device, and the window's own commands, one a line" },
+    { "--headless", "", G::Headless, "no window or sound card: virtual clock, scripted input" },
+    { "--wav", "FILE", G::Headless, "records the played sound (8000 Hz mono 16-bit WAV)" },
+    { "--log", "FILE", G::Headless, "writes the exit code, the virtual time and counts of device calls at the end" },
+    { "--end", "MS", G::Headless, "closes the program window then (default: 100 ms after the script's last event)" },
+    { "--other-instance", "", G::Headless, "acts as if the program were already running" },
+};
+
+// The device --help describes: the last --device before or after it, else
+// the default. An unknown name is the parser's fault to report.
+const Profile& helpProfile(int argc, char** argv)
+{
+    const Profile* p = &profiles().front();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--device") == 0)
+            if (const Profile* named = findProfile(argv[i + 1]))
+                p = named;
+    return *p;
+}
 
 } // namespace
 
+const std::vector<HostOption>& hostOptions() { return kOptions; }
+
+const HostOption* findHostOption(const std::string& name)
+{
+    for (const HostOption& o : kOptions)
+        if (name == o.name)
+            return &o;
+    return nullptr;
+}
+
 std::string hostVersion() { return std::string("fernhill ") + FERNHILL_VERSION; }
 
-bool parseHostOptions(int argc, char** argv, HostOptions& o, int& status)
+bool parseHostOptions(int argc, char** argv, ProgramKeysFunction keys, HostOptions& o, int& status)
 {
-    toolkit::CommandLine args("fernhill", kUsage, argc, argv);
+    const std::string usage = helpText(hostHelp(helpProfile(argc, argv), keys));
+    hostio::CommandLine args("fernhill", usage, argc, argv);
     std::string windowOption, headlessOption;
     // A folder or file option's value; "" is refused.
     auto path = [&args]() {
@@ -81,12 +94,22 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& status)
     };
     while (args.next()) {
         const std::string word = args.word();
-        if (kWindowOptions.count(word) && windowOption.empty())
+        // Only the options of the list exist.
+        const HostOption* spec = findHostOption(word);
+        if (!spec) {
+            args.unknown();
+            break;
+        }
+        if (spec->group == G::Window && windowOption.empty())
             windowOption = word;
-        if (kHeadlessOptions.count(word) && headlessOption.empty())
+        if (spec->group == G::Headless && headlessOption.empty())
             headlessOption = word;
         if (word == "--version") {
             std::printf("%s\n", hostVersion().c_str());
+            status = 0;
+            return false;
+        } else if (word == "--help-man") {
+            std::fputs(manualPage(hostHelpForEveryDevice(keys), hostVersion(), FERNHILL_RELEASE_DATE).c_str(), stdout);
             status = 0;
             return false;
         } else if (word == "--list-devices") {
@@ -135,7 +158,8 @@ bool parseHostOptions(int argc, char** argv, HostOptions& o, int& status)
         } else if (word == "--other-instance") {
             o.otherInstance = true;
         } else {
-            args.unknown();
+            // A listed option without its handling here is the program's fault.
+            args.fail(word + " is listed but not handled");
         }
     }
     if (args.stopped()) {

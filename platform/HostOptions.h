@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Platform.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The host program's command line: which device it plays, where the game's
 // files are, and how the window or the headless run behaves. The game itself
@@ -34,12 +37,28 @@ struct HostOptions {
     bool otherInstance = false;
 };
 
+// The options of the command line, the one list that the parser, --help
+// and the manual page read (platform/HostHelp.h). An option of the window
+// group is refused with --headless, one of the headless group without it.
+enum class OptionGroup { DeviceAndFiles, Window, Headless };
+struct HostOption {
+    const char* name; // "--scale"
+    const char* value; // what follows it, "N"; "" for none
+    OptionGroup group;
+    const char* text; // what it does, a sentence without its end stop
+};
+// In the order --help lists them.
+const std::vector<HostOption>& hostOptions();
+// Null when no option has that name.
+const HostOption* findHostOption(const std::string& name);
+
 // Reads the command line into `options`. True: run with them. False: the
-// program ends with `status`, after --help, --version or --list-devices (0,
-// their text on standard output) or a fault (2, one line on standard error:
+// program ends with `status`, after --help, --help-man, --version or
+// --list-devices (0, their text on standard output) or a fault (2, one line on standard error:
 // an unknown option, a missing value, a bad number, an unknown device, an
 // option of the other mode, two options that exclude each other).
-bool parseHostOptions(int argc, char** argv, HostOptions& options, int& status);
+// `keys` gives the program's keys to the help.
+bool parseHostOptions(int argc, char** argv, ProgramKeysFunction keys, HostOptions& options, int& status);
 
 // "fernhill 1.2.3": the project's version from the build.
 std::string hostVersion();

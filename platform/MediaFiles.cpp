@@ -1,7 +1,7 @@
 #include "platform/MediaFiles.h"
 
-#include "tools/toolkit/Png.h"
-#include "tools/toolkit/Wav.h"
+#include "hostio/Png.h"
+#include "hostio/Wav.h"
 
 namespace device {
 
@@ -9,16 +9,16 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
 {
     if (width <= 0 || height <= 0 || rgb.size() < size_t(width) * size_t(height))
         return false;
-    toolkit::Image image = toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(rgb.data()), width, height);
+    hostio::Image image = hostio::imageFromFrame(reinterpret_cast<const int32_t*>(rgb.data()), width, height);
     std::string error;
-    return toolkit::writePng(path, image, error, toolkit::PngChannels::Rgb);
+    return hostio::writePng(path, image, error, hostio::PngChannels::Rgb);
 }
 
 bool readPng(const std::string& path, int& width, int& height, std::vector<uint32_t>& rgb)
 {
-    toolkit::Image image;
+    hostio::Image image;
     std::string error;
-    if (!toolkit::readPng(path, image, error))
+    if (!hostio::readPng(path, image, error))
         return false;
     width = image.width;
     height = image.height;
@@ -33,7 +33,7 @@ bool readPng(const std::string& path, int& width, int& height, std::vector<uint3
 bool writeWav(const std::string& path, const std::vector<int16_t>& samples, int samplesPerSecond)
 {
     std::string error;
-    return toolkit::writeWav(path, samplesPerSecond, samples, error);
+    return hostio::writeWav(path, samplesPerSecond, samples, error);
 }
 
 } // namespace device

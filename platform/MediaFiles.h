@@ -5,8 +5,9 @@
 #include <vector>
 
 // The host-side files of the emulated device: screen pictures as PNG and
-// recorded sound as WAV, through the tools' PNG and WAV writers. Both are
-// written byte for byte the same for the same content (no time stamps).
+// recorded sound as WAV, through the host's PNG and WAV writers (hostio/).
+// Both are written byte for byte the same for the same content (no time
+// stamps).
 namespace device {
 
 // rgb: width x height pixels 0x..RRGGBB, top row first; written as an RGB PNG.

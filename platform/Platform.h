@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // ---- Basic types -----------------------------------------------------------
 
@@ -377,6 +379,23 @@ struct ProgramResources {
     // The "CEUX" "HI_RES_AWARE" value: 1 when the program scales by itself.
     WORD hiResAware;
 };
+
+// What one key of the program does on one of its screens, and the device's
+// keys that give it: virtual key codes, characters typed, and a pen gesture
+// on a touch screen. The host program's help names them as the desktop's
+// keys (platform/HostHelp.h).
+struct ProgramKey {
+    const char* screen;
+    const char* action;
+    std::vector<WPARAM> virtualKeys;
+    std::string characters;
+    const char* pen; // null: none
+};
+// The program's keys on a device with or without a touch screen, with or
+// without the MotoQ's letter keys, in the order the help lists them. The
+// program defines it; the host program hands it to the help.
+using ProgramKeysFunction = std::vector<ProgramKey> (*)(bool touchScreen, bool motoQ);
+std::vector<ProgramKey> programKeys(bool touchScreen, bool motoQ);
 
 // The program's entry point, called by the host program on its main thread.
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showMode);

@@ -50,7 +50,7 @@ trap 'rm -rf "$work"' EXIT
 # kernel's helper page at the top of the address space (atomic operations
 # and the thread pointer, which ARMv5 has no instructions for).
 perl -e '
-  my $host = qr{/lib(fernhill_platform|fernhill_toolkit|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/};
+  my $host = qr{/lib(fernhill_platform|fernhill_hostio|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/};
   my $shared = qr{/lib(c|m|stdc\+\+|supc\+\+|gcc|gcc_eh|atomic|pthread)\.a\(};
   open my $h, ">", $ARGV[1] or die; open my $s, ">", $ARGV[2] or die;
   sub take { my ($a, $n, $f) = @_; return unless hex $n && hex $a;

@@ -67,15 +67,33 @@ inline int penCoordinate(WORD word, int windowSize)
 inline int penX(LPARAM lParam) { return penCoordinate(LOWORD(uintptr_t(lParam)), g_clientWidth); }
 inline int penY(LPARAM lParam) { return penCoordinate(HIWORD(uintptr_t(lParam)), g_clientHeight); }
 
-} // namespace
-
-int8_t translateKey(WPARAM virtualKey)
+int8_t translate(WPARAM virtualKey, bool motoQ)
 {
     if (int8_t key = lookUp(kKeys, virtualKey))
         return key;
     if (virtualKey >= WPARAM(gamekey::kDigit0) && virtualKey <= kLastDigitKey)
         return int8_t(virtualKey);
-    return g_isMotoQ ? lookUp(kMotoQLetters, virtualKey) : gamekey::kNone;
+    return motoQ ? lookUp(kMotoQLetters, virtualKey) : gamekey::kNone;
+}
+
+// Virtual key codes and characters are bytes.
+constexpr WPARAM kLastCode = 0xFF;
+
+} // namespace
+
+int8_t translateKey(WPARAM virtualKey) { return translate(virtualKey, g_isMotoQ); }
+
+void deviceKeysOf(int32_t gameKey, bool motoQ, std::vector<WPARAM>& virtualKeys, std::string& characters)
+{
+    virtualKeys.clear();
+    characters.clear();
+    for (WPARAM code = 1; code <= kLastCode; ++code)
+        if (translate(code, motoQ) == gameKey)
+            virtualKeys.push_back(code);
+    // onChar hands on the characters whose codes translate to nothing.
+    bool printable = gameKey > ' ' && gameKey < 0x7F;
+    if (printable && translate(WPARAM(gameKey), motoQ) == gamekey::kNone)
+        characters.push_back(char(gameKey));
 }
 
 LRESULT onKeyDown(WPARAM wParam)

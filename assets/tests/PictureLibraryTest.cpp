@@ -9,10 +9,10 @@
 #include <string>
 
 #include "assets/tests/DataFiles.h"
+#include "hostio/Png.h"
 #include "runtime/Files.h"
 #include "sprites/Vilib.h"
 #include "tools/piclib/Manifest.h"
-#include "tools/toolkit/Png.h"
 
 using namespace gamedata;
 
@@ -28,11 +28,11 @@ std::vector<piclib::ManifestEntry> readManifest()
 }
 
 // A source picture with straight-alpha channels (empty when unreadable).
-toolkit::Image loadSource(const std::string& file)
+hostio::Image loadSource(const std::string& file)
 {
-    toolkit::Image image;
+    hostio::Image image;
     std::string error;
-    EXPECT_TRUE(toolkit::readPng(pictureSourceDir() + "/" + file, image, error)) << error;
+    EXPECT_TRUE(hostio::readPng(pictureSourceDir() + "/" + file, image, error)) << error;
     return image;
 }
 
@@ -63,7 +63,7 @@ TEST_F(GameLibrary, HoldsEveryPictureOfTheManifestAsDrawn)
         SCOPED_TRACE("picture " + std::to_string(m.number) + " " + m.image);
         Ref<Vpicture> p = m_library->getPicture(m.number);
         ASSERT_TRUE(p);
-        toolkit::Image src = loadSource(m.image);
+        hostio::Image src = loadSource(m.image);
         ASSERT_GT(src.width, 0);
         EXPECT_EQ(p->m_type, uint8_t(m.type));
         EXPECT_EQ(p->m_width, src.width);
@@ -80,7 +80,7 @@ TEST_F(GameLibrary, EveryPictureDecodesToItsSource)
         Ref<Vpicture> p = m_library->loadPicture(m.number);
         ASSERT_TRUE(p);
         ASSERT_FALSE(p->m_pixels.isNull());
-        toolkit::Image src = loadSource(m.image);
+        hostio::Image src = loadSource(m.image);
         ASSERT_EQ(p->m_pixels.length(), src.width * src.height);
         double colourError = 0;
         int opaque = 0, badLevels = 0, worst = 0;

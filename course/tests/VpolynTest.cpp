@@ -1,4 +1,5 @@
 #include "course/Vpolyn.h"
+#include "course/tests/RegionRule.h"
 #include "runtime/Ref.h"
 
 #include <gtest/gtest.h>
@@ -548,6 +549,58 @@ TEST(VpolynLookup, CursorAndCacheDoNotChangeAnswers)
             backward.push_back(walked->regionAt(x << 11, row * kOne + 20000));
         std::reverse(backward.begin(), backward.end());
         ASSERT_EQ(forward, backward) << "row " << row;
+    }
+}
+
+// Rows whose crossings cross inside the row (a vertex snapped to its row
+// puts them so): the answer is the walk's from the row's first crossing
+// whatever the cursor, and a remembered span holds only points of that
+// answer at every height within the row.
+TEST(VpolynLookup, TangledRowsAnswerAsTheWalkFromTheRowsStart)
+{
+    struct Crossing {
+        int32_t x, dx, color; // 1/16 pixel
+    };
+    struct Case {
+        const char* what;
+        std::vector<Crossing> row; // in store order
+    } cases[] = {
+        { "one reaching past the next", { { 2135, 0, 1 }, { 2434, 14, 19 }, { 2440, 0, 4 }, { 2500, -9, 4 } } },
+        { "equal tops, the steeper first", { { 900, 0, 1 }, { 907, 1, 2 }, { 907, 0, 3 }, { 950, 0, 0 } } },
+        { "one across three", { { 100, 60, 1 }, { 120, 0, 2 }, { 130, -4, 3 }, { 140, 2, 5 }, { 200, 0, 0 } } },
+        { "leaning back over two", { { 300, 0, 1 }, { 310, 0, 2 }, { 318, 0, 3 }, { 322, -20, 4 }, { 400, 0, 0 } } },
+    };
+    constexpr int32_t kRow = 1;
+    const int32_t heights[] = { 0, 5000, 16384, 27000, 0x7FFF };
+    for (const Case& c : cases) {
+        Ref<Vpolyn> map = makeMap(512, 3, 64, 32);
+        map->addEdge(0, 0, 0, 0, 1, true); // an ordinary row beside it
+        map->addEdge(4000, 0, 4001, 0, 0, true);
+        for (const Crossing& k : c.row)
+            map->addEdge(k.x, kRow, k.x + k.dx, 0, k.color, false);
+        map->endEdges();
+        EXPECT_FALSE(map->rowTangled(0)) << c.what;
+        ASSERT_TRUE(map->rowTangled(kRow)) << c.what;
+        int32_t lo = c.row.front().x - 8, hi = c.row.back().x + 8;
+        for (int32_t cursor = map->rowBegin(kRow); cursor < map->rowEnd(kRow); ++cursor) {
+            for (int32_t xs = lo; xs < hi; ++xs) {
+                for (int32_t h : heights) {
+                    int32_t x = (xs << 11) + 1024, y = kRow * kOne + h;
+                    map->m_rowCursor[kRow] = cursor;
+                    map->invalidateHit();
+                    int32_t want = regionByRule(*map, x, y);
+                    ASSERT_EQ(map->regionAt(x, y), want)
+                        << c.what << ": cursor " << cursor << " at " << xs << "/16, " << h;
+                    // Every point of the remembered span has that answer.
+                    Vpolyn::Hit span = map->m_hit;
+                    for (int32_t s = std::max(span.left, lo); s < std::min(span.right, hi); ++s)
+                        for (int32_t h2 : heights)
+                            ASSERT_EQ(regionByRule(*map, (s << 11) + 1024, kRow * kOne + h2), span.region)
+                                << c.what << ": span " << span.left << ".." << span.right << " of the lookup at " << xs
+                                << "/16 holds " << s << "/16";
+                }
+            }
+        }
     }
 }
 

@@ -8,10 +8,10 @@
 #include "game/tests/FrameLog.h"
 #include "game/tests/GameReplay.h"
 #include "game/tests/TestData.h"
+#include "hostio/CommandLine.h"
 #include "platform/Profiles.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "shell/Globals.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cstdio>
 #include <fstream>
@@ -30,7 +30,7 @@ const char kUsage[] = "usage: game_frames --data DIR --script FILE [--device NAM
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("game_frames", kUsage, argc, argv);
+    hostio::CommandLine args("game_frames", kUsage, argc, argv);
     std::string data, scriptPath, device = "pocketpc", outPath;
     while (args.next()) {
         if (args.option("--data"))

@@ -9,7 +9,7 @@
 #include "game/tests/TestData.h"
 
 #include "platform/Profiles.h"
-#include "platform/headless/Script.h"
+#include "platform/Script.h"
 
 #include <gtest/gtest.h>
 

@@ -25,7 +25,7 @@ if(NOT WIN32)
   add_executable(game_frames tests/FrameLogMain.cpp tests/FrameLog.cpp)
   target_include_directories(game_frames PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(game_frames PRIVATE ${FERNHILL_WARNINGS})
-  target_link_libraries(game_frames PRIVATE fernhill_game_replay fernhill_toolkit)
+  target_link_libraries(game_frames PRIVATE fernhill_game_replay fernhill_hostio)
   if(FERNHILL_GAME_ONLY)
     # The ARM build links it statically, with a map of where each object's
     # code lies: the frame profile (scripts/frame-profile.sh) tells the

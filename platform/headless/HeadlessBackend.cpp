@@ -187,6 +187,8 @@ uint32_t HeadlessBackend::audioPosition()
 
 void HeadlessBackend::record(const uint8_t* bytes, size_t n, uint64_t startMs, size_t offset)
 {
+    if (m_options.wavPath.empty())
+        return;
     size_t first = size_t(startMs * kBytesPerMs / 2) + offset / 2;
     size_t samples = n / 2;
     if (m_recording.size() < first + samples)

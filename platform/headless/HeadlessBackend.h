@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/Script.h"
 #include "platform/SingleInstance.h"
 #include "platform/headless/Scheduler.h"
-#include "platform/headless/Script.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +15,7 @@ namespace device {
 struct HeadlessOptions {
     std::vector<ScriptEvent> script;
     std::string outputDirectory = "."; // where "shot" pictures go
-    std::string wavPath; // empty: the sound is not recorded
+    std::string wavPath; // empty: the sound is not recorded, nor kept in memory
     std::string logPath; // empty: no log of device counters
     uint64_t endTime = 0; // the window is closed then (0: after the script)
     bool otherInstance = false; // act as if another instance ran
@@ -41,7 +41,8 @@ public:
     // device's audio thread. Call once, before the program's entry point.
     void beginRun();
     Scheduler& scheduler() { return m_scheduler; }
-    // The sound recorded so far (8000 samples per second).
+    // The sound recorded so far (8000 samples per second); empty unless the
+    // options name a WAV file, so that a long run does not keep its sound.
     const std::vector<int16_t>& recording() const { return m_recording; }
     // Writes the current screen as a PNG.
     bool writeScreen(const std::string& path);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/Backend.h"
+#include "platform/Script.h"
 #include "platform/SingleInstance.h"
-#include "platform/headless/Script.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/HostKeys.h"
 #include "platform/sdl/InputSink.h"

@@ -7,6 +7,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -112,11 +115,24 @@ TEST_F(HostCommandLineTest, HelpVersionAndDevices)
     HostProcess::Result help = run({ "--help" });
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* part :
-        { " device and files:\n", " window (default):\n", " headless:\n", " keys in the window:\n", " gamepad:\n",
-            "  --version ", "  --pause-on-focus-loss ", "  --no-pause-on-focus-loss ", "  --data-dir DIR ",
-            "  F12, PrintScreen ", "  Alt+Enter, F11 ", "\"7\" (map)", "\"1\" (club menu)", "the second soft key" })
+    for (const char* part : { " device and files:\n", " window (default):\n", " headless:\n",
+             " the game's keys (--device pocketpc):\n", "  aiming:\n", "  the map:\n", "  free look:\n",
+             " keys in the window:\n", " gamepad:\n", " files:\n", "  --version ", "  --pause-on-focus-loss ",
+             "  --no-pause-on-focus-loss", "  --data-dir DIR ", "  F12, PrintScreen ", "  Alt+Enter, F11 ",
+             "\"7\" (the map)", "\"1\" (the club menu)", "the second soft key", "   4, Left  ", "   3  ",
+             "   tap the golfer  " })
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
+
+    // The keys of the device named, before or after --help: a keypad has no
+    // pen, a MotoQ's letters carry digits.
+    HostProcess::Result phone = run({ "--help", "--device", "smartphone" });
+    EXPECT_EQ(phone.status, 0);
+    EXPECT_EQ(run({ "--device", "smartphone", "--help" }).out, phone.out);
+    EXPECT_NE(phone.out.find(" the game's keys (--device smartphone):\n"), std::string::npos);
+    EXPECT_EQ(phone.out.find("tap "), std::string::npos) << "no pen on a keypad";
+    HostProcess::Result motoQ = run({ "--device", "motoq", "--help" });
+    EXPECT_NE(motoQ.out.find("   4, S, Left "), std::string::npos) << motoQ.out;
+    EXPECT_NE(motoQ.out.find("   7, Z "), std::string::npos) << motoQ.out;
 
     HostProcess::Result version = run({ "--version" });
     EXPECT_EQ(version.status, 0);
@@ -126,4 +142,156 @@ TEST_F(HostCommandLineTest, HelpVersionAndDevices)
     EXPECT_EQ(devices.status, 0);
     EXPECT_EQ(std::count(devices.out.begin(), devices.out.end(), '\n'), 7);
     EXPECT_EQ(devices.out.rfind("pocketpc ", 0), 0u);
+}
+
+namespace {
+
+// One entry of the help: its section (for the game's keys, the screen), what
+// to type and what it does.
+using Entry = std::tuple<std::string, std::string, std::string>;
+
+std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string trimmed(const std::string& s)
+{
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The entries of --help: a section line has one blank before its title, a
+// screen of keys two; an entry's text follows its term after two blanks or
+// more and goes on in lines that start at column 26.
+std::set<Entry> helpEntries(const std::string& text)
+{
+    const size_t column = 26;
+    std::set<Entry> out;
+    std::string section, term, what;
+    bool keys = false;
+    auto flush = [&]() {
+        if (!term.empty())
+            out.insert({ section, term, what });
+        term.clear();
+        what.clear();
+    };
+    for (const std::string& line : lines(text)) {
+        size_t indent = line.find_first_not_of(' ');
+        if (indent == 0 || indent == std::string::npos)
+            continue; // the usage and the description
+        if (indent >= column) {
+            what += (what.empty() ? "" : " ") + trimmed(line);
+        } else if (line.back() == ':' && line.find("  ", indent) == std::string::npos
+            && (indent == 1 || (indent == 2 && keys))) {
+            flush();
+            if (indent == 1)
+                keys = line.find("the game's keys") != std::string::npos;
+            section = lower(line.substr(indent, line.size() - indent - 1));
+        } else {
+            // A term has no two blanks in a row; a long one stands alone.
+            flush();
+            size_t end = line.find("  ", indent);
+            term = line.substr(indent, end == std::string::npos ? std::string::npos : end - indent);
+            what = end == std::string::npos ? "" : trimmed(line.substr(end));
+        }
+    }
+    flush();
+    return out;
+}
+
+// Roff as the help's own text: fonts dropped, escapes read.
+std::string unroff(const std::string& s)
+{
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\' || i + 1 == s.size()) {
+            out += s[i];
+        } else if (s[i + 1] == 'f') {
+            i += 2; // \fB, \fI, \fR
+        } else if (s.compare(i, 4, "\\(dq") == 0) {
+            out += '"';
+            i += 3;
+        } else {
+            char c = s[++i];
+            out += c == '-' ? "-" : c == 'e' ? "\\" : "";
+        }
+    }
+    return out;
+}
+
+std::string unquoted(const std::string& s)
+{
+    return s.size() >= 2 && s.front() == '"' && s.back() == '"' ? s.substr(1, s.size() - 2) : s;
+}
+
+// The entries of the manual page: .TP, its term, its text; the sections of
+// .SH and .SS, a screen of keys in italics after .PP.
+std::set<Entry> manualEntries(const std::string& page)
+{
+    std::set<Entry> out;
+    std::vector<std::string> all = lines(page);
+    std::string section;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const std::string& line = all[i];
+        if (line.rfind(".SH ", 0) == 0 || line.rfind(".SS ", 0) == 0)
+            section = lower(unroff(unquoted(line.substr(4))));
+        else if (line == ".PP" && i + 1 < all.size())
+            section = lower(unroff(all[++i]));
+        else if (line == ".TP" && i + 2 < all.size()) {
+            out.insert({ section, unroff(all[i + 1]), unroff(all[i + 2]) });
+            i += 2;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(HostCommandLineTest, TheManualPageSaysWhatTheHelpOfEveryDeviceSays)
+{
+    HostProcess::Result man = run({ "--help-man" });
+    ASSERT_EQ(man.status, 0) << man.err;
+    EXPECT_EQ(man.out.rfind(".\\\"", 0), 0u) << "a comment first";
+    EXPECT_NE(man.out.find("\n.TH FERNHILL 6 "), std::string::npos);
+    std::set<Entry> manual = manualEntries(man.out);
+
+    std::set<Entry> help;
+    std::string devices = run({ "--list-devices" }).out;
+    for (const std::string& line : lines(devices)) {
+        std::string name = line.substr(0, line.find(' '));
+        HostProcess::Result r = run({ "--device", name, "--help" });
+        ASSERT_EQ(r.status, 0) << name;
+        std::set<Entry> each = helpEntries(r.out);
+        help.insert(each.begin(), each.end());
+    }
+    for (const Entry& e : help)
+        EXPECT_EQ(manual.count(e), 1u) << "only in --help: " << std::get<0>(e) << " / " << std::get<1>(e) << " / "
+                                       << std::get<2>(e);
+    for (const Entry& e : manual)
+        EXPECT_EQ(help.count(e), 1u) << "only in the manual page: " << std::get<0>(e) << " / " << std::get<1>(e)
+                                     << " / " << std::get<2>(e);
+    EXPECT_GT(help.size(), 60u) << "the parsers found the entries";
+
+    // As lintian reads it: man-db and groff have nothing to say.
+    if (std::system("command -v man >/dev/null 2>&1") == 0) {
+        std::string page = m_root.write("fernhill.6", man.out);
+        HostProcess::Result check = HostProcess::run("/bin/sh",
+            { "-c", "LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" >/dev/null",
+                page },
+            {}, m_root.path());
+        EXPECT_EQ(check.status, 0) << check.err;
+        EXPECT_EQ(check.err, "");
+    }
 }

@@ -1,4 +1,4 @@
-#include "platform/headless/Script.h"
+#include "platform/Script.h"
 #include "platform/Platform.h"
 
 #include <gtest/gtest.h>

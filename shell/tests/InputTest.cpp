@@ -235,3 +235,25 @@ TEST_F(InputTest, CtrlQAndCtrlANeverReachTheGame)
     pumpPosted(2, accelerators);
     EXPECT_EQ(drainKeys(), (std::vector<int32_t> { gamekey::kStar }));
 }
+
+TEST(DeviceKeysOf, ReadsTheTablesBackwards)
+{
+    for (bool motoQ : { false, true }) {
+        g_isMotoQ = motoQ;
+        std::map<int, int> expected = expectedKeys(motoQ);
+        for (int gameKey = 1; gameKey < 128; ++gameKey) {
+            std::vector<WPARAM> codes;
+            std::string characters;
+            deviceKeysOf(gameKey, motoQ, codes, characters);
+            std::vector<WPARAM> want;
+            for (const auto& [code, key] : expected)
+                if (key == gameKey)
+                    want.push_back(WPARAM(code));
+            EXPECT_EQ(codes, want) << "game key " << gameKey << (motoQ ? " on a MotoQ" : "");
+            // A character reaches the game as itself when no key claims its code.
+            bool typed = gameKey > ' ' && gameKey < 127 && translateKey(WPARAM(gameKey)) == 0;
+            EXPECT_EQ(characters, typed ? std::string(1, char(gameKey)) : "") << "game key " << gameKey;
+        }
+    }
+    g_isMotoQ = 0;
+}

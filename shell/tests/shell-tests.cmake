@@ -16,3 +16,7 @@ target_compile_definitions(shell_tests PRIVATE FERNHILL_DEMO_PROGRAM="$<TARGET_F
 
 fernhill_bench(shell_bench SOURCES bench/PaintBench.cpp
   DEPS fernhill_shell_demo fernhill_shell fernhill_platform)
+
+# The game program's keys for the host's help, beside the game's key bars.
+fernhill_test(shell_golf_keys_tests SOURCES tests/GolfKeysTest.cpp
+  DEPS fernhill_create_golf fernhill_shell fernhill_game fernhill_platform)

@@ -1,7 +1,7 @@
 #include "tools/artgen/Canvas.h"
 
+#include "hostio/Png.h"
 #include "tools/toolkit/CairoImage.h"
-#include "tools/toolkit/Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +84,7 @@ namespace {
 // neighbours. The mask hides them, but a picture stored as JPEG is
 // compressed in 8 x 8 blocks across its edges: without this, black from the
 // transparent area would bleed into the visible edge.
-void bleedColours(toolkit::Image& image)
+void bleedColours(hostio::Image& image)
 {
     const int width = image.width, height = image.height;
     std::vector<uint8_t>& rgba = image.rgba;
@@ -132,13 +132,13 @@ void bleedColours(toolkit::Image& image)
 
 } // namespace
 
-toolkit::Image Canvas::image() const { return toolkit::imageOfSurface(m_surface); }
+hostio::Image Canvas::image() const { return toolkit::imageOfSurface(m_surface); }
 
 bool Canvas::save(const std::string& path, std::string& error)
 {
-    toolkit::Image picture = image();
+    hostio::Image picture = image();
     bleedColours(picture);
-    return toolkit::writePng(path, picture, error);
+    return hostio::writePng(path, picture, error);
 }
 
 } // namespace artgen

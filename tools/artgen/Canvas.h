@@ -3,7 +3,7 @@
 // Everything the art generator draws is deterministic: no clocks, no
 // unseeded randomness, and cairo's output depends only on its input.
 
-#include "tools/toolkit/Image.h"
+#include "hostio/Image.h"
 
 #include <cairo.h>
 
@@ -48,7 +48,7 @@ public:
     void markDirty();
 
     // The picture with straight alpha.
-    toolkit::Image image() const;
+    hostio::Image image() const;
     // Writes the picture as an RGBA PNG (straight alpha; fully transparent
     // pixels carry their neighbours' colour); false with the reason in error.
     bool save(const std::string& path, std::string& error);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "hostio/Png.h"
 #include "tools/artgen/Canvas.h"
-#include "tools/toolkit/Png.h"
 
 namespace artgen {
 
@@ -235,9 +235,9 @@ bool writeProgramIcons(const std::string& folder)
 bool writeIconPngs(const std::string& folder, std::string& error)
 {
     for (int size : kIconPngSizes) {
-        toolkit::Image image(size, size);
+        hostio::Image image(size, size);
         image.rgba = drawIconRgba(size);
-        if (!toolkit::writePng(folder + "/fernhill-" + std::to_string(size) + ".png", image, error))
+        if (!hostio::writePng(folder + "/fernhill-" + std::to_string(size) + ".png", image, error))
             return false;
     }
     return true;

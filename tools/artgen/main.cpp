@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "hostio/CommandLine.h"
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Pictures.h"
 #include "tools/artgen/ProgramIcon.h"
-#include "tools/toolkit/CommandLine.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const char kUsage[] = "usage: artgen [--pictures DIR] [--icons DIR] [--icon-pngs
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("artgen", kUsage, argc, argv);
+    hostio::CommandLine args("artgen", kUsage, argc, argv);
     std::string pictures, icons, iconPngs;
     while (args.next()) {
         if (args.option("--pictures"))

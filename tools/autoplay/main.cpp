@@ -6,10 +6,10 @@
 
 #include "game/Courses.h"
 #include "game/tests/TestData.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Files.h"
 #include "platform/Profiles.h"
 #include "tools/autoplay/Autoplayer.h"
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Files.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -66,7 +66,7 @@ void printRecord(const PlayRecord& r)
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("autoplay", kUsage, argc, argv);
+    hostio::CommandLine args("autoplay", kUsage, argc, argv);
     std::string data, device = "pocketpc", out, recordPath;
     Autoplayer::Options options;
     int32_t rounds = 1, holes = 0, shotEvery = 0;
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
             static_cast<unsigned long long>(r.frames), static_cast<unsigned long long>(r.frameHash));
         std::string error;
         std::string text = header + r.input;
-        if (!toolkit::writeFile(recordPath, std::vector<uint8_t>(text.begin(), text.end()), error)) {
+        if (!hostio::writeFile(recordPath, std::vector<uint8_t>(text.begin(), text.end()), error)) {
             std::fprintf(stderr, "autoplay: %s\n", error.c_str());
             return 1;
         }

@@ -6,9 +6,9 @@
 #include "course/Vphob.h"
 #include "course/VpolyTerrain.h"
 #include "course/Vswf.h"
+#include "hostio/CommandLine.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -37,7 +37,7 @@ int32_t fixedOf(double value) { return int32_t(std::lround(value * kOne)); }
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("ballfly", kUsage, argc, argv);
+    hostio::CommandLine args("ballfly", kUsage, argc, argv);
     std::string data = ".", hole;
     int32_t course = 0, frameMs = 16, every = 4, maxFrames = 2000;
     int32_t from[3] = { 256 * kOne, 0, 256 * kOne }, velocity[3] = { 0, 0, 0 }, wind[2] = { 0, 0 };

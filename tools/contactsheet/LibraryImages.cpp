@@ -17,7 +17,7 @@ std::vector<LibraryPicture> readLibrary(const std::string& folder, const std::st
         LibraryPicture lp { nullptr, char(p->m_type), p->m_hotX, p->m_hotY };
         if (p->m_width > 0 && p->m_height > 0 && !p->m_pixels.isNull()) {
             // The eight levels spread over the whole range of alpha.
-            toolkit::Image image(p->m_width, p->m_height);
+            hostio::Image image(p->m_width, p->m_height);
             for (size_t i = 0; i < size_t(p->m_width) * size_t(p->m_height); ++i) {
                 uint32_t word = uint32_t(p->m_pixels[int32_t(i)]);
                 uint32_t level = word >> 29;

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "hostio/CommandLine.h"
 #include "tools/contactsheet/LibraryImages.h"
 #include "tools/piclib/Manifest.h"
 #include "tools/toolkit/CairoImage.h"
-#include "tools/toolkit/CommandLine.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("contactsheet", kUsage, argc, argv);
+    hostio::CommandLine args("contactsheet", kUsage, argc, argv);
     std::string manifest, images, out, library;
     int zoom = 1, first = 0, last = 1 << 30, sheetWidth = 1120;
     while (args.next()) {

@@ -1,7 +1,9 @@
 #include "tools/coursec/CourseCompiler.h"
 
+#include "course/HoleFile.h"
+#include "course/HoleTable.h"
+#include "game/Courses.h"
 #include "tools/coursec/HoleBuilder.h"
-#include "tools/coursec/HoleTable.h"
 #include "tools/coursec/SwfEncoder.h"
 
 #include <algorithm>
@@ -46,7 +48,7 @@ void checkAgainstTable(const CourseSource& src)
         for (size_t i = 0; i < size_t(kHolesPerFile); ++i) {
             const HoleSource& h = file.holes[i];
             int n = int(f * kHolesPerFile + i);
-            const holes::HoleRow row = holes::row(src.course, n);
+            const HolePositions& row = holePositions(src.course, n);
             std::string name = "hole " + std::to_string(n + 1);
             if (h.number != n + 1)
                 fail(file.name + " holds " + name + " in place " + std::to_string(i + 1));
@@ -55,8 +57,8 @@ void checkAgainstTable(const CourseSource& src)
             if (h.tee.x != row.teeX || h.tee.y != row.teeZ || h.cup.x != row.cupX || h.cup.y != row.cupZ
                 || h.aim.x != row.aimX || h.aim.y != row.aimZ)
                 fail(name + ": tee, aim or cup differ from the game's hole table");
-            if (h.par != holes::par(n))
-                fail(name + ": par must be " + std::to_string(holes::par(n)));
+            if (h.par != courses::par(n))
+                fail(name + ": par must be " + std::to_string(courses::par(n)));
         }
     }
 }

@@ -3,10 +3,10 @@
 //   coursec SOURCE.course OUTDIR [--sketch DIR]
 //   coursec --arrow FILE
 
+#include "hostio/CommandLine.h"
+#include "hostio/Files.h"
 #include "tools/coursec/CourseCompiler.h"
 #include "tools/coursec/CourseSource.h"
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Files.h"
 
 #include <cstdio>
 #include <fstream>
@@ -18,7 +18,7 @@ namespace {
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     std::string error;
-    if (!toolkit::writeFile(path, bytes, error))
+    if (!hostio::writeFile(path, bytes, error))
         throw std::runtime_error(error);
 }
 
@@ -66,7 +66,7 @@ const char kUsage[] = "usage: coursec SOURCE.course OUTDIR [--sketch DIR]   comp
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("coursec", kUsage, argc, argv);
+    hostio::CommandLine args("coursec", kUsage, argc, argv);
     std::vector<std::string> operands;
     std::string arrow, sketch;
     while (args.next()) {

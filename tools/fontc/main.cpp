@@ -4,9 +4,9 @@
 //   fontc --faces DIR --out DIR --report   also print their metrics
 //   fontc --face FILE --size PX --line-height PX --out FILE   one font
 
+#include "hostio/CommandLine.h"
+#include "hostio/Files.h"
 #include "tools/fontc/FontCompiler.h"
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Files.h"
 
 #include <cstdio>
 #include <string>
@@ -25,7 +25,7 @@ int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const 
         return 1;
     }
     std::string error;
-    if (!toolkit::writeFile(out, font.bytes, error)) {
+    if (!hostio::writeFile(out, font.bytes, error)) {
         std::fprintf(stderr, "fontc: %s\n", error.c_str());
         return 1;
     }
@@ -40,7 +40,7 @@ int compileOne(const std::string& faceDir, const fontc::FontStyle& style, const 
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("fontc", kUsage, argc, argv);
+    hostio::CommandLine args("fontc", kUsage, argc, argv);
     std::string faces, face, out;
     int size = 0, lineHeight = 0;
     bool report = false;

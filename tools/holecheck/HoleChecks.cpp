@@ -1,6 +1,8 @@
 #include "tools/holecheck/HoleChecks.h"
 
+#include "course/HoleTable.h"
 #include "course/Vswf.h"
+#include "game/Courses.h"
 #include "runtime/String.h"
 #include "tools/holecheck/HoleMap.h"
 
@@ -66,7 +68,7 @@ static void sampleLine(
 
 int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
 {
-    const holes::HoleRow row = holes::row(course, hole);
+    const HolePositions& row = holePositions(course, hole);
     int teeKind = kindAt(t, row.teeX, row.teeZ);
     int cupKind = kindAt(t, row.cupX, row.cupZ);
     if (teeKind == 0)
@@ -108,7 +110,7 @@ int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
     for (int other = hole / 3 * 3; other < hole / 3 * 3 + 3; ++other) {
         if (other == hole)
             continue;
-        const holes::HoleRow o = holes::row(course, other);
+        const HolePositions& o = holePositions(course, other);
         double nearCup = 1e9, nearTee = 1e9;
         auto leg = [&](double ax, double az, double bx, double bz) {
             for (int i = 0; i <= 100; ++i) {
@@ -131,7 +133,7 @@ int checkHole(int course, int hole, VpolyTerrain& t, Problems& p)
                 + std::to_string(other + 1) + "'s tee");
     }
     std::printf("c%d hole %2d  par %d  %3.0f yd  tee %-7s cup %-7s water %2d%%  tee height %3d  cup height %3d%s\n",
-        course, hole + 1, holes::par(hole), playLength(row), kindName(teeKind), kindName(cupKind), waterPct,
+        course, hole + 1, courses::par(hole), playLength(row), kindName(teeKind), kindName(cupKind), waterPct,
         t.heightAt(row.teeX << 15, row.teeZ << 15) >> 12, t.heightAt(row.cupX << 15, row.cupZ << 15) >> 12,
         p.text.c_str());
     return p.errors;

@@ -42,7 +42,7 @@ int kindAt(VpolyTerrain& terrain, double x, double z)
     return region >= 0 && region < terrain.m_pictureOf.length() ? terrain.m_pictureOf[region] : 0;
 }
 
-double playLength(const holes::HoleRow& row)
+double playLength(const HolePositions& row)
 {
     double l1 = std::hypot(row.aimX - row.teeX, row.aimZ - row.teeZ);
     double l2 = std::hypot(row.cupX - row.aimX, row.cupZ - row.aimZ);

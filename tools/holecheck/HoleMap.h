@@ -1,9 +1,9 @@
 #pragma once
 
 #include "course/HoleFile.h"
+#include "course/HoleTable.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
-#include "tools/coursec/HoleTable.h"
 
 #include <string>
 
@@ -28,4 +28,4 @@ int kindAt(VpolyTerrain& terrain, double x, double z);
 
 // Length of the line of play tee -> aiming point -> cup (straight when the
 // aiming point is the cup), in map pixels (about yards).
-double playLength(const holes::HoleRow& row);
+double playLength(const HolePositions& row);

@@ -1,11 +1,12 @@
 #include "tools/holecheck/Preview.h"
 
+#include "course/HoleTable.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
+#include "game/Courses.h"
 #include "runtime/Array.h"
 #include "runtime/String.h"
 #include "sprites/Vpicture.h"
-#include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/toolkit/CairoImage.h"
 
@@ -29,7 +30,7 @@ const uint32_t kKindColour[12] = { 0x2a5d9c, 0x3f7d2e, 0x69b24c, 0x2f6fc0, 0x8ed
 PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vilib> pictures, const std::string& dir,
     const std::string& viewTool, const std::string& dataDir)
 {
-    const holes::HoleRow row = holes::row(course, hole);
+    const HolePositions& row = holePositions(course, hole);
     double x0 = std::min({ row.teeX, row.aimX, row.cupX }), x1 = std::max({ row.teeX, row.aimX, row.cupX });
     double z0 = std::min({ row.teeZ, row.aimZ, row.cupZ }), z1 = std::max({ row.teeZ, row.aimZ, row.cupZ });
     double side = std::max(x1 - x0, z1 - z0) + 80;
@@ -133,7 +134,7 @@ PreviewHole drawHolePreview(int course, int hole, VpolyTerrain& terrain, Ref<Vil
     char label[96];
     static const char* courses[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
     std::snprintf(
-        label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, holes::par(hole), playLength(row));
+        label, sizeof label, "%s %d  par %d  %.0f yd", courses[course], hole + 1, courses::par(hole), playLength(row));
     out.label = label;
     if (!viewTool.empty()) {
         std::snprintf(name, sizeof name, "c%d_hole%02d_tee.png", course, hole + 1);

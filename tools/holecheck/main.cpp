@@ -10,6 +10,7 @@
 #include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
+#include "hostio/CommandLine.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
 #include "runtime/String.h"
@@ -17,7 +18,6 @@
 #include "tools/holecheck/HoleChecks.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holecheck/Preview.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +38,7 @@ const char kUsage[] = "usage: holecheck --data DIR [--preview DIR [--view-tool H
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("holecheck", kUsage, argc, argv);
+    hostio::CommandLine args("holecheck", kUsage, argc, argv);
     std::string data, previewDir, viewTool;
     int onlyCourse = -1;
     while (args.next()) {
@@ -67,7 +67,7 @@ int main(int argc, char** argv)
             pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
         }
     }
-    for (int course = 0; course < holes::kCourses; ++course) {
+    for (int course = 0; course < kCourseCount; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
         for (int f = 0; f < kHoleFilesPerCourse; ++f) {

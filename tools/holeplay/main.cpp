@@ -6,11 +6,12 @@
 //   holeplay --data DIR [--course N] [--hole N] [--verbose]
 
 #include "course/HoleFile.h"
+#include "course/HoleTable.h"
+#include "game/Courses.h"
+#include "hostio/CommandLine.h"
 #include "runtime/Files.h"
-#include "tools/coursec/HoleTable.h"
 #include "tools/holecheck/HoleMap.h"
 #include "tools/holeplay/ShotSimulator.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,7 +72,7 @@ struct HoleResult {
 
 HoleResult playHole(Ref<VpolyTerrain> terrain, int course, int hole, int limit, bool verbose)
 {
-    const holes::HoleRow row = holes::row(course, hole);
+    const HolePositions& row = holePositions(course, hole);
     ShotSimulator sim(terrain, row.cupX, row.cupZ);
     HoleResult out;
     int32_t x = row.teeX << 15, z = row.teeZ << 15;
@@ -172,7 +173,7 @@ const char kUsage[] = "usage: holeplay --data DIR [--course N] [--hole N] [--ver
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("holeplay", kUsage, argc, argv);
+    hostio::CommandLine args("holeplay", kUsage, argc, argv);
     std::string data;
     int onlyCourse = -1, onlyHole = -1;
     bool verbose = false;
@@ -193,7 +194,7 @@ int main(int argc, char** argv)
     if (data.empty() || !setProgramDirectory(data.c_str()))
         return args.usageError();
     int broken = 0;
-    for (int course = 0; course < holes::kCourses; ++course) {
+    for (int course = 0; course < kCourseCount; ++course) {
         if (onlyCourse >= 0 && course != onlyCourse)
             continue;
         int total = 0, par = 0;
@@ -210,16 +211,16 @@ int main(int argc, char** argv)
                     ++broken;
                     continue;
                 }
-                int limit = holes::par(hole) + 3;
+                int limit = courses::par(hole) + 3;
                 HoleResult r = playHole(map.terrain, course, hole, limit, verbose);
                 total += r.strokes;
-                par += holes::par(hole);
+                par += courses::par(hole);
                 // A par 3 whose green no tee shot can hold is broken too.
-                bool reach = holes::par(hole) != 3 || r.greenFromTee;
+                bool reach = courses::par(hole) != 3 || r.greenFromTee;
                 bool ok = r.holed && r.strokes <= limit && reach;
-                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s%s\n", course, hole + 1, holes::par(hole),
-                    playLength(holes::row(course, hole)), r.holed ? "holed" : "NOT HOLED", r.strokes,
-                    holes::par(hole) == 3 ? (reach ? "  green reached from the tee" : "  green NOT reachable") : "",
+                std::printf("c%d hole %2d  par %d  %3.0f yd  %s in %d%s%s\n", course, hole + 1, courses::par(hole),
+                    playLength(holePositions(course, hole)), r.holed ? "holed" : "NOT HOLED", r.strokes,
+                    courses::par(hole) == 3 ? (reach ? "  green reached from the tee" : "  green NOT reachable") : "",
                     ok ? "" : "  BROKEN");
                 if (verbose)
                     std::printf("   %s\n", r.log.c_str());

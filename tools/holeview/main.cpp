@@ -6,12 +6,12 @@
 #include "course/HoleTable.h"
 #include "course/Vswf.h"
 #include "course/Vterrain.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Png.h"
 #include "runtime/Files.h"
 #include "runtime/Fixed.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Png.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,7 +72,7 @@ void viewForHeight(int32_t h, int32_t& eye, int32_t& skyRows)
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("holeview", kUsage, argc, argv);
+    hostio::CommandLine args("holeview", kUsage, argc, argv);
     std::string data = ".", hole, out;
     int32_t course = 0, holeIndex = -1;
     int32_t width = 240, height = 320;
@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     view->renderChangeDetect(0, 0, kOne);
     view->draw(frame, width, height, 0, 0, width, height);
     std::string error;
-    if (!toolkit::writePng(out, toolkit::imageFromFrame(frame.data(), width, height), error)) {
+    if (!hostio::writePng(out, hostio::imageFromFrame(frame.data(), width, height), error)) {
         std::fprintf(stderr, "holeview: %s\n", error.c_str());
         return 1;
     }

@@ -159,7 +159,7 @@ bool extractPicture(const std::string& base, int n, const std::string& pngPath, 
     if (!library)
         return false;
     Image image;
-    return decodePicture(*library, n, image, error) && toolkit::writePng(pngPath, image, error);
+    return decodePicture(*library, n, image, error) && hostio::writePng(pngPath, image, error);
 }
 
 } // namespace piclib

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "hostio/Png.h"
 #include "runtime/Ref.h"
 #include "sprites/Vilib.h"
-#include "tools/toolkit/Png.h"
 
 #include <ostream>
 #include <string>
@@ -13,7 +13,7 @@
 namespace piclib {
 
 // The tools' one picture type (8-bit RGBA, straight alpha).
-using toolkit::Image;
+using hostio::Image;
 
 // The library whose first part is <base>0.bin (base is a path such as
 // "data/golf"); null with a message when it holds no pictures.

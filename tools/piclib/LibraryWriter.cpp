@@ -143,7 +143,7 @@ bool packLibrary(const PackOptions& options, std::ostream& log, std::string& err
         std::string path = (std::filesystem::path(options.images) / e.image).string();
         Image& image = images[n];
         std::string why;
-        if (!toolkit::readPng(path, image, why) || !packPicture(e, image, pictures[n], why)) {
+        if (!hostio::readPng(path, image, why) || !packPicture(e, image, pictures[n], why)) {
             error = options.manifest + ":" + std::to_string(e.line) + ": picture " + std::to_string(e.number) + " ("
                 + e.image + "): " + why;
             return false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/toolkit/Png.h"
+#include "hostio/Png.h"
 
 #include <cstdint>
 #include <string>
@@ -10,7 +10,7 @@
 namespace piclib {
 
 // The tools' one picture type (8-bit RGBA, straight alpha).
-using toolkit::Image;
+using hostio::Image;
 
 using Bytes = std::vector<uint8_t>;
 

@@ -1,9 +1,9 @@
 // piclib: builds the game's picture library from PNG images and looks inside
 // a built one.
 
+#include "hostio/CommandLine.h"
 #include "tools/piclib/LibraryReader.h"
 #include "tools/piclib/LibraryWriter.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <iostream>
 #include <string>
@@ -29,7 +29,7 @@ int failure(const std::string& what)
 
 int pack(int argc, char** argv)
 {
-    toolkit::CommandLine args("piclib pack", kUsage, argc, argv, 2);
+    hostio::CommandLine args("piclib pack", kUsage, argc, argv, 2);
     piclib::PackOptions options;
     while (args.next()) {
         if (args.option("--manifest"))
@@ -58,7 +58,7 @@ int pack(int argc, char** argv)
 }
 
 // The words after the command, none of them an option.
-bool operands(toolkit::CommandLine& args, std::vector<std::string>& words)
+bool operands(hostio::CommandLine& args, std::vector<std::string>& words)
 {
     while (args.next()) {
         if (args.isValue())
@@ -73,7 +73,7 @@ bool operands(toolkit::CommandLine& args, std::vector<std::string>& words)
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("piclib", kUsage, argc, argv);
+    hostio::CommandLine args("piclib", kUsage, argc, argv);
     if (!args.next()) {
         if (args.stopped())
             return args.status();
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
     std::string error;
     std::vector<std::string> words;
     if (command == "list") {
-        toolkit::CommandLine list("piclib list", kUsage, argc, argv, 2);
+        hostio::CommandLine list("piclib list", kUsage, argc, argv, 2);
         if (!operands(list, words))
             return list.status();
         if (words.size() != 1) {
@@ -104,7 +104,7 @@ int main(int argc, char** argv)
         return piclib::listLibrary(words[0], std::cout, error) ? 0 : failure(error);
     }
     if (command == "extract") {
-        toolkit::CommandLine extract("piclib extract", kUsage, argc, argv, 2);
+        hostio::CommandLine extract("piclib extract", kUsage, argc, argv, 2);
         int n = 0;
         while (extract.next()) {
             if (!extract.isValue())

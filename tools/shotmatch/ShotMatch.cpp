@@ -6,7 +6,7 @@ namespace {
 
 uint16_t color565(const uint8_t* p) { return uint16_t((p[0] >> 3) << 11 | (p[1] >> 2) << 5 | (p[2] >> 3)); }
 
-int wholeZoom(const toolkit::Image& window, const toolkit::Image& frame)
+int wholeZoom(const hostio::Image& window, const hostio::Image& frame)
 {
     if (frame.width <= 0 || frame.height <= 0 || window.width % frame.width != 0)
         return 0;
@@ -16,7 +16,7 @@ int wholeZoom(const toolkit::Image& window, const toolkit::Image& frame)
 
 } // namespace
 
-ShotMatch matchShot(const toolkit::Image& window, const toolkit::Image& frame, FrameRegion region)
+ShotMatch matchShot(const hostio::Image& window, const hostio::Image& frame, FrameRegion region)
 {
     ShotMatch m;
     m.zoom = wholeZoom(window, frame);
@@ -39,9 +39,9 @@ ShotMatch matchShot(const toolkit::Image& window, const toolkit::Image& frame, F
     return m;
 }
 
-toolkit::Image differences(const toolkit::Image& window, const toolkit::Image& frame, int zoom)
+hostio::Image differences(const hostio::Image& window, const hostio::Image& frame, int zoom)
 {
-    toolkit::Image out(window.width, window.height);
+    hostio::Image out(window.width, window.height);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x) {
             const uint8_t* f = frame.pixel(x / zoom, y / zoom);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/toolkit/Image.h"
+#include "hostio/Image.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ struct FrameRegion {
 
 // Compares the window pixels that show the region (clipped to the frame;
 // an empty region: the whole frame).
-ShotMatch matchShot(const toolkit::Image& window, const toolkit::Image& frame, FrameRegion region = {});
+ShotMatch matchShot(const hostio::Image& window, const hostio::Image& frame, FrameRegion region = {});
 
 // A picture of the differences: the frame zoomed, with differing pixels red.
-toolkit::Image differences(const toolkit::Image& window, const toolkit::Image& frame, int zoom);
+hostio::Image differences(const hostio::Image& window, const hostio::Image& frame, int zoom);

@@ -9,8 +9,8 @@
 
 #include "tools/shotmatch/ShotMatch.h"
 
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Png.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Png.h"
 
 #include <cstdio>
 #include <string>
@@ -30,7 +30,7 @@ const char kUsage[] = "usage: shotmatch WINDOW.png FRAME.png [--region X Y W H] 
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("shotmatch", kUsage, argc, argv);
+    hostio::CommandLine args("shotmatch", kUsage, argc, argv);
     std::string windowPath, framePath, diffPath;
     std::vector<FrameRegion> regions;
     while (args.next()) {
@@ -58,9 +58,9 @@ int main(int argc, char** argv)
     if (framePath.empty())
         return args.usageError();
 
-    toolkit::Image window, frame;
+    hostio::Image window, frame;
     std::string error;
-    if (!toolkit::readPng(windowPath, window, error) || !toolkit::readPng(framePath, frame, error)) {
+    if (!hostio::readPng(windowPath, window, error) || !hostio::readPng(framePath, frame, error)) {
         std::fprintf(stderr, "shotmatch: %s\n", error.c_str());
         return 2;
     }
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         return 1;
     }
     if (!diffPath.empty()
-        && !toolkit::writePng(diffPath, differences(window, frame, m.zoom), error, toolkit::PngChannels::Rgb)) {
+        && !hostio::writePng(diffPath, differences(window, frame, m.zoom), error, hostio::PngChannels::Rgb)) {
         std::fprintf(stderr, "shotmatch: %s\n", error.c_str());
         return 2;
     }

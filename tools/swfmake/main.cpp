@@ -1,8 +1,8 @@
 // swfmake: writes a shape file from a small text description of filled
 // polygons, rectangles, circles and curved contours.
 
+#include "hostio/CommandLine.h"
 #include "tools/swfwriter/SwfWriter.h"
-#include "tools/toolkit/CommandLine.h"
 
 #include <cctype>
 #include <cmath>
@@ -80,7 +80,7 @@ int parseFill(int line, const std::string& s, swfw::Shape& shape)
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine command("swfmake", kUsage, argc, argv);
+    hostio::CommandLine command("swfmake", kUsage, argc, argv);
     std::string desc, out;
     while (command.next()) {
         if (command.option("--out"))

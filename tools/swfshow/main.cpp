@@ -9,8 +9,8 @@
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Png.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Png.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,7 +33,7 @@ const char kUsage[] = "usage: swfshow FILE --out MAP.png [--size W H] [--scale S
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("swfshow", kUsage, argc, argv);
+    hostio::CommandLine args("swfshow", kUsage, argc, argv);
     std::string file, out;
     double width = 512, height = 512, scale = 1, angle = 0, edges = 16900, colours = 64;
     bool terrain = false;
@@ -133,7 +133,7 @@ int main(int argc, char** argv)
         frame[i] = int32_t(background);
     map->draw(frame, outW, outH, 0, 0, outW, outH);
     std::string error;
-    if (!toolkit::writePng(out, toolkit::imageFromFrame(frame.data(), outW, outH), error)) {
+    if (!hostio::writePng(out, hostio::imageFromFrame(frame.data(), outW, outH), error)) {
         std::fprintf(stderr, "swfshow: %s\n", error.c_str());
         return 1;
     }

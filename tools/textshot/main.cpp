@@ -12,8 +12,8 @@
 #include "sprites/Vfont.h"
 #include "sprites/Vtext.h"
 
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Png.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Png.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +51,7 @@ std::string unescape(const std::string& s)
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("textshot", kUsage, argc, argv);
+    hostio::CommandLine args("textshot", kUsage, argc, argv);
     std::string fontPath, text, out, file;
     bool haveText = false;
     int wrap = 0, screen = 0, zoom = 1;
@@ -150,8 +150,8 @@ int main(int argc, char** argv)
         for (int x = 0; x < w * zoom; ++x)
             image[std::size_t(y * w * zoom + x)] = uint32_t(pixels[(y / zoom) * w + x / zoom]);
     std::string error;
-    if (!toolkit::writePng(
-            out, toolkit::imageFromFrame(reinterpret_cast<const int32_t*>(image.data()), w * zoom, h * zoom), error)) {
+    if (!hostio::writePng(
+            out, hostio::imageFromFrame(reinterpret_cast<const int32_t*>(image.data()), w * zoom, h * zoom), error)) {
         std::fprintf(stderr, "textshot: %s\n", error.c_str());
         return 1;
     }

@@ -1,15 +1,15 @@
 #include "tools/toolkit/CairoImage.h"
 
-#include "tools/toolkit/Png.h"
+#include "hostio/Png.h"
 
 #include <algorithm>
 
 namespace toolkit {
 
-Image imageOfSurface(cairo_surface_t* surface)
+hostio::Image imageOfSurface(cairo_surface_t* surface)
 {
     cairo_surface_flush(surface);
-    Image image(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    hostio::Image image(cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
     const bool opaque = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
     const uint32_t* data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface));
     const int stride = cairo_image_surface_get_stride(surface) / 4;
@@ -29,7 +29,7 @@ Image imageOfSurface(cairo_surface_t* surface)
     return image;
 }
 
-cairo_surface_t* surfaceOfImage(const Image& image)
+cairo_surface_t* surfaceOfImage(const hostio::Image& image)
 {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width, image.height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
@@ -52,15 +52,16 @@ cairo_surface_t* surfaceOfImage(const Image& image)
 
 bool writeSurfacePng(const std::string& path, cairo_surface_t* surface, std::string& error)
 {
+    using hostio::PngChannels;
     PngChannels channels
         = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ? PngChannels::Rgb : PngChannels::Rgba;
-    return writePng(path, imageOfSurface(surface), error, channels);
+    return hostio::writePng(path, imageOfSurface(surface), error, channels);
 }
 
 cairo_surface_t* readSurfacePng(const std::string& path, std::string& error)
 {
-    Image image;
-    if (!readPng(path, image, error))
+    hostio::Image image;
+    if (!hostio::readPng(path, image, error))
         return nullptr;
     cairo_surface_t* surface = surfaceOfImage(image);
     if (!surface)

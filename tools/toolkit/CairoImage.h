@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/toolkit/Image.h"
+#include "hostio/Image.h"
 
 #include <cairo.h>
 
@@ -12,10 +12,10 @@
 namespace toolkit {
 
 // Straight-alpha copy of an ARGB32 or RGB24 image surface (RGB24 is opaque).
-Image imageOfSurface(cairo_surface_t* surface);
+hostio::Image imageOfSurface(cairo_surface_t* surface);
 // A new ARGB32 surface with the image's pixels premultiplied; the caller
 // destroys it. Null when cairo cannot make one.
-cairo_surface_t* surfaceOfImage(const Image& image);
+cairo_surface_t* surfaceOfImage(const hostio::Image& image);
 
 // The surface as a PNG: RGB for an RGB24 surface, RGBA otherwise.
 bool writeSurfacePng(const std::string& path, cairo_surface_t* surface, std::string& error);

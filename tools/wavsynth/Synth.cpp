@@ -1,6 +1,6 @@
 #include "tools/wavsynth/Synth.h"
 
-#include "tools/toolkit/Wav.h"
+#include "hostio/Wav.h"
 
 #include <algorithm>
 #include <cmath>
@@ -275,7 +275,7 @@ std::vector<uint8_t> wavFile(const Sound& sound)
             bytes.push_back(uint8_t(v >> 8));
         }
     }
-    return toolkit::wavFile(kRate, sound.bits, bytes);
+    return hostio::wavFile(kRate, sound.bits, bytes);
 }
 
 } // namespace wavsynth

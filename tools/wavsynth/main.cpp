@@ -1,8 +1,8 @@
 // wavsynth: renders a sound recipe into a plain PCM WAV file.
 //   wavsynth RECIPE OUT.wav
 
-#include "tools/toolkit/CommandLine.h"
-#include "tools/toolkit/Files.h"
+#include "hostio/CommandLine.h"
+#include "hostio/Files.h"
 #include "tools/wavsynth/Synth.h"
 
 #include <cstdio>
@@ -19,7 +19,7 @@ const char kUsage[] = "usage: wavsynth RECIPE OUT.wav\n"
 
 int main(int argc, char** argv)
 {
-    toolkit::CommandLine args("wavsynth", kUsage, argc, argv);
+    hostio::CommandLine args("wavsynth", kUsage, argc, argv);
     std::vector<std::string> files;
     while (args.next()) {
         if (args.isValue())
@@ -44,7 +44,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "wavsynth: %s: %s\n", files[0].c_str(), error.c_str());
         return 1;
     }
-    if (!toolkit::writeFile(files[1], wavsynth::wavFile(sound), error)) {
+    if (!hostio::writeFile(files[1], wavsynth::wavFile(sound), error)) {
         std::fprintf(stderr, "wavsynth: %s\n", error.c_str());
         return 1;
     }

@@ -2,8 +2,8 @@
 // the library manifest, and of the sizes, types and hot spots the game
 // relies on.
 
+#include "hostio/Png.h"
 #include "tools/piclib/Manifest.h"
-#include "tools/toolkit/Png.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ namespace {
 
 using piclib::HotSpot;
 using piclib::ManifestEntry;
-using toolkit::Image;
+using hostio::Image;
 
 // The manifest as the library compiler reads it: a fault in it fails the test.
 std::vector<ManifestEntry> readManifest()
@@ -46,7 +46,7 @@ Image loadPng(const fs::path& path)
 {
     Image image;
     std::string error;
-    EXPECT_TRUE(toolkit::readPng(path.string(), image, error)) << error;
+    EXPECT_TRUE(hostio::readPng(path.string(), image, error)) << error;
     return image;
 }
 

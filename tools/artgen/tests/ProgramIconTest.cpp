@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "hostio/Png.h"
 #include "tools/artgen/ProgramIcon.h"
-#include "tools/toolkit/Png.h"
 
 #include <cstdio>
 #include <string>
@@ -116,9 +116,9 @@ TEST(ProgramIcon, IconPngsOfEverySizeForTheDesktop)
     std::string error;
     ASSERT_TRUE(artgen::writeIconPngs(dir, error)) << error;
     for (int size : artgen::kIconPngSizes) {
-        toolkit::Image image;
+        hostio::Image image;
         std::string path = dir + "/fernhill-" + std::to_string(size) + ".png";
-        ASSERT_TRUE(toolkit::readPng(path, image, error)) << error;
+        ASSERT_TRUE(hostio::readPng(path, image, error)) << error;
         EXPECT_EQ(image.width, size);
         EXPECT_EQ(image.height, size);
         EXPECT_EQ(image.pixel(0, 0)[3], 0) << size;

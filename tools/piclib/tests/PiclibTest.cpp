@@ -1,8 +1,8 @@
+#include "hostio/Png.h"
 #include "tools/piclib/LibraryReader.h"
 #include "tools/piclib/LibraryWriter.h"
 #include "tools/piclib/Manifest.h"
 #include "tools/piclib/PictureEncoder.h"
-#include "tools/toolkit/Png.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +14,8 @@
 #include <sstream>
 
 using namespace piclib;
-using toolkit::readPng;
-using toolkit::writePng;
+using hostio::readPng;
+using hostio::writePng;
 
 namespace {
 

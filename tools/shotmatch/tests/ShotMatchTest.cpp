@@ -5,9 +5,9 @@
 namespace {
 
 // A frame whose every pixel differs from its neighbours in 5-6-5 colours.
-toolkit::Image makeFrame(int w, int h)
+hostio::Image makeFrame(int w, int h)
 {
-    toolkit::Image f(w, h);
+    hostio::Image f(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             uint8_t* p = f.pixel(x, y);
@@ -19,9 +19,9 @@ toolkit::Image makeFrame(int w, int h)
     return f;
 }
 
-toolkit::Image zoomed(const toolkit::Image& f, int zoom)
+hostio::Image zoomed(const hostio::Image& f, int zoom)
 {
-    toolkit::Image w(f.width * zoom, f.height * zoom);
+    hostio::Image w(f.width * zoom, f.height * zoom);
     for (int y = 0; y < w.height; ++y)
         for (int x = 0; x < w.width; ++x)
             for (int c = 0; c < 4; ++c)
@@ -31,7 +31,7 @@ toolkit::Image zoomed(const toolkit::Image& f, int zoom)
 
 TEST(ShotMatchTest, AZoomedFrameMatchesAtItsZoom)
 {
-    toolkit::Image frame = makeFrame(8, 6);
+    hostio::Image frame = makeFrame(8, 6);
     for (int zoom : { 1, 2, 3 }) {
         ShotMatch m = matchShot(zoomed(frame, zoom), frame);
         EXPECT_EQ(m.zoom, zoom);
@@ -42,8 +42,8 @@ TEST(ShotMatchTest, AZoomedFrameMatchesAtItsZoom)
 
 TEST(ShotMatchTest, ColoursAreComparedAtTheDevicesDepth)
 {
-    toolkit::Image frame = makeFrame(4, 4);
-    toolkit::Image window = zoomed(frame, 2);
+    hostio::Image frame = makeFrame(4, 4);
+    hostio::Image window = zoomed(frame, 2);
     // Bits below 5-6-5 are not shown by the device.
     window.pixel(3, 3)[0] |= 0x07;
     window.pixel(3, 3)[1] |= 0x03;
@@ -58,9 +58,9 @@ TEST(ShotMatchTest, ColoursAreComparedAtTheDevicesDepth)
 
 TEST(ShotMatchTest, APictureShiftedByOneWindowPixelDiffers)
 {
-    toolkit::Image frame = makeFrame(6, 6);
-    toolkit::Image window = zoomed(frame, 3);
-    toolkit::Image shifted(window.width, window.height);
+    hostio::Image frame = makeFrame(6, 6);
+    hostio::Image window = zoomed(frame, 3);
+    hostio::Image shifted(window.width, window.height);
     for (int y = 0; y < window.height; ++y)
         for (int x = 0; x < window.width; ++x)
             for (int c = 0; c < 4; ++c)
@@ -70,8 +70,8 @@ TEST(ShotMatchTest, APictureShiftedByOneWindowPixelDiffers)
 
 TEST(ShotMatchTest, ARegionComparesOnlyTheWindowPixelsShowingIt)
 {
-    toolkit::Image frame = makeFrame(8, 8);
-    toolkit::Image window = zoomed(frame, 2);
+    hostio::Image frame = makeFrame(8, 8);
+    hostio::Image window = zoomed(frame, 2);
     window.pixel(0, 0)[0] ^= 0x80; // frame pixel 0, 0
     window.pixel(11, 9)[0] ^= 0x80; // frame pixel 5, 4
     EXPECT_EQ(matchShot(window, frame, FrameRegion { 1, 1, 8, 4 }).differing, 0);
@@ -85,23 +85,23 @@ TEST(ShotMatchTest, ARegionComparesOnlyTheWindowPixelsShowingIt)
 
 TEST(ShotMatchTest, SizesThatAreNoWholeMultipleDoNotMatch)
 {
-    toolkit::Image frame = makeFrame(4, 4);
+    hostio::Image frame = makeFrame(4, 4);
     struct Case {
         int w, h;
     } cases[] = { { 9, 8 }, { 8, 9 }, { 8, 12 }, { 0, 0 } };
     for (const Case& c : cases) {
-        toolkit::Image window(c.w, c.h);
+        hostio::Image window(c.w, c.h);
         EXPECT_EQ(matchShot(window, frame).zoom, 0) << c.w << " x " << c.h;
     }
-    EXPECT_EQ(matchShot(frame, toolkit::Image()).zoom, 0);
+    EXPECT_EQ(matchShot(frame, hostio::Image()).zoom, 0);
 }
 
 TEST(ShotMatchTest, TheDifferencePictureMarksOnlyDifferingPixelsRed)
 {
-    toolkit::Image frame = makeFrame(3, 3);
-    toolkit::Image window = zoomed(frame, 2);
+    hostio::Image frame = makeFrame(3, 3);
+    hostio::Image window = zoomed(frame, 2);
     window.pixel(4, 1)[2] ^= 0x80;
-    toolkit::Image d = differences(window, frame, 2);
+    hostio::Image d = differences(window, frame, 2);
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 6; ++x) {
             bool red = d.pixel(x, y)[0] == 255 && d.pixel(x, y)[1] == 0 && d.pixel(x, y)[2] == 0;

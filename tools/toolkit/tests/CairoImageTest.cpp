@@ -2,15 +2,15 @@
 // trip keeps every colour that premultiplication can keep, and the PNG of a
 // surface keeps its form (RGB for an opaque surface).
 
+#include "hostio/Png.h"
+#include "hostio/tests/TempDir.h"
 #include "tools/toolkit/CairoImage.h"
-#include "tools/toolkit/Png.h"
-#include "tools/toolkit/tests/ToolkitTestDir.h"
 
 #include <gtest/gtest.h>
 
 #include <png.h>
 
-using toolkit::Image;
+using hostio::Image;
 
 TEST(CairoImage, OpaquePixelsSurviveExactlyAndTranslucentOnesToWithinRounding)
 {
@@ -43,7 +43,7 @@ TEST(CairoImage, OpaquePixelsSurviveExactlyAndTranslucentOnesToWithinRounding)
 
 TEST(CairoImage, AnOpaqueSurfaceIsWrittenAsRgbAndReadBackAsItWas)
 {
-    toolkit_test::TempDir dir;
+    hostio_test::TempDir dir;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 5, 3);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgb(cr, 1, 0.5, 0);

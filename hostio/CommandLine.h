@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-namespace toolkit {
+namespace hostio {
 
-// A tool's command line, checked word by word. The tool walks the words with
-// next() and takes each option's values as it names them. An unknown option,
-// a missing value or a value that is not the number the option wants ends
-// the walk with one line "<tool>: <what>" on standard error and status 2;
-// "--help" or "-h" prints the usage on standard output and ends it with
-// status 0.
+// A tool's or the host program's command line, checked word by word. The
+// program walks the words with next() and takes each option's values as it
+// names them. An unknown option, a missing value or a value that is not the
+// number the option wants ends the walk with one line "<program>: <what>" on
+// standard error and status 2; "--help" or "-h" prints the usage on standard
+// output and ends it with status 0.
 //
-//   toolkit::CommandLine args("ballfly", kUsage, argc, argv);
+//   hostio::CommandLine args("ballfly", kUsage, argc, argv);
 //   while (args.next()) {
 //       if (args.option("--frames"))
 //           frames = args.integer();
@@ -56,9 +56,9 @@ public:
 
     // Rejects the current word as an unknown option or an unexpected argument.
     void unknown();
-    // Ends the walk with "<tool>: <what>" on standard error and status 2.
+    // Ends the walk with "<program>: <what>" on standard error and status 2.
     void fail(const std::string& what);
-    // For a command line that lacks what the tool needs: the usage on
+    // For a command line that lacks what the program needs: the usage on
     // standard error; returns 2.
     int usageError() const;
 
@@ -81,4 +81,4 @@ private:
     int m_status = -1;
 };
 
-} // namespace toolkit
+} // namespace hostio

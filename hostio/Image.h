@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-// The tools' picture in memory: 8-bit RGBA with straight alpha.
-namespace toolkit {
+// A picture in memory for the tools and the host program: 8-bit RGBA with
+// straight alpha.
+namespace hostio {
 
 struct Image {
     int width = 0;
@@ -26,4 +27,4 @@ struct Image {
 // an opaque image.
 Image imageFromFrame(const int32_t* pixels, int width, int height);
 
-} // namespace toolkit
+} // namespace hostio

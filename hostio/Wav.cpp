@@ -1,10 +1,10 @@
-#include "tools/toolkit/Wav.h"
+#include "hostio/Wav.h"
 
-#include "tools/toolkit/Files.h"
+#include "hostio/Files.h"
 
 #include <limits>
 
-namespace toolkit {
+namespace hostio {
 
 namespace {
 
@@ -70,4 +70,4 @@ bool writeWav(const std::string& path, int samplesPerSecond, const std::vector<i
     return writeFile(path, bytes, error);
 }
 
-} // namespace toolkit
+} // namespace hostio

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-namespace toolkit_test {
+namespace hostio_test {
 
 class TempDir {
 public:
     TempDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "toolkit-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "hostio-XXXXXX").string();
         m_path = mkdtemp(pattern.data());
     }
     ~TempDir() { std::filesystem::remove_all(m_path); }
@@ -39,4 +39,4 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-} // namespace toolkit_test
+} // namespace hostio_test

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tools/toolkit/Image.h"
+#include "hostio/Image.h"
 
 #include <string>
 
 // PNG files for the tools and the host program, through libpng. The same
 // image always gives the same bytes (no time stamps, fixed settings).
-namespace toolkit {
+namespace hostio {
 
 // What a written file holds: all four channels, or the colour alone (for
 // pictures known to be opaque, such as screen shots).
@@ -23,4 +23,4 @@ bool readPng(const std::string& path, Image& image, std::string& error);
 
 constexpr size_t kMaxPngPixels = size_t(1) << 26;
 
-} // namespace toolkit
+} // namespace hostio

@@ -6,7 +6,8 @@
 
 namespace device {
 
-// One timed input of a headless run. Times are virtual milliseconds from the
+// One timed input of an input script, which either backend plays (headless
+// on its virtual clock, or into the window). Times are milliseconds from the
 // start; pen positions are screen pixels.
 struct ScriptEvent {
     enum Kind { KeyDown, KeyUp, Key, Char, Text, PenDown, PenMove, PenUp, Tap, Activate, Resize, Shot, Close };

@@ -1,8 +1,8 @@
 // The one WAV writer: the header the game's loader reads, for both sample
 // sizes, and the 16-bit file the host records.
 
-#include "tools/toolkit/Wav.h"
-#include "tools/toolkit/tests/ToolkitTestDir.h"
+#include "hostio/Wav.h"
+#include "hostio/tests/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(Wav, HeaderDescribesMonoPcmWithTheDataAtByte44)
         std::vector<uint8_t> data(c.dataBytes);
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = uint8_t(0xA0 + i);
-        std::vector<uint8_t> wav = toolkit::wavFile(c.rate, c.bits, data);
+        std::vector<uint8_t> wav = hostio::wavFile(c.rate, c.bits, data);
         ASSERT_EQ(wav.size(), 44 + c.dataBytes);
         EXPECT_EQ(std::vector<uint8_t>(wav.begin(), wav.begin() + 44), c.header);
         EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()), data);
@@ -40,20 +40,20 @@ TEST(Wav, HeaderDescribesMonoPcmWithTheDataAtByte44)
 
 TEST(Wav, SixteenBitSamplesAreLittleEndianAndSigned)
 {
-    toolkit_test::TempDir dir;
+    hostio_test::TempDir dir;
     std::string error;
-    ASSERT_TRUE(toolkit::writeWav(dir.file("r.wav"), 8000, { 1, -2, 32767, -32768 }, error)) << error;
-    std::vector<uint8_t> wav = toolkit_test::readBytes(dir.file("r.wav"));
+    ASSERT_TRUE(hostio::writeWav(dir.file("r.wav"), 8000, { 1, -2, 32767, -32768 }, error)) << error;
+    std::vector<uint8_t> wav = hostio_test::readBytes(dir.file("r.wav"));
     ASSERT_EQ(wav.size(), 44u + 8);
-    EXPECT_EQ(wav, toolkit::wavFile(8000, std::vector<int16_t> { 1, -2, 32767, -32768 }));
+    EXPECT_EQ(wav, hostio::wavFile(8000, std::vector<int16_t> { 1, -2, 32767, -32768 }));
     EXPECT_EQ(std::vector<uint8_t>(wav.begin() + 44, wav.end()),
         (std::vector<uint8_t> { 0x01, 0x00, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80 }));
 }
 
 TEST(Wav, AFileThatCannotBeWrittenIsAnError)
 {
-    toolkit_test::TempDir dir;
+    hostio_test::TempDir dir;
     std::string error;
-    EXPECT_FALSE(toolkit::writeWav(dir.file("no/such/folder.wav"), 8000, { 0 }, error));
+    EXPECT_FALSE(hostio::writeWav(dir.file("no/such/folder.wav"), 8000, { 0 }, error));
     EXPECT_NE(error.find("folder.wav"), std::string::npos) << error;
 }

@@ -1,11 +1,11 @@
-#include "tools/toolkit/Png.h"
+#include "hostio/Png.h"
 
 #include <png.h>
 
 #include <cstdio>
 #include <memory>
 
-namespace toolkit {
+namespace hostio {
 
 namespace {
 
@@ -95,4 +95,4 @@ bool readPng(const std::string& path, Image& image, std::string& error)
     return true;
 }
 
-} // namespace toolkit
+} // namespace hostio

@@ -1,4 +1,4 @@
-#include "tools/toolkit/CommandLine.h"
+#include "hostio/CommandLine.h"
 
 #include <cctype>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace toolkit {
+namespace hostio {
 
 CommandLine::CommandLine(std::string program, std::string usage, int argc, char** argv, int first)
     : m_program(std::move(program))
@@ -140,4 +140,4 @@ int CommandLine::usageError() const
     return 2;
 }
 
-} // namespace toolkit
+} // namespace hostio

@@ -1,6 +1,6 @@
-#include "tools/toolkit/Image.h"
+#include "hostio/Image.h"
 
-namespace toolkit {
+namespace hostio {
 
 Image::Image(int w, int h)
     : width(w)
@@ -30,4 +30,4 @@ Image imageFromFrame(const int32_t* pixels, int width, int height)
     return image;
 }
 
-} // namespace toolkit
+} // namespace hostio

@@ -1,7 +1,7 @@
 // The checked command line: values are taken as the tool names them, and
 // every fault ends the walk with one line naming the word at fault.
 
-#include "tools/toolkit/CommandLine.h"
+#include "hostio/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ Parsed parse(std::vector<std::string> words)
     Parsed p;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    toolkit::CommandLine args("tool", "usage: tool [options] FILE...\n", int(argv.size()), argv.data());
+    hostio::CommandLine args("tool", "usage: tool [options] FILE...\n", int(argv.size()), argv.data());
     while (args.next()) {
         if (args.option("--name"))
             p.name = args.text();
@@ -134,7 +134,7 @@ TEST(CommandLine, APositionalNumberIsCheckedUnderItsOwnName)
     std::vector<char*> argv;
     for (std::string& w : words)
         argv.push_back(w.data());
-    toolkit::CommandLine args("tool", "usage\n", 3, argv.data());
+    hostio::CommandLine args("tool", "usage\n", 3, argv.data());
     ASSERT_TRUE(args.next());
     EXPECT_EQ(args.wordAsInteger("the picture number", 0, 100), 12);
     ASSERT_TRUE(args.next());

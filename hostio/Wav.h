@@ -6,7 +6,7 @@
 
 // Plain PCM WAV files, mono: a 44-byte header with the data from byte 44, as
 // the game's sound loader and the host's recorder expect.
-namespace toolkit {
+namespace hostio {
 
 // The whole file for sample bytes already in the file's order: 8-bit
 // unsigned or 16-bit signed little-endian samples. Empty when the samples
@@ -18,4 +18,4 @@ std::vector<uint8_t> wavFile(int samplesPerSecond, const std::vector<int16_t>& s
 // Writes 16-bit samples as a WAV file; false with "<path>: <why>" in error.
 bool writeWav(const std::string& path, int samplesPerSecond, const std::vector<int16_t>& samples, std::string& error);
 
-} // namespace toolkit
+} // namespace hostio

@@ -1,8 +1,8 @@
-#include "tools/toolkit/Files.h"
+#include "hostio/Files.h"
 
 #include <cstdio>
 
-namespace toolkit {
+namespace hostio {
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
 {
@@ -15,4 +15,4 @@ bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes, std::
     return ok;
 }
 
-} // namespace toolkit
+} // namespace hostio
