@@ -1,5 +1,6 @@
 #include "course/Vpolyn.h"
 
+#include "course/SmallDivision.h"
 #include "runtime/Assert.h"
 #include "sprites/PixelWord.h"
 
@@ -43,12 +44,6 @@ int32_t Vpolyn::addColor(int32_t color)
     return m_colorCount++;
 }
 
-int32_t Vpolyn::rowEnd(int32_t row) const
-{
-    int32_t end = m_rowStart[row + 1];
-    return m_gapRow == row + 1 ? end - m_gapSize - m_arrivalCount : end;
-}
-
 void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, int32_t rightColor, bool firstRow)
 {
     int32_t rows = m_heightFixed >> 15;
@@ -57,21 +52,26 @@ void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, i
     if (rightColor < 0 || rightColor >= m_colors.length())
         rightColor = 0;
     x = clampX(x);
-    int32_t dx = clampX(xNext) - x;
+    arrive(packCrossing(x, rightColor, clampX(xNext) - x), row, firstRow);
+}
+
+// The crossing waits in arrival order: moving the gap to its row at every
+// insertion cost some 45 slots moved a crossing on the hole files, whose
+// outlines run from row to row. REQUIRES: the row lies in the map, the
+// store is open.
+inline void Vpolyn::arrive(int32_t crossing, int32_t row, bool firstRow)
+{
     if (m_gapSize == 0) {
         m_edgeTotal += kGrowSlots;
         m_gapSize = kGrowSlots;
-        m_rowStart[rows] = m_edgeTotal;
+        m_rowStart[m_heightFixed >> 15] = m_edgeTotal;
     }
     m_gapSize -= 1;
-    // The crossing waits in arrival order: moving the gap to its row at every
-    // insertion cost some 45 slots moved a crossing on the hole files, whose
-    // outlines run from row to row.
     int32_t k = 2 * m_arrivalCount;
     if (k + 2 > m_arrivals.length())
         growArrivals();
     int32_t* arrival = m_arrivals.data() + k;
-    arrival[0] = packCrossing(x, rightColor, dx);
+    arrival[0] = crossing;
     arrival[1] = row * 2 + (firstRow ? 1 : 0);
     m_arrivalCount += 1;
 }
@@ -232,6 +232,11 @@ void Vpolyn::addLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t fil
         std::swap(left, right);
     }
     int32_t rows = m_heightFixed >> 15;
+    if (m_gapRow > rows)
+        return; // the store is closed
+    // Colour indexes outside the table are refused, as addEdge does.
+    if (right < 0 || right >= m_colors.length())
+        right = 0;
     int32_t first = std::max(r0, 0);
     int32_t last = std::min(r1, rows); // exclusive: the bottom row gets no crossing
     int32_t xa = x0 >> 11;
@@ -246,19 +251,30 @@ void Vpolyn::addLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t fil
 // row r1, rows first .. last - 1 of them, stepped in integers of type I: 64
 // bits hold any line; 32 bits a line that starts in the map and whose ends
 // lie within 1024 pixels of x 0 (every sum stays under 2^31), which steps
-// several times faster on ARMv5, whose 64-bit division is a long call.
+// several times faster on ARMv5, whose 64-bit division is a long call. Each
+// crossing is added as addEdge would add it (x and x at the next row
+// clipped to 0 .. 8191), without a call through its slot for every row of
+// every line.
 template <typename I>
 void Vpolyn::addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_t first, int32_t last, int32_t left,
     int32_t right)
 {
+    (void)left; // the left colour is not kept
     I step = (I(xb) - xa) * 32768;
-    if (r1 - r0 > 1)
-        step /= r1 - r0;
+    int32_t rows = r1 - r0;
+    if (rows > 1) {
+        if constexpr (sizeof(I) == sizeof(int32_t))
+            step = rows <= smalldivision::kLargestDivisor ? smalldivision::divide(step, rows) : step / rows;
+        else
+            step /= rows;
+    }
     I acc = I(xa) * 32768 + step * (I(first) - r0);
+    int32_t color = right << 13;
     for (int32_t r = first; r < last; ++r) {
         I next = acc + step;
-        addEdge(int32_t(std::clamp<I>(acc >> 15, -1, kMaxX + 1)), r, int32_t(std::clamp<I>(next >> 15, -1, kMaxX + 1)),
-            left, right, r == r0);
+        int32_t x = int32_t(std::clamp<I>(acc >> 15, 0, kMaxX));
+        int32_t dx = int32_t(std::clamp<I>(next >> 15, 0, kMaxX)) - x;
+        arrive(x | color | int32_t(uint32_t(dx) << 19), r, r == r0);
         acc = next;
     }
 }

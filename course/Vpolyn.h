@@ -88,7 +88,11 @@ public:
     // Crossings of a finished row: slots rowBegin(row) .. rowEnd(row) - 1 of
     // m_edges. REQUIRES: 0 <= row < map height, endEdges called.
     int32_t rowBegin(int32_t row) const { return m_rowStart[row]; }
-    int32_t rowEnd(int32_t row) const;
+    int32_t rowEnd(int32_t row) const
+    {
+        int32_t end = m_rowStart[row + 1];
+        return m_gapRow == row + 1 ? end - m_gapSize - m_arrivalCount : end;
+    }
     // Map height in rows (the row tables' height).
     int32_t rowCount() const { return m_heightFixed >> 15; }
     // Whether two crossings of a finished row cross inside it: one's x at
@@ -156,6 +160,7 @@ private:
     // crossing with a smaller x, and after those with an equal x unless it
     // is an edge's first row and its dx is smaller than theirs.
     void placeArrivals();
+    void arrive(int32_t crossing, int32_t row, bool firstRow);
     void growArrivals();
     template <typename I>
     void addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_t first, int32_t last, int32_t left,

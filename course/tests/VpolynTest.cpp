@@ -155,14 +155,10 @@ TEST(VpolynLines, CrossingsStepEvenlyInSixteenths)
 }
 
 // The crossings the line rule gives, worked out in 64 bits: row by row from
-// the top row, x stepping by (xb - xa) / rows, clipped to the map's rows.
-struct EdgeCall {
-    int32_t x, row, xNext, color;
-    bool first;
-    bool operator==(const EdgeCall&) const = default;
-};
-
-std::vector<EdgeCall> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
+// the top row, x stepping by (xb - xa) / rows and clipped to 0 .. 8191 at
+// this row and the next, in the map's rows only; the right-hand colour is
+// fill 0 going down, fill 1 going up. Packed, by row.
+std::vector<std::vector<int32_t>> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
 {
     int64_t r0 = y0 >> 15, r1 = y1 >> 15;
     int32_t color = 1;
@@ -171,35 +167,26 @@ std::vector<EdgeCall> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, 
         std::swap(r0, r1);
         color = 2;
     }
-    std::vector<EdgeCall> out;
+    std::vector<std::vector<int32_t>> out(static_cast<size_t>(rows));
     int64_t xa = x0 >> 11, xb = x1 >> 11;
     int64_t step = (xb - xa) * 32768;
     if (r1 - r0 > 1)
         step /= r1 - r0;
     for (int64_t r = r0; r < r1; ++r) {
         int64_t acc = xa * 32768 + step * (r - r0);
+        int32_t x = int32_t(std::clamp<int64_t>(acc >> 15, 0, 8191));
+        int32_t next = int32_t(std::clamp<int64_t>((acc + step) >> 15, 0, 8191));
         if (r >= 0 && r < rows)
-            out.push_back({ int32_t(std::clamp<int64_t>(acc >> 15, -1, 8192)), int32_t(r),
-                int32_t(std::clamp<int64_t>((acc + step) >> 15, -1, 8192)), color, r == r0 });
+            out[size_t(r)].push_back(Vpolyn::packCrossing(x, color, next - x));
     }
     return out;
 }
-
-class EdgeRecorder : public Vpolyn {
-public:
-    void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t, int32_t rightColor, bool firstRow) override
-    {
-        calls.push_back({ x, row, xNext, rightColor, firstRow });
-    }
-    std::vector<EdgeCall> calls;
-};
 
 TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
 {
     // Lines in and far beyond the map, steep and flat, on both sides of the
     // ends 1024 pixels out beyond which the steps are taken in 64 bits.
-    Ref<EdgeRecorder> map = create<EdgeRecorder>();
-    map->init(512, 512, 64, 8);
+    Ref<Vpolyn> map = create<Vpolyn>();
     std::mt19937 rng(3);
     const int32_t kSpans[] = { 600, 1023, 1025, 2000, 70000 };
     for (int32_t span : kSpans) {
@@ -209,9 +196,13 @@ TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
             };
             int32_t x0 = coordinate(span), x1 = coordinate(span);
             int32_t y0 = coordinate(span / 2), y1 = coordinate(span / 2);
-            map->calls.clear();
+            map->init(512, 512, 64, 8);
             map->addLine(x0, y0, x1, y1, 1, 2);
-            ASSERT_EQ(map->calls, lineModel(x0, y0, x1, y1, 512)) << x0 << "," << y0 << " " << x1 << "," << y1;
+            map->endEdges();
+            std::vector<std::vector<int32_t>> want = lineModel(x0, y0, x1, y1, 512);
+            for (int32_t row = 0; row < 512; ++row)
+                ASSERT_EQ(rowCrossings(*map, row), want[size_t(row)])
+                    << x0 << "," << y0 << " " << x1 << "," << y1 << " row " << row;
         }
     }
 }
