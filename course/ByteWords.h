@@ -38,6 +38,42 @@ inline uint32_t blur(uint32_t a, uint32_t b, uint32_t c) { return average(averag
 // Per byte 0x80 where the byte of x is not 0, else 0.
 inline uint32_t nonZero(uint32_t x) { return (((x & kLow7) + kLow7) | x) & kHigh; }
 
+// Per byte 0x80 where the byte of x is at least the byte of y: below the top
+// bits, (x | 0x80) - (y & 0x7F) never borrows from the next byte, and its top
+// bit says whether x's low seven bits are at least y's.
+inline uint32_t atLeast(uint32_t x, uint32_t y)
+{
+    uint32_t low = (x | kHigh) - (y & kLow7);
+    return ((x & ~y) | (~(x ^ y) & low)) & kHigh;
+}
+
+// Per byte the larger of the bytes of x and y.
+inline uint32_t larger(uint32_t x, uint32_t y)
+{
+    uint32_t m = atLeast(x, y) >> 7; // 1 in every byte where x's is larger
+    m = (m << 8) - m; // and now 0xFF
+    return y ^ ((x ^ y) & m);
+}
+
+// Sets bytes from .. to - 1 of a word-aligned row to value, whole words
+// where it can. The runs are short (a dozen bytes between two crossings):
+// the empty statements keep the compiler from making the loops calls of
+// memset, which cost more than the stores.
+inline void fill(uint8_t* row, int32_t from, int32_t to, uint8_t value)
+{
+    for (; from < to && (from & 3) != 0; ++from)
+        row[from] = value;
+    uint32_t word = value * 0x01010101u;
+    for (; from + 4 <= to; from += 4) {
+        __asm__("" : "+r"(word));
+        store(row + from, word);
+    }
+    for (; from < to; ++from) {
+        __asm__("" : "+r"(value));
+        row[from] = value;
+    }
+}
+
 // The bytes one place to the left (lower address) of each byte of w, the
 // left one coming from the top byte of before.
 inline uint32_t fromLeft(uint32_t w, uint32_t before) { return (w << 8) | (before >> 24); }

@@ -166,6 +166,6 @@ public:
 
 private:
     void buildCellRegions();
-    // The region of each cell-wide part of map row r, or kMixedCell.
-    void cellRegionsOfRow(int32_t r, uint8_t* out) const;
+    void markCrossedCells(int32_t begin, int32_t end, uint8_t* out, bool lower) const;
+    void addCalmFlags(int32_t j, const uint8_t* flat, const uint8_t* next);
 };

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -29,16 +31,34 @@ TEST(ByteWords, BlurIsTheOneTwoOneAverageOfEveryByteTriple)
     }
 }
 
-TEST(ByteWords, AverageAndNonZeroWorkByteByByte)
+TEST(ByteWords, AverageLargerAndNonZeroWorkByteByByte)
 {
     for (uint32_t a = 0; a < 256; ++a) {
         for (uint32_t b = 0; b < 256; ++b) {
             uint32_t x = word(a, b, 255, 0), y = word(b, a, 0, 255);
             uint32_t mean = average(x, y);
+            uint32_t high = larger(x, y);
+            uint32_t ge = atLeast(x, y);
             uint32_t flags = nonZero(word(a, b, a & b, 0));
-            for (int32_t i = 0; i < 4; ++i)
+            for (int32_t i = 0; i < 4; ++i) {
                 ASSERT_EQ(byteOf(mean, i), (byteOf(x, i) + byteOf(y, i)) >> 1) << a << " " << b;
+                ASSERT_EQ(byteOf(high, i), std::max(byteOf(x, i), byteOf(y, i))) << a << " " << b;
+                ASSERT_EQ(byteOf(ge, i), byteOf(x, i) >= byteOf(y, i) ? 0x80u : 0u) << a << " " << b;
+            }
             EXPECT_EQ(flags, word(a ? 0x80 : 0, b ? 0x80 : 0, (a & b) ? 0x80 : 0, 0)) << a << " " << b;
+        }
+    }
+}
+
+TEST(ByteWords, FillSetsExactlyItsBytes)
+{
+    for (int32_t from = 0; from <= 12; ++from) {
+        for (int32_t to = from; to <= 12; ++to) {
+            alignas(4) uint8_t row[12];
+            std::fill(std::begin(row), std::end(row), 7);
+            fill(row, from, to, 200);
+            for (int32_t i = 0; i < 12; ++i)
+                ASSERT_EQ(row[i], i >= from && i < to ? 200 : 7) << from << ".." << to << " byte " << i;
         }
     }
 }
