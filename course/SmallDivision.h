@@ -7,10 +7,11 @@
 // Division by a small divisor as a multiplication and a shift. ARMv5 has no
 // division instruction: the compiler's helper takes some 60 to 100
 // instructions for a 32-bit quotient, a 32 x 32 -> 64 bit multiplication one.
-// The region map divides the step of nearly every line by its row count.
+// The region map divides the step of nearly every line by its row count, the
+// shape reader's chord test by the squared length of a short chord.
 namespace smalldivision {
 
-constexpr int32_t kLargestDivisor = 512;
+constexpr int32_t kLargestDivisor = 1024;
 
 // For a divisor n, factor m = ceil(2^k / n) with k = 30 + ceil(log2 n):
 // then floor(x * m / 2^k) = floor(x / n) for every x below 2^30, because the

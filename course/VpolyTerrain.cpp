@@ -7,6 +7,7 @@
 #include "sprites/Vpicture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -86,12 +87,23 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
         uint8_t* row = g + j * kGridSize;
         uint32_t w = load(row);
         uint32_t before = w << 24; // the first byte stands left of itself
-        for (int32_t k = 0; k <= kLastWord; k += 4) {
+        for (int32_t k = 0;; k += 4) {
             uint32_t after = k < kLastWord ? load(row + k + 4) : w >> 24; // the last byte stands right of itself
+            if (k < kLastWord && after == w && before == w && w == std::rotr(w, 8)) {
+                // One height on both sides: so is every word after it that
+                // equals the word after it.
+                do
+                    k += 4;
+                while (k < kLastWord && (after = load(row + k + 4)) == w);
+                if (k == kLastWord)
+                    after = w >> 24;
+            }
             uint32_t left = fromLeft(w, before);
             uint32_t right = fromRight(w, after);
             if (left != w || right != w)
                 store(row + k, blur(left, w, right));
+            if (k == kLastWord)
+                break;
             before = w;
             w = after;
         }
@@ -107,9 +119,12 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
             uint32_t a = load(above + k);
             uint32_t m = load(middle + k);
             uint32_t b = load(below + k);
-            store(above + k, m);
-            if (a != m || b != m)
+            if (a != m) {
+                store(above + k, m);
                 store(middle + k, blur(a, m, b));
+            } else if (b != m) {
+                store(middle + k, blur(a, m, b));
+            }
         }
     }
 }
@@ -188,14 +203,15 @@ void VpolyTerrain::buildCellTables()
     // are taken to be its own) is the outside's, below. Every grid byte is a
     // corner of some cell, so the highest of them all is the grid's highest.
     // A row's flat flags (0 or 1) make the calm flags of the row before.
-    alignas(4) uint8_t flat[2][kGridSize];
+    alignas(4) uint8_t flat[kGridSize];
+    alignas(4) uint8_t pairs[2][kGridSize];
     uint32_t top = outside;
     uint32_t topWord = 0; // the per-byte highest of the words that are not flat
     for (int32_t j = 0; j < kLast; ++j) {
         const uint8_t* a = grid + j * kGridSize;
         const uint8_t* b = a + kGridSize;
         uint8_t* h = highest + j * kGridSize;
-        uint8_t* f = flat[j & 1];
+        uint8_t* f = flat;
         uint32_t wa = load(a);
         uint32_t wb = load(b);
         for (int32_t k = 0; k < 4 * kWords; k += 4) {
@@ -219,11 +235,13 @@ void VpolyTerrain::buildCellTables()
         h[kLast] = outside;
         f[kLast] = 1;
         if (j > 0)
-            addCalmFlags(j - 1, flat[(j - 1) & 1], f);
+            addCalmFlags(j - 1, pairs[(j - 1) & 1], f, pairs[j & 1]);
+        else
+            pairFlags(f, pairs[0]);
     }
     // The last row stands for the outside: flat.
-    std::memset(flat[kLast & 1], 1, kGridSize);
-    addCalmFlags(kLast - 1, flat[(kLast - 1) & 1], flat[kLast & 1]);
+    std::memset(flat, 1, kGridSize);
+    addCalmFlags(kLast - 1, pairs[(kLast - 1) & 1], flat, pairs[kLast & 1]);
     for (int32_t i = 0; i < 4; ++i)
         top = std::max(top, (topWord >> (8 * i)) & 0xFF);
     m_highestHeight = int32_t(top) << 12;
@@ -236,25 +254,40 @@ void VpolyTerrain::buildCellTables()
         info[kLast * kGridSize + i] |= kCalmCell;
 }
 
+// The flags of cells flat together with the next cell in their row, from
+// a row's flat flags (0 or 1; column 255 counts as flat).
+void VpolyTerrain::pairFlags(const uint8_t* flat, uint8_t* pairs)
+{
+    using namespace bytewords;
+    uint32_t w = load(flat);
+    for (int32_t k = 0; k < kGridSize; k += 4) {
+        uint32_t after = k + 4 < kGridSize ? load(flat + k + 4) : 1;
+        store(pairs + k, w & fromRight(w, after));
+        w = after;
+    }
+}
+
 // Joins the calm flags of cell row j to m_cellInfo: a point one map pixel
 // toward +x, +z lies in the cell or the next ones, so those must be flat too
-// (they share corners, hence one height): the cell's flat flag and those of
-// the next cell in its row and of the two below (flat, next: the flags of
-// rows j and j + 1, 0 or 1, column 255 counting as flat). Where that point
-// may leave the grid (cells of row or column 254), the outside height must
-// be the same. Column 255 stands for the outside: calm.
-void VpolyTerrain::addCalmFlags(int32_t j, const uint8_t* flat, const uint8_t* next)
+// (they share corners, hence one height): the cell with the next in its row
+// (pairs, from pairFlags) and the two below (made here from flatBelow, the
+// flat flags of row j + 1, into pairsBelow for the next row). Where that
+// point may leave the grid (cells of row or column 254), the outside height
+// must be the same. Column 255 stands for the outside: calm.
+void VpolyTerrain::addCalmFlags(int32_t j, const uint8_t* pairs, const uint8_t* flatBelow, uint8_t* pairsBelow)
 {
     using namespace bytewords;
     const uint8_t* corners = m_grid.data() + j * kGridSize;
     uint32_t outside = uint32_t(m_outsideHeight >> 12) * 0x01010101u;
     bool lastRow = j == kGridSize - 2; // every point one pixel on may leave the grid toward +z
     uint8_t* info = m_cellInfo.data() + j * kGridSize;
+    uint32_t w = load(flatBelow);
     for (int32_t k = 0; k < kGridSize; k += 4) {
         bool end = k + 4 == kGridSize;
-        uint32_t wf = load(flat + k);
-        uint32_t wn = load(next + k);
-        uint32_t calm = wf & fromRight(wf, end ? 1 : load(flat + k + 4)) & wn & fromRight(wn, end ? 1 : load(next + k + 4));
+        uint32_t after = end ? 1 : load(flatBelow + k + 4);
+        uint32_t below = w & fromRight(w, after);
+        store(pairsBelow + k, below);
+        uint32_t calm = load(pairs + k) & below;
         if (lastRow || end) {
             uint32_t even = (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u; // 1: the corner is the outside's
             if (end)
@@ -263,6 +296,7 @@ void VpolyTerrain::addCalmFlags(int32_t j, const uint8_t* flat, const uint8_t* n
                 calm &= even;
         }
         store(info + k, load(info + k) | (calm << 7));
+        w = after;
     }
 }
 
@@ -308,14 +342,15 @@ void VpolyTerrain::buildCellRegions()
             bytewords::fill(out, column, next, uint8_t(upper | (upper == lower ? 0 : kMixedCell)));
             column = next;
         }
-        markCrossedCells(rowBegin(2 * j), aEnd, out, false);
-        markCrossedCells(rowBegin(2 * j + 1), bEnd, out, true);
+        markCrossedCells<false>(rowBegin(2 * j), aEnd, out);
+        markCrossedCells<true>(rowBegin(2 * j + 1), bEnd, out);
     }
 }
 
 // Marks the cells of a row of cells that the crossings in slots begin .. end
 // - 1 may pass through: kMixedCell alone (lower: added to the byte).
-void VpolyTerrain::markCrossedCells(int32_t begin, int32_t end, uint8_t* out, bool lower) const
+template <bool lower>
+void VpolyTerrain::markCrossedCells(int32_t begin, int32_t end, uint8_t* out) const
 {
     const int32_t* edges = m_edges.data();
     for (int32_t k = begin; k < end; ++k) {
@@ -331,12 +366,16 @@ void VpolyTerrain::markCrossedCells(int32_t begin, int32_t end, uint8_t* out, bo
         } else {
             // Wholly left of a cell from 32i on: 32i >= x and 32i > x + dx;
             // wholly right of it (32i .. 32i + 31): x > 32i + 31 and x + dx >= 32i + 31.
-            first = ((std::min(x - 1, x + dx) - 31) >> 5) + 1;
-            last = ((std::max(x, x + dx + 1) + 31) >> 5) - 1;
+            first = std::max(((std::min(x - 1, x + dx) - 31) >> 5) + 1, 0);
+            last = std::min(((std::max(x, x + dx + 1) + 31) >> 5) - 1, kGridSize - 1);
         }
-        // Mostly a cell or two: stores, not a call.
-        for (int32_t i = std::max(first, 0), n = std::min(last, kGridSize - 1); i <= n; ++i)
-            out[i] = lower ? out[i] | kMixedCell : kMixedCell;
+        // Mostly a cell or two: stores, not a call of memset (the empty
+        // statement keeps the compiler from making one of the loop).
+        for (int32_t i = first; i <= last; ++i) {
+            uint8_t mixed = kMixedCell;
+            __asm__("" : "+r"(mixed));
+            out[i] = lower ? out[i] | mixed : mixed;
+        }
     }
 }
 

@@ -166,6 +166,8 @@ public:
 
 private:
     void buildCellRegions();
-    void markCrossedCells(int32_t begin, int32_t end, uint8_t* out, bool lower) const;
-    void addCalmFlags(int32_t j, const uint8_t* flat, const uint8_t* next);
+    template <bool lower>
+    void markCrossedCells(int32_t begin, int32_t end, uint8_t* out) const;
+    static void pairFlags(const uint8_t* flat, uint8_t* pairs);
+    void addCalmFlags(int32_t j, const uint8_t* pairs, const uint8_t* flatBelow, uint8_t* pairsBelow);
 };

@@ -269,12 +269,28 @@ void Vpolyn::addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_
             step /= rows;
     }
     I acc = I(xa) * 32768 + step * (I(first) - r0);
+    if (first >= last)
+        return;
+    // The line's crossings take their slots at once, as one by one they
+    // would (the store grows by kGrowSlots whenever its free slots run out).
+    int32_t count = last - first;
+    while (m_gapSize < count) {
+        m_edgeTotal += kGrowSlots;
+        m_gapSize += kGrowSlots;
+    }
+    m_rowStart[m_heightFixed >> 15] = m_edgeTotal;
+    m_gapSize -= count;
+    if (2 * (m_arrivalCount + count) > m_arrivals.length())
+        growArrivals();
+    int32_t* arrival = m_arrivals.data() + 2 * m_arrivalCount;
+    m_arrivalCount += count;
     int32_t color = right << 13;
-    for (int32_t r = first; r < last; ++r) {
+    for (int32_t r = first; r < last; ++r, arrival += 2) {
         I next = acc + step;
         int32_t x = int32_t(std::clamp<I>(acc >> 15, 0, kMaxX));
         int32_t dx = int32_t(std::clamp<I>(next >> 15, 0, kMaxX)) - x;
-        arrive(x | color | int32_t(uint32_t(dx) << 19), r, r == r0);
+        arrival[0] = x | color | int32_t(uint32_t(dx) << 19);
+        arrival[1] = r * 2 + (r == r0 ? 1 : 0);
         acc = next;
     }
 }

@@ -1,5 +1,6 @@
 #include "course/Vswf.h"
 
+#include "course/SmallDivision.h"
 #include "runtime/Fixed.h"
 #include "runtime/StringBuffer.h"
 
@@ -101,7 +102,12 @@ int32_t chordDistanceIn(I px, I py, I ax, I ay, I bx, I by)
     // so that it cannot overflow).
     if (along >= length || (along < 0 && -along >= (length + 32767) >> 15))
         return 0x7FFFFFFF;
-    I t = (along * 32768) / length;
+    I t;
+    if constexpr (sizeof(I) == sizeof(int32_t))
+        t = length <= smalldivision::kLargestDivisor ? smalldivision::divide(along * 32768, length)
+                                                     : (along * 32768) / length;
+    else
+        t = (along * 32768) / length;
     I ex = ((t * dx) >> 15) - px + ax;
     I ey = ((t * dy) >> 15) - py + ay;
     return int32_t(std::min<int64_t>(int64_t(ex) * ex + int64_t(ey) * ey, 0x7FFFFFFF));
@@ -312,8 +318,11 @@ bool Vswf::readShapeRecord(int32_t version)
     // bit and pen operations: a file holds some 5000 records.
     if (m_atEnd)
         return true;
-    if (bits(1) == 0) {
-        int32_t flags = int32_t(bits(5));
+    // The record's first six bits: the edge flag, then the style change's
+    // five flags or the edge's straight flag and 4-bit width.
+    int32_t head = int32_t(bits(6));
+    if ((head & 0x20) == 0) {
+        int32_t flags = head;
         if (flags == 0)
             return true;
         if (flags & 1) {
@@ -334,8 +343,8 @@ bool Vswf::readShapeRecord(int32_t version)
         }
         return m_atEnd;
     }
-    bool straight = bits(1) != 0;
-    int32_t n = int32_t(bits(4)) + 2;
+    bool straight = (head & 0x10) != 0;
+    int32_t n = (head & 0xF) + 2;
     if (straight) {
         int32_t dx = 0;
         int32_t dy = 0;

@@ -207,6 +207,57 @@ public:
 
 constexpr int32_t kOne = 32768;
 
+// The subdivision as the reader's rule states it: one edge when the ends
+// and the control point lie in one or two neighbouring rows, or when the
+// chord test of the mid point is 0; else the two halves.
+void flattenModel(Vswf& reader, std::vector<std::array<int32_t, 4>>& lines, int64_t x0, int64_t y0, int64_t cx,
+    int64_t cy, int64_t x1, int64_t y1, int32_t depth)
+{
+    int64_t row0 = y0 >> 15, row1 = y1 >> 15, rowC = cy >> 15;
+    auto edge = [&] { lines.push_back({ int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1) }); };
+    if ((std::abs(row0 - row1) <= 1 && (rowC == row0 || rowC == row1)) || depth >= Vswf::kMaxCurveDepth)
+        return edge();
+    int64_t m01x = (x0 + cx) >> 1, m01y = (y0 + cy) >> 1, m12x = (cx + x1) >> 1, m12y = (cy + y1) >> 1;
+    int64_t mx = (m01x + m12x) >> 1, my = (m01y + m12y) >> 1;
+    if (reader.chordDistance(int32_t(mx >> 15), int32_t(my >> 15), int32_t(x0 >> 15), int32_t(y0 >> 15),
+            int32_t(x1 >> 15), int32_t(y1 >> 15))
+        == 0)
+        return edge();
+    flattenModel(reader, lines, x0, y0, m01x, m01y, mx, my, depth + 1);
+    flattenModel(reader, lines, mx, my, m12x, m12y, x1, y1, depth + 1);
+}
+
+TEST(VswfCurves, CurvesSplitAsTheRuleSays)
+{
+    // Small and large curves, near the map and far out, gently and sharply
+    // bent.
+    struct Range {
+        int32_t centre, spread; // pixels
+    };
+    const Range kRanges[] = { { 100, 3 }, { 250, 40 }, { 300, 300 }, { 4000, 2000 }, { -15000, 900 } };
+    Ref<RecordingMap> map = create<RecordingMap>();
+    map->init(512, 512, 64, 4);
+    Ref<Vswf> reader = create<Vswf>();
+    reader->m_polygon = map;
+    std::mt19937 rng(12);
+    for (const Range& r : kRanges) {
+        auto coordinate = [&] {
+            return (r.centre + int32_t(rng() % uint32_t(2 * r.spread + 1)) - r.spread) * kOne
+                + int32_t(rng() % uint32_t(kOne));
+        };
+        for (int32_t i = 0; i < 2000; ++i) {
+            int32_t p[6];
+            for (int32_t& v : p)
+                v = coordinate();
+            map->lines.clear();
+            reader->curveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
+            std::vector<std::array<int32_t, 4>> want;
+            flattenModel(*reader, want, p[0], p[1], p[2], p[3], p[4], p[5], 0);
+            ASSERT_EQ(map->lines, want) << "curve " << i << " of range " << r.centre;
+        }
+    }
+}
+
 TEST(VswfCurves, FlatCurvesBecomeOneEdge)
 {
     Ref<Vswf> reader = create<Vswf>();
