@@ -55,23 +55,30 @@ inline uint32_t larger(uint32_t x, uint32_t y)
     return y ^ ((x ^ y) & m);
 }
 
-// Sets bytes from .. to - 1 of a word-aligned row to value, whole words
-// where it can. The runs are short (a dozen bytes between two crossings):
-// the empty statements keep the compiler from making the loops calls of
-// memset, which cost more than the stores.
+// Sets bytes from .. to - 1 of a word-aligned row to value: the first and
+// last word merged under a mask, whole words between. The runs are short (a
+// dozen bytes between two crossings): the empty statement keeps the
+// compiler from making the middle loop a call of memset, which costs more
+// than the stores.
 inline void fill(uint8_t* row, int32_t from, int32_t to, uint8_t value)
 {
-    for (; from < to && (from & 3) != 0; ++from)
-        row[from] = value;
+    if (from >= to)
+        return;
     uint32_t word = value * 0x01010101u;
-    for (; from + 4 <= to; from += 4) {
+    int32_t first = from & ~3;
+    int32_t last = (to - 1) & ~3;
+    uint32_t head = ~0u << (8 * (from & 3)); // the bytes from on of the first word
+    uint32_t tail = ~0u >> (8 * (3 - ((to - 1) & 3))); // the bytes up to to - 1 of the last
+    if (first == last)
+        head &= tail;
+    store(row + first, (load(row + first) & ~head) | (word & head));
+    if (first == last)
+        return;
+    for (int32_t k = first + 4; k < last; k += 4) {
         __asm__("" : "+r"(word));
-        store(row + from, word);
+        store(row + k, word);
     }
-    for (; from < to; ++from) {
-        __asm__("" : "+r"(value));
-        row[from] = value;
-    }
+    store(row + last, (load(row + last) & ~tail) | (word & tail));
 }
 
 // The bytes one place to the left (lower address) of each byte of w, the

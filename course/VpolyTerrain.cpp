@@ -84,28 +84,30 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
     constexpr int32_t kLastWord = kGridSize - 4;
     uint8_t* g = grid.data();
     for (int32_t j = 0; j < kGridSize; ++j) {
-        uint8_t* row = g + j * kGridSize;
-        uint32_t w = load(row);
+        uint8_t* p = g + j * kGridSize; // the word being blurred
+        uint8_t* last = p + kLastWord;
+        uint32_t w = load(p);
         uint32_t before = w << 24; // the first byte stands left of itself
-        for (int32_t k = 0;; k += 4) {
-            uint32_t after = k < kLastWord ? load(row + k + 4) : w >> 24; // the last byte stands right of itself
-            if (k < kLastWord && after == w && before == w && w == std::rotr(w, 8)) {
+        for (;;) {
+            uint32_t after = p < last ? load(p + 4) : w >> 24; // the last byte stands right of itself
+            if (p < last && after == w && before == w && w == std::rotr(w, 8)) {
                 // One height on both sides: so is every word after it that
                 // equals the word after it.
                 do
-                    k += 4;
-                while (k < kLastWord && (after = load(row + k + 4)) == w);
-                if (k == kLastWord)
+                    p += 4;
+                while (p < last && (after = load(p + 4)) == w);
+                if (p == last)
                     after = w >> 24;
             }
             uint32_t left = fromLeft(w, before);
             uint32_t right = fromRight(w, after);
             if (left != w || right != w)
-                store(row + k, blur(left, w, right));
-            if (k == kLastWord)
+                store(p, blur(left, w, right));
+            if (p == last)
                 break;
             before = w;
             w = after;
+            p += 4;
         }
     }
     // Down the columns, each row from the row above as it was before this
@@ -114,16 +116,17 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
     std::memcpy(above, g, kGridSize);
     for (int32_t j = 0; j < kGridSize; ++j) {
         uint8_t* middle = g + j * kGridSize;
-        const uint8_t* below = j + 1 < kGridSize ? middle + kGridSize : middle;
-        for (int32_t k = 0; k < kGridSize; k += 4) {
-            uint32_t a = load(above + k);
-            uint32_t m = load(middle + k);
-            uint32_t b = load(below + k);
+        int32_t down = j + 1 < kGridSize ? kGridSize : 0; // the last row stands below itself
+        uint8_t* saved = above;
+        for (uint8_t* end = middle + kGridSize; middle < end; middle += 4, saved += 4) {
+            uint32_t a = load(saved);
+            uint32_t m = load(middle);
+            uint32_t b = load(middle + down);
             if (a != m) {
-                store(above + k, m);
-                store(middle + k, blur(a, m, b));
+                store(saved, m);
+                store(middle, blur(a, m, b));
             } else if (b != m) {
-                store(middle + k, blur(a, m, b));
+                store(middle, blur(a, m, b));
             }
         }
     }
@@ -189,7 +192,6 @@ void VpolyTerrain::buildCellTables()
         m_cellInfo = allocByte(kGridBytes);
     buildCellRegions();
     using namespace bytewords;
-    constexpr int32_t kWords = kGridSize / 4;
     constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
     const uint8_t* grid = m_grid.data();
     uint8_t* highest = m_cellMax.data();
@@ -214,10 +216,7 @@ void VpolyTerrain::buildCellTables()
         uint8_t* f = flat;
         uint32_t wa = load(a);
         uint32_t wb = load(b);
-        for (int32_t k = 0; k < 4 * kWords; k += 4) {
-            bool end = k + 4 == 4 * kWords;
-            uint32_t na = end ? wa >> 24 : load(a + k + 4);
-            uint32_t nb = end ? wb >> 24 : load(b + k + 4);
+        auto cells = [&](int32_t k, uint32_t na, uint32_t nb) {
             uint32_t ra = fromRight(wa, na);
             uint32_t rb = fromRight(wb, nb);
             uint32_t bumpy = nonZero((wa ^ ra) | (wa ^ wb) | (wa ^ rb)); // 0x80: not flat
@@ -231,7 +230,10 @@ void VpolyTerrain::buildCellTables()
             }
             wa = na;
             wb = nb;
-        }
+        };
+        for (int32_t k = 0; k < kGridSize - 4; k += 4)
+            cells(k, load(a + k + 4), load(b + k + 4));
+        cells(kGridSize - 4, wa >> 24, wb >> 24);
         h[kLast] = outside;
         f[kLast] = 1;
         if (j > 0)
@@ -282,22 +284,24 @@ void VpolyTerrain::addCalmFlags(int32_t j, const uint8_t* pairs, const uint8_t* 
     bool lastRow = j == kGridSize - 2; // every point one pixel on may leave the grid toward +z
     uint8_t* info = m_cellInfo.data() + j * kGridSize;
     uint32_t w = load(flatBelow);
-    for (int32_t k = 0; k < kGridSize; k += 4) {
-        bool end = k + 4 == kGridSize;
-        uint32_t after = end ? 1 : load(flatBelow + k + 4);
+    for (int32_t k = 0; k < kGridSize - 4; k += 4) {
+        uint32_t after = load(flatBelow + k + 4);
         uint32_t below = w & fromRight(w, after);
         store(pairsBelow + k, below);
         uint32_t calm = load(pairs + k) & below;
-        if (lastRow || end) {
-            uint32_t even = (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u; // 1: the corner is the outside's
-            if (end)
-                calm = (calm & (lastRow ? even : even | 0x0000FFFFu)) | 0x01000000u; // column 255 is the outside
-            else
-                calm &= even;
-        }
+        if (lastRow)
+            calm &= (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u; // 1: the corner is the outside's
         store(info + k, load(info + k) | (calm << 7));
         w = after;
     }
+    // Columns 252 to 255: column 254's points one pixel on may leave the
+    // grid toward +x; column 255 is the outside.
+    constexpr int32_t k = kGridSize - 4;
+    uint32_t below = w & fromRight(w, 1);
+    store(pairsBelow + k, below);
+    uint32_t even = (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u;
+    uint32_t calm = ((load(pairs + k) & below & (lastRow ? even : even | 0x0000FFFFu)) & 0x00FFFFFFu) | 0x01000000u;
+    store(info + k, load(info + k) | (calm << 7));
 }
 
 // m_cellInfo without the calm flags: the region of every cell, or kMixedCell.

@@ -179,8 +179,16 @@ void Vpolyn::markTangledRows()
     uint8_t* tangled = m_rowTangled.data();
     for (int32_t r = 0, rows = rowCount(); r < rows; ++r) {
         uint8_t crossed = 0;
-        for (int32_t k = start[r] + 1; k < start[r + 1]; ++k)
-            crossed |= uint8_t(nextRowX(edges[k - 1]) > nextRowX(edges[k]));
+        int32_t k = start[r];
+        int32_t end = start[r + 1];
+        if (k < end) {
+            int32_t before = nextRowX(edges[k]);
+            for (++k; k < end; ++k) {
+                int32_t next = nextRowX(edges[k]);
+                crossed |= uint8_t(before > next);
+                before = next;
+            }
+        }
         tangled[r] = crossed;
     }
 }

@@ -84,10 +84,10 @@ Vswf::~Vswf() = default;
 
 namespace {
 // The chord test in integers of type I. 64 bits hold any input; 32 bits hold
-// the chords shorter than 128 pixels of maps up to 8192 pixels across (every
-// sum and product below stays under 2^31), which are nearly all of a
-// curve's, at a fraction of the cost on ARMv5 (a 64-bit division alone is
-// some 150 instructions there).
+// the chords shorter than 128 pixels of points within 16384 pixels of 0
+// (every sum and product below but the last stays under 2^31), which are
+// nearly all of a curve's, at a fraction of the cost on ARMv5 (a 64-bit
+// division alone is some 150 instructions there).
 template <typename I>
 int32_t chordDistanceIn(I px, I py, I ax, I ay, I bx, I by)
 {
@@ -113,17 +113,28 @@ int32_t chordDistanceIn(I px, I py, I ax, I ay, I bx, I by)
     return int32_t(std::min<int64_t>(int64_t(ex) * ex + int64_t(ey) * ey, 0x7FFFFFFF));
 }
 
-inline bool within8192(int32_t v) { return v >= -8192 && v < 8192; }
+inline bool within16384(int32_t v) { return v >= -16384 && v < 16384; }
 inline bool within128(int32_t v) { return v > -128 && v < 128; }
 
-// The chord test in whichever width holds it exactly.
-int32_t chordTest(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+// The chord test of points within 16384 pixels of 0, in whichever width
+// holds it exactly.
+int32_t chordTestNear(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
     if ((px == ax && py == ay) || (px == bx && py == by))
         return 0;
-    if (within8192(px) && within8192(py) && within8192(ax) && within8192(ay) && within8192(bx) && within8192(by)
-        && within128(bx - ax) && within128(by - ay))
+    if (within128(bx - ax) && within128(by - ay))
         return chordDistanceIn<int32_t>(px, py, ax, ay, bx, by);
+    return chordDistanceIn<int64_t>(px, py, ax, ay, bx, by);
+}
+
+// The chord test of any points.
+int32_t chordTest(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    if (within16384(px) && within16384(py) && within16384(ax) && within16384(ay) && within16384(bx)
+        && within16384(by))
+        return chordTestNear(px, py, ax, ay, bx, by);
+    if ((px == ax && py == ay) || (px == bx && py == by))
+        return 0;
     return chordDistanceIn<int64_t>(px, py, ax, ay, bx, by);
 }
 
@@ -458,7 +469,11 @@ void Vswf::flatten(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, i
     int32_t m12y = int32_t((I(cy) + y1) >> 1);
     int32_t mx = int32_t((I(m01x) + m12x) >> 1);
     int32_t my = int32_t((I(m01y) + m12y) >> 1);
-    if (chordTest(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15) == 0) {
+    // In 32 bits every point lies within 16384 pixels of 0.
+    int32_t distance = sizeof(I) == sizeof(int32_t)
+        ? chordTestNear(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15)
+        : chordTest(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15);
+    if (distance == 0) {
         m_polygon->addLine(x0, y0, x1, y1, m_fill0, m_fill1);
         return;
     }

@@ -171,13 +171,13 @@ TEST(VswfCurves, ChordTestAgreesWithItsRuleAtEverySize)
 {
     // Short and long chords, near and far from the origin, the point before,
     // on and past the chord: the short cases take 32-bit arithmetic, and
-    // their edges (chords of 127 and 128 pixels, points 8192 pixels out)
+    // their edges (chords of 127 and 128 pixels, points 16384 pixels out)
     // must not change the answer.
     struct Range {
         int32_t centre, spread, chord;
     };
-    const Range kRanges[] = { { 0, 4, 3 }, { 300, 40, 20 }, { 8190, 5, 4 }, { -8192, 3, 3 }, { 100, 300, 127 },
-        { 100, 300, 128 }, { 0, 200000, 200000 }, { 60000, 6000, 6000 } };
+    const Range kRanges[] = { { 0, 4, 3 }, { 300, 40, 20 }, { 8190, 5, 4 }, { -8192, 3, 3 }, { 16380, 5, 4 },
+        { -16384, 3, 3 }, { 100, 300, 127 }, { 100, 300, 128 }, { 0, 200000, 200000 }, { 60000, 6000, 6000 } };
     Ref<Vswf> reader = create<Vswf>();
     std::mt19937 rng(5);
     for (const Range& r : kRanges) {
