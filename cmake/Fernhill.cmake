@@ -8,7 +8,9 @@ set(FERNHILL_DATA_DIR ${PROJECT_BINARY_DIR}/data)
 file(MAKE_DIRECTORY ${FERNHILL_DATA_DIR})
 
 find_package(Threads REQUIRED)
-if(CMAKE_CROSSCOMPILING)
+if(EMSCRIPTEN)
+  # The browser build's test is the browser's (web/tests/): no GoogleTest.
+elseif(CMAKE_CROSSCOMPILING)
   # No GoogleTest libraries for the target: build Debian's sources with the
   # cross compiler, once per build tree (they name their targets GTest::*).
   set(FERNHILL_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources for cross builds")
@@ -48,6 +50,8 @@ if(FERNHILL_SANITIZE)
   add_link_options(-fsanitize=${_fh_san})
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+
 # Game libraries whose objects the no-floating-point check inspects.
 set_property(GLOBAL PROPERTY FERNHILL_GAME_LIBRARIES "")
 
@@ -81,10 +85,11 @@ endif()
 # floating point. FERNHILL_TEST_DATA points at the team's shared test files.
 # The Windows build (run under Wine) builds and runs only the tests marked
 # WINDOWS: the others' fixtures use POSIX calls, so there they are targets
-# outside the default build and not registered.
+# outside the default build and not registered; so are all of the browser
+# build's, which is tested in the browser (web/tests/).
 function(fernhill_test name)
   cmake_parse_arguments(A "WINDOWS" "" "SOURCES;DEPS" ${ARGN})
-  if(WIN32 AND NOT A_WINDOWS)
+  if((WIN32 AND NOT A_WINDOWS) OR EMSCRIPTEN)
     add_executable(${name} EXCLUDE_FROM_ALL ${A_SOURCES})
     return()
   endif()

@@ -1,5 +1,6 @@
 #include "course/RayMarch.h"
 
+#include "course/RayArm.h" // the ARM routines' constants, held to these names
 #include "course/VpolyTerrain.h"
 
 #include <climits>
@@ -14,12 +15,6 @@ constexpr uint32_t kGridEnd = uint32_t(VpolyTerrain::kGridSize) << 16;
 } // namespace
 
 #if defined(FERNHILL_ARM_MARCH)
-// The ARM routine reads Start and writes Hit by these offsets.
-static_assert(offsetof(Start, rows) == 24 && offsetof(Start, hits) == 28 && offsetof(Start, cellMax) == 32
-    && offsetof(Start, cellInfo) == 36 && offsetof(Start, grid) == 40 && offsetof(Start, outside) == 44
-    && offsetof(Start, highestHeight) == 48);
-static_assert(sizeof(Hit) == 28 && offsetof(Hit, rowsLeft) == 16 && offsetof(Hit, g) == 24);
-
 extern "C" Hit* fernhillMarchRay(const Start* start);
 Hit* march(const Start& start) { return fernhillMarchRay(&start); }
 #else

@@ -15,6 +15,8 @@
 @   rows left while a hit fills rows), r11 the cell (-1 outside the grid),
 @   r12 the ground height, lr scratch.
 
+#include "course/RayArm.h"
+
         .syntax unified
         .arch   armv5te
         .arm
@@ -31,10 +33,15 @@ CACHE   = 24        @ a cell and its line coefficients: cell, a0, a1, b0, b1
 FRAME   = 44        @ with the nine registers pushed, 80 bytes: sp stays 8-aligned
 SAVED   = 28        @ bytes exactHeight pushes above the frame
 
-@ Start's fields (RayMarch.h).
-START_ROWS = 24
-
-GRID_END = 0x1000000    @ x and z below it (unsigned) lie in a grid cell
+@ Start's fields (RayMarch.h), the grid's end (x and z below it, unsigned,
+@ lie in a grid cell) and the rest in RayArm.h.
+START_ROWS = RAY_START_ROWS
+GRID_END = RAY_GRID_END
+LEFT     = RAY_FARTHEST - RAY_NEAREST           @ base steps left at the start
+SUM      = RAY_FARTHEST << RAY_ROW_SLOPE_SHIFT  @ r8 at the start: the row height
+                                                @ (nearest * 4) plus 4 * left
+FULL     = RAY_MAX_MULTIPLIER
+SLOPE    = RAY_ROW_SLOPE_SHIFT
 
         .align  2
         .global fernhillMarchRay
@@ -54,11 +61,11 @@ fernhillMarchRay:
         mov     r9, r6
         mov     r10, r7
         ldmia   r0, {r0-r5}             @ x, y, z, dx, dy, dz
-        mov     r6, #0x1F00
-        orr     r6, r6, #0x70           @ left: 8176 - 128 base steps
+        mov     r6, #(LEFT & 0xFF00)
+        orr     r6, r6, #(LEFT & 0xFF)  @ left: 8176 - 128 base steps
         mov     r7, #1
-        mov     r8, #0x7F00
-        orr     r8, r8, #0xC0           @ row height 512 + 4 * left
+        mov     r8, #(SUM & 0xFF00)
+        orr     r8, r8, #(SUM & 0xFF)   @ row height 512 + 4 * left
         b       doubling                @ the step before the first counts as above
 
 @ A step: the ray moves on, and the highest corner of its cell decides when
@@ -71,11 +78,11 @@ fernhillMarchRay:
         orr     r11, r0, r2
         cmp     r11, #GRID_END
         bhs     \outside
-        lsr     r12, r2, #16
-        lsr     r11, r0, #16
-        add     r11, r11, r12, lsl #8
+        lsr     r12, r2, #RAY_CELL_SHIFT
+        lsr     r11, r0, #RAY_CELL_SHIFT
+        add     r11, r11, r12, lsl #RAY_GRID_ROW_SHIFT
         ldrb    r12, [r9, r11]
-        cmp     r1, r12, lsl #12
+        cmp     r1, r12, lsl #RAY_HEIGHT_SHIFT
         blt     \exact                 @ the highest corner is above y
 .endm
 
@@ -83,8 +90,8 @@ fernhillMarchRay:
 @ below the ground), else exactHeight tells.
 .macro EXACT above, below, falls=0
         ldrb    lr, [r10, r11]
-        tst     lr, #0x80
-        lslne   r12, r12, #12
+        tst     lr, #RAY_CALM_CELL
+        lslne   r12, r12, #RAY_HEIGHT_SHIFT
         bne     \below
         bl      exactHeight
         ble     \above
@@ -110,7 +117,7 @@ below:
         cmp     r7, #1
         beq     hit
         sub     lr, r12, r1
-        add     lr, lr, r6, lsl #2
+        add     lr, lr, r6, lsl #SLOPE
         cmp     lr, r8                  @ g - y > row height?
         ble     hit
         sub     r0, r0, r3
@@ -121,19 +128,19 @@ below:
         asr     r5, r5, #1
         lsr     r7, r7, #1
         add     r6, r6, r7              @ left gets back the half step
-        add     r8, r8, r7, lsl #2      @ the row height stays
+        add     r8, r8, r7, lsl #SLOPE  @ the row height stays
         b       first_step              @ at most 16 base steps
 
 @ A hit fills rows while the ray is below the ground; the next row up
 @ leaving the column ends it.
 hit:
         ldr     r10, [sp, #ROWS]
-        sub     lr, r8, r6, lsl #2      @ the row height
+        sub     lr, r8, r6, lsl #SLOPE  @ the row height
 hit_row:
         subs    r10, r10, #1
         bmi     column_full
         add     r1, r1, lr
-        add     r4, r4, r7, lsl #2      @ dy grows by the row increment
+        add     r4, r4, r7, lsl #SLOPE  @ dy grows by the row increment
         cmp     r1, r12
         blt     hit_row
         ldr     lr, [sp, #HITS]
@@ -144,7 +151,7 @@ hit_row:
         ble     done
 @ The step after one below the ground: above, it does not double.
 first:
-        cmp     r7, #32
+        cmp     r7, #FULL
         beq     full
 first_step:
         STEP    first_outside, first_exact
@@ -156,14 +163,14 @@ first_above:
 doubling:
         STEP    doubling_outside, doubling_exact
 doubling_above:
-        sub     r8, r8, r7, lsl #2      @ the row height grows by 4m, left falls by 2m
+        sub     r8, r8, r7, lsl #SLOPE  @ the row height grows by 4m, left falls by 2m
         lsl     r3, r3, #1
         lsl     r4, r4, #1
         lsl     r5, r5, #1
         lsl     r7, r7, #1
         subs    r6, r6, r7
         ble     done
-        cmp     r7, #32
+        cmp     r7, #FULL
         bne     doubling
 
 @ Full-length steps until one is below the ground (r7 holds the ceiling, the
@@ -177,25 +184,25 @@ full:
         bge     rising
         STEP    descending_outside, descending_exact
 descending_above:
-        subs    r6, r6, #32
+        subs    r6, r6, #FULL
         ble     done
         cmp     r1, r7
         blt     low
-        add     lr, r6, #31
-        asr     lr, lr, #5
+        add     lr, r6, #(FULL - 1)
+        asr     lr, lr, #RAY_MAX_MULTIPLIER_SHIFT
         mla     lr, r4, lr, r1          @ y at the far end
         cmp     lr, r7
         bge     done
 low:
         STEP    low_outside, low_exact
 low_above:
-        subs    r6, r6, #32
+        subs    r6, r6, #FULL
         bgt     low
         b       done
 rising:
         STEP    rising_outside, rising_exact
 rising_above:
-        subs    r6, r6, #32
+        subs    r6, r6, #FULL
         ble     done
         cmp     r1, r7
         blt     rising
@@ -211,7 +218,7 @@ low_outside:      OUTSIDE low_above, full_below
 rising_exact:     EXACT   rising_above, full_below
 rising_outside:   OUTSIDE rising_above, full_below
 full_below:
-        mov     r7, #32
+        mov     r7, #FULL
         b       below
 
 column_full:
@@ -234,18 +241,18 @@ exactHeight:
         ldmia   lr, {r3-r7}             @ cell, a0, a1, b0, b1
         cmp     r3, r11
         bne     8f
-1:      lsl     r12, r0, #16
-        lsr     r12, r12, #20           @ fx: bits 4..15 of x
+1:      lsl     r12, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
         mla     r4, r5, r12, r4         @ a
         mla     r6, r7, r12, r6         @ b
         subs    r6, r6, r4
         moveq   r12, r4
         beq     9f
-        lsl     r12, r2, #16
-        lsr     r12, r12, #20           @ fz
+        lsl     r12, r2, #(32 - RAY_CELL_SHIFT)
+        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fz
         smull   r5, r7, r6, r12         @ (b - a) * fz, 64 bits
-        lsr     r5, r5, #12
-        orr     r5, r5, r7, lsl #20
+        lsr     r5, r5, #RAY_FRACTION_BITS
+        orr     r5, r5, r7, lsl #(32 - RAY_FRACTION_BITS)
         add     r12, r4, r5
 9:      cmp     r12, r1
         pop     {r3-r8, pc}
@@ -253,12 +260,12 @@ exactHeight:
         add     r3, r3, r11
         ldrb    r4, [r3]                @ h00
         ldrb    r5, [r3, #1]            @ h10
-        ldrb    r6, [r3, #256]          @ h01
-        ldrb    r7, [r3, #257]          @ h11
+        ldrb    r6, [r3, #RAY_GRID_ROW] @ h01
+        ldrb    r7, [r3, #(RAY_GRID_ROW + 1)] @ h11
         sub     r5, r5, r4
-        lsl     r4, r4, #12
+        lsl     r4, r4, #RAY_HEIGHT_SHIFT
         sub     r7, r7, r6
-        lsl     r6, r6, #12
+        lsl     r6, r6, #RAY_HEIGHT_SHIFT
         mov     r3, r11
         stmia   lr, {r3-r7}
         b       1b

@@ -1,16 +1,12 @@
 #include "course/RayPaint.h"
 
+#include "course/RayArm.h" // the ARM routine's constants, held to these names
+
 #include <cstddef>
 
 namespace ray {
 
 #if defined(FERNHILL_ARM_MARCH)
-// The ARM routine reads Paint and Texture by these offsets.
-static_assert(offsetof(Paint, rows) == 12 && offsetof(Paint, cellInfo) == 20 && offsetof(Paint, textures) == 24
-    && offsetof(Paint, cellMax) == 28 && offsetof(Paint, grid) == 32 && offsetof(Paint, mixedLookup) == 36
-    && offsetof(Paint, mixedTexture) == 40);
-static_assert(sizeof(Texture) == 16 && offsetof(Texture, filterBelow) == 4 && offsetof(Texture, split) == 8);
-
 extern "C" void fernhillPaintHits(Paint* p);
 void paint(Paint& p) { fernhillPaintHits(&p); }
 #else

@@ -108,7 +108,7 @@ inline int32_t heightOneOn(
 
 // A hit's pixel word: the texel shaded by the drop d to the point one map
 // pixel on, halved, and the depth of base steps left to the far end.
-inline int32_t pixelWord(int32_t texel, int32_t d, int32_t left)
+constexpr int32_t pixelWord(int32_t texel, int32_t d, int32_t left)
 {
     if (d != 0)
         texel = VpolyTerrain::shadeColor(texel, d);

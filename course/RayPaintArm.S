@@ -13,24 +13,36 @@
 @   base steps left, r11 its cell's information, r12 its cell, r5 and lr
 @   scratch.
 
+#include "course/RayArm.h"
+
         .syntax unified
         .arch   armv5te
         .arm
         .text
 
 @ Paint's fields (RayPaint.h).
-P_CELLMAX = 28
-P_LOOKUP  = 36      @ mixedLookup, then mixedTexture
+P_OUT     = RAY_PAINT_OUT
+P_ROWS    = RAY_PAINT_ROWS
+P_CELLMAX = RAY_PAINT_CELLMAX
+P_LOOKUP  = RAY_PAINT_LOOKUP    @ mixedLookup, then mixedTexture
 
 @ Hit's fields (RayMarch.h).
-H_ROWS = 16
-H_CELL = 20
-H_G    = 24
-HIT    = 28
+H_ROWS = RAY_HIT_ROWS
+H_CELL = RAY_HIT_CELL
+H_G    = RAY_HIT_G
+HIT    = RAY_HIT_SIZE
 
 @ Texture's fields (RayPaint.h), 16 bytes each.
-T_FILTER = 4
-T_SPLIT  = 8
+T_FILTER = RAY_TEXTURE_FILTER
+T_SPLIT  = RAY_TEXTURE_SPLIT
+
+@ A texel's bits in x and z, the split colours' row in bytes and the filter's
+@ fractions (RayArm.h).
+TEXEL     = RAY_TEXEL_BITS
+SPLIT_ROW = RAY_SPLIT_ROW * RAY_SPLIT_BYTES
+FRACTION  = RAY_TEXEL_SHIFT
+BETWEEN   = ((1 << RAY_SPLIT_BLUE) - 1) & ~0xFF @ the bits between red and blue
+BLUE_HIGH = RAY_SPLIT_BLUE + FRACTION - 32      @ blue in the high word of a sum
 
 @ The stack frame: the last cell whose height lines were made, its lines
 @ a0 + a1 * fx (row z) and b0 + b1 * fx (row z + 1), the grid and the
@@ -59,37 +71,37 @@ fernhillPaintHits:
         blt     stop                    @ beyond the grid, or the end: the caller's
 loop:
         ldrb    r11, [r9, r12]
-        tst     r11, #0x40
+        tst     r11, #RAY_MIXED_CELL
         bne     mixed                   @ more than one region in the cell
-        add     lr, r10, r11, lsl #4    @ the region's ground picture
+        add     lr, r10, r11, lsl #RAY_TEXTURE_SIZE_SHIFT @ the region's ground picture
 picture:
         ldmia   r4, {r0-r3}             @ x, z, dz, left
         ldr     r5, [lr, #T_FILTER]
         cmp     r2, r5
         blt     filtered
         ldr     lr, [lr]
-        and     r2, r0, #0xFC000        @ column << 14
-        and     r5, r1, #0xFC000        @ row << 14
-        add     lr, lr, r5, lsr #6      @ the row's texels
-        ldr     r2, [lr, r2, lsr #12]
+        and     r2, r0, #TEXEL          @ column << 14
+        and     r5, r1, #TEXEL          @ row << 14
+        add     lr, lr, r5, lsr #(FRACTION - RAY_TEXTURE_SHIFT - 2) @ the row's texels
+        ldr     r2, [lr, r2, lsr #(FRACTION - 2)]
         bic     r2, r2, #0xFF000000
 texel:
-        tst     r11, #0x80
+        tst     r11, #RAY_CALM_CELL
         bne     word                    @ calm: no slope shade
 
 @ The drop to the point one map pixel toward +x, +z, halved: the hit's
 @ height less the height there, from the next cell's highest corner when it
 @ is calm, else bilinear from its lines.
-        and     r5, r0, #0x8000
-        add     r12, r12, r5, lsr #15
-        and     r5, r1, #0x8000
-        add     r12, r12, r5, lsr #7    @ the cell one map pixel on
+        and     r5, r0, #RAY_ONE
+        add     r12, r12, r5, lsr #RAY_ONE_SHIFT
+        and     r5, r1, #RAY_ONE
+        add     r12, r12, r5, lsr #(RAY_ONE_SHIFT - RAY_GRID_ROW_SHIFT) @ the cell one map pixel on
         ldrb    r5, [r9, r12]
-        tst     r5, #0x80
+        tst     r5, #RAY_CALM_CELL
         bne     calm_on
-        add     r11, r0, #0x8000
-        lsl     r11, r11, #16
-        lsr     r11, r11, #20           @ fx one map pixel on
+        add     r11, r0, #RAY_ONE
+        lsl     r11, r11, #(32 - RAY_CELL_SHIFT)
+        lsr     r11, r11, #(32 - RAY_FRACTION_BITS) @ fx one map pixel on
         ldr     r5, [sp, #F_CELL]
         cmp     r5, r12
         bne     make_lines
@@ -99,12 +111,12 @@ lines:
         mla     r12, lr, r11, r12       @ b
         subs    r12, r12, r0
         beq     height
-        add     r5, r1, #0x8000
-        lsl     r5, r5, #16
-        lsr     r5, r5, #20             @ fz
+        add     r5, r1, #RAY_ONE
+        lsl     r5, r5, #(32 - RAY_CELL_SHIFT)
+        lsr     r5, r5, #(32 - RAY_FRACTION_BITS) @ fz
         smull   r5, lr, r12, r5         @ (b - a) * fz, 64 bits
-        lsr     r5, r5, #12
-        orr     r5, r5, lr, lsl #20
+        lsr     r5, r5, #RAY_FRACTION_BITS
+        orr     r5, r5, lr, lsl #(32 - RAY_FRACTION_BITS)
         add     r0, r0, r5
 height:
         ldr     r11, [r4, #H_G]
@@ -115,21 +127,21 @@ height:
 @ The texel shaded by the factor r11 (not 0): each channel c * (f + 1.0) >> 15,
 @ f clamped to +-0.5, above 255 only for f > 0; blue and red in one 64-bit
 @ product (see VpolyTerrain::shadeColor).
-        add     r12, r11, #32768        @ the factor + 1.0, clamped to 0.5 .. 1.5
-        cmp     r12, #16384
-        movlt   r12, #16384
-        cmp     r12, #49152
-        movgt   r12, #49152
+        add     r12, r11, #RAY_ONE      @ the factor + 1.0, clamped to 0.5 .. 1.5
+        cmp     r12, #(RAY_ONE - RAY_SHADE_LIMIT)
+        movlt   r12, #(RAY_ONE - RAY_SHADE_LIMIT)
+        cmp     r12, #(RAY_ONE + RAY_SHADE_LIMIT)
+        movgt   r12, #(RAY_ONE + RAY_SHADE_LIMIT)
         and     r0, r2, #0xFF
         and     r5, r2, #0xFF0000
         orr     r0, r0, r5, lsl #8      @ blue | red << 24
         umull   r0, r5, r12, r0
         and     r2, r2, #0xFF00
         mul     r2, r12, r2             @ green << 8, times the factor
-        lsl     r0, r0, #8
-        lsr     r0, r0, #23             @ blue: bits 15..23
-        lsr     r5, r5, #7              @ red
-        lsr     r2, r2, #23             @ green
+        lsl     r0, r0, #(32 - 24)      @ drops red (bits 24 on)
+        lsr     r0, r0, #(32 - 24 + RAY_ONE_SHIFT) @ blue: bits 15..23
+        lsr     r5, r5, #(24 + RAY_ONE_SHIFT - 32) @ red
+        lsr     r2, r2, #(8 + RAY_ONE_SHIFT) @ green
         cmp     r11, #0
         ble     1f
         cmp     r0, #255
@@ -142,10 +154,11 @@ height:
         orr     r2, r2, r5, lsl #16
 
 word:
-        add     r3, r3, #15             @ the depth: (8176 - left) / 32
-        lsr     r3, r3, #5
-        rsb     r3, r3, #255
-        orr     r2, r2, r3, lsl #24
+        @ The depth: (8176 - left) >> 5, that is 255 - ((left + 15) >> 5).
+        add     r3, r3, #((1 << RAY_DEPTH_SHIFT) - 1 - (RAY_FARTHEST & ((1 << RAY_DEPTH_SHIFT) - 1)))
+        lsr     r3, r3, #RAY_DEPTH_SHIFT
+        rsb     r3, r3, #(RAY_FARTHEST >> RAY_DEPTH_SHIFT)
+        orr     r2, r2, r3, lsl #RAY_DEPTH_BYTE
         ldr     r11, [r4, #H_ROWS]
         subs    r3, r7, r11             @ the rows the hit covers
         mov     r7, r11
@@ -161,8 +174,8 @@ next:
 stop:
         ldr     r0, [sp, #F_PAINT]
         str     r4, [r0]
-        str     r6, [r0, #8]            @ out
-        str     r7, [r0, #12]           @ rows
+        str     r6, [r0, #P_OUT]
+        str     r7, [r0, #P_ROWS]
         add     sp, sp, #FRAME
         pop     {r0, r4-r11, pc}
 
@@ -170,7 +183,7 @@ stop:
 calm_on:
         ldr     lr, [sp, #F_CELLMAX]
         ldrb    r0, [lr, r12]
-        lsl     r0, r0, #12
+        lsl     r0, r0, #RAY_HEIGHT_SHIFT
         b       height
 
 @ The lines of cell r12 from its corners, kept in the frame.
@@ -180,12 +193,12 @@ make_lines:
         add     lr, lr, r12
         ldrb    r0, [lr]                @ h00
         ldrb    r5, [lr, #1]            @ h10
-        ldrb    r12, [lr, #256]         @ h01
-        ldrb    lr, [lr, #257]          @ h11
+        ldrb    r12, [lr, #RAY_GRID_ROW] @ h01
+        ldrb    lr, [lr, #(RAY_GRID_ROW + 1)] @ h11
         sub     r5, r5, r0
-        lsl     r0, r0, #12
+        lsl     r0, r0, #RAY_HEIGHT_SHIFT
         sub     lr, lr, r12
-        lsl     r12, r12, #12
+        lsl     r12, r12, #RAY_HEIGHT_SHIFT
         stmib   sp, {r0, r5, r12, lr}
         b       lines
 
@@ -207,48 +220,48 @@ mixed:
 filtered:
         push    {r3, r4, r6, r7, r11, r12}
         ldr     lr, [lr, #T_SPLIT]
-        and     r3, r1, #0xFC000        @ row << 14
-        add     r3, r3, r3, lsl #6
-        add     lr, lr, r3, lsr #11     @ the row's split colours, 65 of 8 bytes
-        and     r2, r0, #0xFC000        @ column << 14
-        add     lr, lr, r2, lsr #11     @ the texel's split colour
-        lsl     r11, r0, #18
-        lsr     r11, r11, #18           @ fx
-        rsb     r12, r11, #16384        @ 1.0 - fx
+        and     r3, r1, #TEXEL          @ row << 14
+        add     r3, r3, r3, lsl #RAY_TEXTURE_SHIFT
+        add     lr, lr, r3, lsr #(FRACTION - 3) @ the row's split colours, 65 of 8 bytes
+        and     r2, r0, #TEXEL          @ column << 14
+        add     lr, lr, r2, lsr #(FRACTION - 3) @ the texel's split colour
+        lsl     r11, r0, #(32 - FRACTION)
+        lsr     r11, r11, #(32 - FRACTION) @ fx
+        rsb     r12, r11, #(1 << FRACTION) @ 1.0 - fx
         ldmia   lr, {r2, r3, r5, r6}    @ red-blue, green; those of the texel to the right
         mul     r7, r12, r3
         mla     r3, r6, r11, r7
-        lsr     r3, r3, #14             @ upper green
+        lsr     r3, r3, #FRACTION       @ upper green
         umull   r6, r7, r12, r2
         umlal   r6, r7, r11, r5
-        lsr     r6, r6, #14
-        orr     r6, r6, r7, lsl #18
-        bic     r6, r6, #0x3F0000
-        bic     r6, r6, #0xFF00         @ upper red | blue << 22
-        add     lr, lr, #8 * 65         @ the row below
+        lsr     r6, r6, #FRACTION
+        orr     r6, r6, r7, lsl #(32 - FRACTION)
+        bic     r6, r6, #(BETWEEN & 0xFF0000)
+        bic     r6, r6, #(BETWEEN & 0xFF00)         @ upper red | blue << 22
+        add     lr, lr, #SPLIT_ROW      @ the row below
         ldmia   lr, {r2, r4, r5, r7}
         mul     lr, r12, r4
         mla     r4, r7, r11, lr
-        lsr     r4, r4, #14             @ lower green
+        lsr     r4, r4, #FRACTION       @ lower green
         umull   lr, r7, r12, r2
         umlal   lr, r7, r11, r5
-        lsr     lr, lr, #14
-        orr     lr, lr, r7, lsl #18
-        bic     lr, lr, #0x3F0000
-        bic     lr, lr, #0xFF00         @ lower red | blue << 22
-        lsl     r11, r1, #18
-        lsr     r11, r11, #18           @ fz
-        rsb     r12, r11, #16384        @ 1.0 - fz
+        lsr     lr, lr, #FRACTION
+        orr     lr, lr, r7, lsl #(32 - FRACTION)
+        bic     lr, lr, #(BETWEEN & 0xFF0000)
+        bic     lr, lr, #(BETWEEN & 0xFF00)         @ lower red | blue << 22
+        lsl     r11, r1, #(32 - FRACTION)
+        lsr     r11, r11, #(32 - FRACTION) @ fz
+        rsb     r12, r11, #(1 << FRACTION) @ 1.0 - fz
         mul     r5, r12, r3
         mla     r3, r4, r11, r5         @ green << 14
         umull   r5, r7, r12, r6
         umlal   r5, r7, r11, lr         @ red << 14 | blue << 36
-        and     r5, r5, #0x3FC000
-        and     r7, r7, #0xFF0
-        and     r3, r3, #0x3FC000
-        lsr     r2, r7, #4
-        orr     r2, r2, r3, lsr #6
-        orr     r2, r2, r5, lsl #2
+        and     r5, r5, #(0xFF << FRACTION)
+        and     r7, r7, #(0xFF << BLUE_HIGH)
+        and     r3, r3, #(0xFF << FRACTION)
+        lsr     r2, r7, #BLUE_HIGH
+        orr     r2, r2, r3, lsr #(FRACTION - 8)
+        orr     r2, r2, r5, lsl #(16 - FRACTION)
         pop     {r3, r4, r6, r7, r11, r12}
         b       texel
         .size   fernhillPaintHits, . - fernhillPaintHits

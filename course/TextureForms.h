@@ -11,13 +11,13 @@ struct SplitColor {
     uint32_t redBlue;
     uint32_t green;
 
-    static SplitColor of(int32_t color)
+    static constexpr SplitColor of(int32_t color)
     {
         uint32_t c = uint32_t(color);
         return { ((c >> 16) & 0xFF) | ((c & 0xFF) << 22), (c >> 8) & 0xFF };
     }
     // 0x00RRGGBB.
-    int32_t color() const { return int32_t(((redBlue & 0xFF) << 16) | (green << 8) | (redBlue >> 22)); }
+    constexpr int32_t color() const { return int32_t(((redBlue & 0xFF) << 16) | (green << 8) | (redBlue >> 22)); }
 };
 
 // Ground pictures in the forms the perspective view's rays read them: split

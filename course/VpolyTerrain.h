@@ -84,7 +84,7 @@ public:
     }
     // heightAt inside the grid: cell points to the grid byte of the cell
     // holding (x, z). REQUIRES: x >> 16 and z >> 16 in 0..254.
-    static int32_t cellHeight(const uint8_t* cell, int32_t x, int32_t z)
+    static constexpr int32_t cellHeight(const uint8_t* cell, int32_t x, int32_t z)
     {
         int32_t h00 = cell[0];
         int32_t h10 = cell[1];
@@ -104,7 +104,7 @@ public:
     // The shading rule of shade(), without a call through the table: each of
     // red, green, blue c becomes c + c * f (f clamped to +-0.5), clamped to
     // 0..255; the top byte is 0.
-    static int32_t shadeColor(int32_t color, int32_t factor)
+    static constexpr int32_t shadeColor(int32_t color, int32_t factor)
     {
         // c + ((c * f) >> 15) is (c * (f + 1.0)) >> 15, never below 0 and
         // above 255 only for f > 0. Blue and red share one 64-bit product,

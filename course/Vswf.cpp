@@ -485,7 +485,8 @@ int32_t Vswf::readRawByte() { return nextByte(); }
 
 int32_t Vswf::refill()
 {
-    int32_t got = m_stream ? m_stream->read(m_buffer, 0, kBufferBytes) : -1;
+    int32_t left = kMaxFileBytes - (m_filePosition - 1); // the buffer is empty: all read is used
+    int32_t got = m_stream && left > 0 ? m_stream->read(m_buffer, 0, std::min(kBufferBytes, left)) : -1;
     m_bufferIndex = 0;
     m_bufferCount = std::max(got, 0);
     if (m_bufferCount == 0) {

@@ -20,6 +20,7 @@
 //
 // Damaged files never hang or read out of range: every loop ends at the end
 // of the file whatever the lengths in it say; what was drawn so far is kept.
+// A file is read no further than kMaxFileBytes.
 // One file at a time, game thread only; a reader is reused for many files.
 class Vswf : public V {
 public:
@@ -81,6 +82,10 @@ public:
 
     // Curves are split at most this deep; deeper pieces become straight edges.
     static constexpr int32_t kMaxCurveDepth = 24;
+    // The most bytes read of a file: 1 MiB, ten times the shapes a hole
+    // map's 16,900 crossings can take (a hole file of the game is 12 KB);
+    // the rest of a longer file reads as its end.
+    static constexpr int32_t kMaxFileBytes = 1 << 20;
 
     int32_t m_bitBuffer;
     int32_t m_bitCount;

@@ -11,11 +11,11 @@
 // goes into the top scores as read, which are shown and saved again.
 
 #include "fuzz/FuzzFiles.h"
+#include "fuzz/FuzzGame.h"
 #include "game/Courses.h"
 #include "game/Golf.h"
 #include "game/Pictures.h"
 #include "game/SaveBlock.h"
-#include "runtime/Clock.h"
 #include "runtime/Vdisplay.h"
 #include "sprites/GameKeys.h"
 #include "sprites/Vfont.h"
@@ -42,52 +42,7 @@ constexpr int32_t kWidth = 176;
 constexpr int32_t kHeight = 220;
 constexpr int32_t kEntryBytes = 4; // a top score: its total, then its course
 
-class QuietDisplay : public Vdisplay {
-public:
-    void repaint(int32_t, int32_t, int32_t, int32_t) override { }
-    bool playWave(Ref<String>) override { return true; }
-    Ref<String> platformName() override { return str("Smartphone"); }
-    void exitProgram(int32_t) override { std::abort(); } // nothing here chooses Exit
-};
-
-uint32_t s_now;
-uint32_t virtualTick() { return s_now; }
-void virtualSleep(uint32_t ms) { s_now += ms; }
-
-void check(bool holds, const char* what)
-{
-    if (!holds) {
-        std::fprintf(stderr, "save fuzz: %s\n", what);
-        std::abort();
-    }
-}
-
-// Links every built data file into the program directory, once: those of
-// FERNHILL_GAME_DATA when it is set, else this build's.
-void linkDataFiles()
-{
-    static bool linked = false;
-    if (linked)
-        return;
-    const char* data = std::getenv("FERNHILL_GAME_DATA");
-    if (!data)
-        data = FERNHILL_FUZZ_GAME_DATA;
-    const std::string& dir = fuzz::programDirectory();
-    int count = 0;
-    std::error_code e;
-    for (const auto& entry : fs::directory_iterator(data, e)) {
-        std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.rfind("fernhill", 0) != 0) {
-            fs::create_symlink(fs::absolute(entry.path()), dir + name);
-            ++count;
-        }
-    }
-    if (count == 0 || !fs::exists(dir + "golf0.bin") || !fs::exists(dir + "c2_holes_16-18")) {
-        std::fprintf(stderr, "save fuzz: the game's data files are not built in %s\n", data);
-        std::abort();
-    }
-    linked = true;
-}
+void check(bool holds, const char* what) { fuzz::check(holds, "save", what); }
 
 int32_t word(const std::vector<uint8_t>& b, int32_t offset) { return b[offset] | (b[offset + 1] << 8); }
 
@@ -101,16 +56,15 @@ std::vector<uint8_t> fileBytes(const std::string& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    linkDataFiles();
+    fuzz::linkGameData(FERNHILL_FUZZ_GAME_DATA);
     fuzz::writeProgramFile(saveblock::kFileName, data, size);
     // What set-up reads: the first 40 bytes, zeros after a short file.
     std::vector<uint8_t> read(saveblock::kSize, 0);
     std::memcpy(read.data(), data, std::min<size_t>(size, saveblock::kSize));
     bool whole = size >= size_t(saveblock::kSize);
 
-    s_now = 1000;
-    setClock(virtualTick, virtualSleep);
-    Ref<QuietDisplay> display = create<QuietDisplay>();
+    fuzz::startVirtualClock();
+    Ref<fuzz::QuietDisplay> display = create<fuzz::QuietDisplay>(false);
     Ref<Golf> game = create<Golf>();
     game->setDisplay(display);
     game->setSize(kWidth, kHeight);
@@ -201,6 +155,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     setDefaultFont(nullptr);
     setIconLibrary(nullptr);
     setPocketPc(false);
-    setClock(nullptr, nullptr);
+    fuzz::stopVirtualClock();
     return 0;
 }

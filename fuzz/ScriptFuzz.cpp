@@ -1,7 +1,7 @@
 // The host's input scripts: the input is parsed as a script. A script that
 // parses must give events the device can perform (times in order, key codes
 // and characters in range, texts not empty); one that does not must name its
-// line.
+// line in printable text, whatever bytes the line held.
 
 #include "platform/Script.h"
 
@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!device::parseScript(source, events, error)) {
         if (error.rfind("line ", 0) != 0)
             std::abort();
+        for (unsigned char c : error)
+            if (c < 0x20 || c > 0x7E)
+                std::abort();
         return 0;
     }
     uint64_t last = 0;

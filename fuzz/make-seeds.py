@@ -116,6 +116,16 @@ def main():
     write(out, "pictures", "golf-coded-3", library(buffer_size, header, coded[:3]))
     write(out, "pictures", "golf-mixed", library(buffer_size, header, [smallest_jpegs[2], coded[3]]))
 
+    # Menus: the first byte says how the library lies (odd: the input is its
+    # first part, the game's own parts follow; even: the whole library in
+    # one part). The game's first part whole and cut where a cut once left
+    # the player without a menu, and the whole library.
+    first = read(os.path.join(data_dir, "golf0.bin"))
+    write(out, "menus", "golf0", b"\x01" + first)
+    for cut in (23808, 24320, 24576):
+        write(out, "menus", "golf0-cut-%d" % cut, b"\x01" + first[:cut])
+    write(out, "menus", "golf-whole", b"\x00" + stream)
+
     # Fonts, the wind arrow and the hole files as the build makes them.
     for name in ("f10.bin", "f13.bin", "f16.bin"):
         write(out, "fonts", name, read(os.path.join(data_dir, name)))

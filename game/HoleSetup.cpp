@@ -1,6 +1,9 @@
+// Golf: loading a hole and placing ball, flag, golfer, scenery and map markers.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
 #include "game/Stroke.h"
 
@@ -14,14 +17,11 @@
 namespace {
 constexpr int32_t kViewDepth = 0x7FFFFF;
 
-constexpr int32_t kBallHeight = 3640; // 0.111
 constexpr int32_t kBallMinScale = 0x5000;
 constexpr int32_t kShadowOpacity = 0x4000;
 constexpr int32_t kAimMarkOpacity = 0x6000;
 constexpr int32_t kMarkerScale = 0x2000;
-constexpr int32_t kFlagHeight = 65532; // 2.0
 constexpr int32_t kMapFlagScale = 0x1555;
-constexpr int32_t kGolferHeight = 65532;
 constexpr int32_t kGolferScaleLimit = 0x8000;
 
 struct Scenery {
@@ -47,7 +47,7 @@ void Golf::startHole()
     wipeColumns();
     if (!m_keyBarShown && !m_playKeys->hasParent()) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag('5');
+            m_playKeys->selectByTag(keybars::aiming::kSwing);
         openScreen(m_playKeys);
     }
     flushKeys();
@@ -136,7 +136,7 @@ void Golf::decodeCourseAhead(int32_t course)
 
 const HolePositions& Golf::holeRow()
 {
-    return holePositions(m_course == 0 ? 0 : (m_course == 1 ? 1 : 2), m_holesPlayed);
+    return holePositions(courseRow(m_course), m_holesPlayed);
 }
 
 void Golf::loadHoleFile(Ref<String> name)

@@ -1,3 +1,5 @@
+// Golf: menus and panels on the screen, and the keys read in their loops.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"
@@ -72,6 +74,11 @@ void Golf::layoutMenu(Ref<Vmenu> menu)
     if (!isPocketPc() || m_width <= 176 || m_height <= 176 || menu->m_iconSize != 0)
         return;
     int32_t buttonPicture = menu->m_width > kNarrowMenuWidth ? pictures::kButtonWide : pictures::kButtonNarrow;
+    // A library that lost the button picture keeps the menu as it is, a
+    // column of text: buttons of no size would pile the labels up.
+    Ref<Vpicture> picture = m_pictures ? m_pictures->getPicture(buttonPicture) : nullptr;
+    if (!picture || picture->m_width <= 0 || picture->m_height <= 0)
+        return;
     bool smallScreen = m_width < 320 || m_height < 320;
     Ref<Vsprite> selected = menu->m_selected;
     RefArray<Vsprite> items = takeItems(*menu);
@@ -85,7 +92,7 @@ void Golf::layoutMenu(Ref<Vmenu> menu)
         button->setTag(item->m_tag);
         button->addCentered(item);
         if (i > 0)
-            menu->m_height += kButtonGap;
+            menu->m_height = fx::clamp32(int64_t(menu->m_height) + kButtonGap);
         menu->addBelow(button);
         // The item is now the button's visual: it still shows the selection.
         if (item == selected)
@@ -138,17 +145,17 @@ void Golf::openScreen(Ref<Vmenu> menu)
             menu->layoutIcons(m_width, m_height - ((m_hud->m_y >> 15) + m_hud->m_height) + kIconBarHeightExtra);
         addTail(menu);
     }
-    int32_t x = menu->m_iconSize != 0 ? 0 : m_width - scaledSize(menu->m_width, menu->m_scale);
-    menu->setPosition(x, m_height - scaledSize(menu->m_height, menu->m_scale));
+    int32_t x = menu->m_iconSize != 0 ? 0 : fx::clamp32(int64_t(m_width) - scaledSize(menu->m_width, menu->m_scale));
+    menu->setPosition(x, fx::clamp32(int64_t(m_height) - scaledSize(menu->m_height, menu->m_scale)));
     m_hud->removeFromParent();
     addTail(m_hud);
 }
 
-int32_t Golf::scaledSize(int32_t pixels, int32_t scale) { return fx::fmul(pixels, scale); }
+int32_t Golf::scaledSize(int32_t pixels, int32_t scale) { return fx::clamp32((int64_t(pixels) * scale) >> 15); }
 
 void Golf::addCentredOnScreen(Ref<Vsprite> sprite)
 {
     addTail(sprite);
-    sprite->setPosition((m_width - scaledSize(sprite->m_width, sprite->m_scale)) >> 1,
-        (m_height - scaledSize(sprite->m_height, sprite->m_scale)) >> 1);
+    sprite->setPosition(int32_t((int64_t(m_width) - scaledSize(sprite->m_width, sprite->m_scale)) >> 1),
+        int32_t((int64_t(m_height) - scaledSize(sprite->m_height, sprite->m_scale)) >> 1));
 }

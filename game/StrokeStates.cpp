@@ -1,6 +1,9 @@
+// Golf: a stroke's state handlers: flight, water, the hole's result, swing and putt.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
 
 #include "runtime/Fixed.h"
@@ -28,7 +31,7 @@ void Golf::flightState()
                        && m_ballSprite->m_top > kAboveScreen)
         || (m_ballShadow->m_hiddenCount == 0 && overlaps(m_ballShadow));
     int32_t k = nextKey() & 0xFF;
-    if (k == gamekey::kSelect || k == '7' || k == gamekey::kSpace || !visible) {
+    if (k == gamekey::kSelect || k == keybars::aiming::kMap || k == gamekey::kSpace || !visible) {
         enterMapState(kStateFlightMap);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/Backend.h"
 #include "platform/MessageQueue.h"
 #include "platform/Screen.h"
+#include "platform/SystemBars.h"
 #include "platform/WaveOut.h"
 #include "platform/Window.h"
 
@@ -14,6 +15,7 @@ void start(const StartOptions& options, std::unique_ptr<Backend> backend)
     resetWindows();
     installCore(options, std::move(backend));
     initScreen(*options.profile);
+    drawSystemBars(u"");
     resetAudio();
 }
 

@@ -13,6 +13,7 @@ const std::vector<HelpEntry> kWindowKeys = {
     { "Alt+Enter, F11", "borderless fullscreen on and off" },
     { "F12, PrintScreen", "writes the device screen (unscaled) as a PNG into the pictures folder" },
     { "Shift+F12", "the same of the window as it is shown" },
+    { "Ctrl+Up, Ctrl+Down", "the sound's volume a step up or down, shown in the window's title" },
     { "left mouse button", "the pen on a touch screen; leaving the window with it held lifts the pen" },
     { "mouse wheel", "the up and down keys" },
 };
@@ -27,6 +28,7 @@ const std::vector<HelpEntry> kGamepad = {
     { "left shoulder", "\"3\" (zoom out on the map)" },
     { "right shoulder", "\"1\" (zoom in on the map)" },
     { "Start", "the second soft key" },
+    { "left, right trigger", "the sound's volume a step down, up" },
 };
 
 const std::vector<HelpEntry> kFiles = {
@@ -36,6 +38,9 @@ const std::vector<HelpEntry> kFiles = {
     { "$XDG_DATA_HOME/fernhill/fernhillgolf",
         "the save file (default ~/.local/share/fernhill/fernhillgolf): the round in progress, the sound and "
         "golfer settings and the seven best rounds, 40 bytes; the folder also holds links to the data files" },
+    { "$XDG_CONFIG_HOME/fernhill/settings.ini",
+        "the window's settings (default ~/.config/fernhill/settings.ini): zoom, fullscreen, device, volume and "
+        "key remapping, written when they change; options on the command line win over them" },
     { "$XDG_PICTURES_DIR/fernhill-YYYYMMDD-HHMMSS.png",
         "the captures of F12 (else in the folder xdg-user-dir PICTURES names, else in the user's data folder)" },
     { "$XDG_RUNTIME_DIR/fernhill-*.lock", "the single-instance lock of the window (else in /tmp)" },
@@ -43,8 +48,10 @@ const std::vector<HelpEntry> kFiles = {
 
 const std::vector<HelpEntry> kExitStatus = {
     { "0", "the game ended: Exit in its main menu, or the window was closed" },
-    { "1", "the window could not be opened" },
-    { "2", "a fault of the command line or of the data files, named in one line on standard error" },
+    { "1", "the window could not be made, or the input trace not written" },
+    { "2",
+        "a fault of the command line or of the data files, or no display to open the window on, named in one line on "
+        "standard error" },
     { "4", "headless: the program did not end within 5 s of --end" },
 };
 

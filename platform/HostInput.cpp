@@ -17,10 +17,15 @@ RECT windowRect(HWND window)
 
 } // namespace
 
-void postKey(int virtualKey, bool down)
+bool postKey(int virtualKey, bool down)
 {
-    if (HWND w = programWindow())
-        PostMessageW(w, down ? WM_KEYDOWN : WM_KEYUP, WPARAM(virtualKey & 0xFF), down ? 1 : LPARAM(0xC0000001u));
+    // The system keeps the press of the back key and the two soft keys for
+    // itself: the program sees their release alone.
+    int vk = virtualKey & 0xFF;
+    if (down && (vk == VK_ESCAPE || vk == VK_F1 || vk == VK_F2))
+        return false;
+    HWND w = programWindow();
+    return w && PostMessageW(w, down ? WM_KEYDOWN : WM_KEYUP, WPARAM(vk), down ? 1 : LPARAM(0xC0000001u));
 }
 
 void postChar(int character)
@@ -32,10 +37,10 @@ void postChar(int character)
 bool postPen(UINT message, int screenX, int screenY)
 {
     HWND w = programWindow();
-    if (!w)
+    const Profile& p = profile();
+    if (!w || !p.touchScreen)
         return false;
     RECT r = windowRect(w);
-    const Profile& p = profile();
     r.right = std::min<LONG>(r.right, p.screenWidth);
     r.bottom = std::min<LONG>(r.bottom, p.screenHeight);
     bool inside = screenX >= r.left && screenX < r.right && screenY >= r.top && screenY < r.bottom;

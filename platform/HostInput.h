@@ -7,11 +7,15 @@
 // while the program has no window.
 namespace device {
 
-void postKey(int virtualKey, bool down);
+// A key's press or release. The system takes the press of Escape (the back
+// key), F1 and F2 (the soft keys): only their release reaches the program.
+// True when the message was posted.
+bool postKey(int virtualKey, bool down);
 void postChar(int character);
 // The pen at a screen position: WM_LBUTTONDOWN, WM_MOUSEMOVE or WM_LBUTTONUP.
 // A pen that goes down outside the window is not the program's: false then
-// (and while the program has no window), true when the message was posted.
+// (and while the program has no window, and always on a device without a
+// touch screen), true when the message was posted.
 bool postPen(UINT message, int screenX, int screenY);
 void postActivate(bool active);
 void postClose();

@@ -4,6 +4,7 @@
 // WinMain as on the device.
 
 #include "platform/Device.h"
+#include "platform/HostAdapter.h"
 #include "platform/HostOptions.h"
 #include "platform/Profiles.h"
 #include "platform/ProgramFolders.h"
@@ -11,14 +12,14 @@
 #include "platform/WideText.h"
 #include "platform/headless/HeadlessBackend.h"
 #if FERNHILL_WINDOW_BACKEND
+#include "platform/WindowSettings.h"
 #include "platform/sdl/SdlBackend.h"
 #endif
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The program's resource table (its resource script).
@@ -26,15 +27,27 @@ extern const ProgramResources g_programResources;
 
 namespace {
 
+// The whole file; false when it cannot be opened or read (a folder opens
+// but cannot be read).
 bool readText(const std::string& path, std::string& out)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
         return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        out.append(buffer, n);
+    bool read = !std::ferror(f);
+    std::fclose(f);
+    return read;
+}
+
+// The folder a file would be made in: what comes before its last slash.
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string ownPath()
@@ -62,6 +75,21 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // The lock is made when the program starts: a missing folder would make
+    // every start look like a second instance.
+    struct stat lockFolder { };
+    if (!o.instanceLock.empty()
+        && (::stat(folderOf(o.instanceLock).c_str(), &lockFolder) != 0 || !S_ISDIR(lockFolder.st_mode))) {
+        std::fprintf(stderr, "fernhill: no folder %s for the instance lock\n", folderOf(o.instanceLock).c_str());
+        return 2;
+    }
+
+#if FERNHILL_WINDOW_BACKEND
+    // A window remembers how it was left; a headless run always starts the same.
+    device::WindowSettings settings;
+    if (!o.headless)
+        settings = device::loadWindowSettings(device::hostEnvironment(), o);
+#endif
     device::StartOptions start;
     start.profile = device::findProfile(o.deviceName);
     start.resources = &g_programResources;
@@ -89,6 +117,7 @@ int main(int argc, char** argv)
         ho.endTime = o.endMs;
         ho.otherInstance = o.otherInstance;
         ho.instanceLock = o.instanceLock;
+        device::adaptHeadless(ho);
         auto backend = std::make_unique<device::HeadlessBackend>(ho);
         device::HeadlessBackend* b = backend.get();
         device::start(start, std::move(backend));
@@ -98,7 +127,13 @@ int main(int argc, char** argv)
         device::SdlOptions so;
         so.scale = o.scale;
         so.fullscreen = o.fullscreen;
-        so.muteWhenUnfocused = o.pauseOnFocusLoss;
+        so.pauseWhenUnfocused = o.pauseOnFocusLoss;
+        if (settings.settings.volume)
+            so.volumePercent = *settings.settings.volume;
+        so.keyMap = settings.keyMap;
+        so.settingsPath = settings.path;
+        so.settings = settings.settings;
+        so.writeSettingsNow = settings.writeNow;
         so.instanceLock = o.instanceLock;
         so.screenshotPath = o.screenshotPath;
         so.screenshotAtMs = o.screenshotAtMs;
@@ -107,11 +142,12 @@ int main(int argc, char** argv)
         so.outputDirectory = o.outputDirectory;
         so.traceInputPath = o.traceInputPath;
         so.iconFolder = folders.dataDir;
+        device::adaptWindow(so);
         auto backend = std::make_unique<device::SdlBackend>(so);
         device::SdlBackend* b = backend.get();
         device::start(start, std::move(backend));
-        if (!b->open())
-            return 1;
+        if (int failed = b->open())
+            return failed;
 #else
         std::fprintf(stderr, "fernhill: this build has no window: run it with --headless\n");
         return 2;

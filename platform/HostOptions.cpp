@@ -40,8 +40,9 @@ const std::vector<HostOption> kOptions = {
     { "--scale", "N", G::Window,
         "whole zoom factor 1 to 8 of the device screen (default: the largest up to 4 that fits the desktop)" },
     { "--fullscreen", "", G::Window, "starts in borderless fullscreen" },
-    { "--pause-on-focus-loss", "", G::Window, "mutes the sound while the window has no focus (the default)" },
-    { "--no-pause-on-focus-loss", "", G::Window, "keeps the sound playing without focus" },
+    { "--pause-on-focus-loss", "", G::Window,
+        "stops the game's clock and sound while the window has no focus or is minimised (the default)" },
+    { "--no-pause-on-focus-loss", "", G::Window, "the game and its sound go on without focus" },
     { "--screenshot", "FILE", G::Window, "writes what the window shows as PNG once, at --screenshot-at MS" },
     { "--screenshot-at", "MS", G::Window, "when --screenshot writes it (default 1000)" },
     { "--quit-after", "MS", G::Window, "closes the program window after MS milliseconds" },
@@ -95,14 +96,15 @@ bool parseHostOptions(int argc, char** argv, ProgramKeysFunction keys, HostOptio
     while (args.next()) {
         const std::string word = args.word();
         // Only the options of the list exist.
-        const HostOption* spec = findHostOption(word);
-        if (!spec) {
+        const HostOption* listed = findHostOption(word);
+        if (!listed) {
             args.unknown();
             break;
         }
-        if (spec->group == G::Window && windowOption.empty())
+        o.given.insert(word);
+        if (listed->group == G::Window && windowOption.empty())
             windowOption = word;
-        if (spec->group == G::Headless && headlessOption.empty())
+        if (listed->group == G::Headless && headlessOption.empty())
             headlessOption = word;
         if (word == "--version") {
             std::printf("%s\n", hostVersion().c_str());

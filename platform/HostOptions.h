@@ -3,6 +3,7 @@
 #include "platform/Platform.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct HostOptions {
     std::string logPath;
     uint32_t endMs = 0;
     bool otherInstance = false;
+    // The options the command line named (they win over the settings file).
+    std::set<std::string> given;
 };
 
 // The options of the command line, the one list that the parser, --help

@@ -341,12 +341,6 @@ UINT waveOutGetPosition(HWAVEOUT device, MMTIME* time, UINT size);
 UINT waveOutReset(HWAVEOUT device);
 UINT waveOutClose(HWAVEOUT device);
 
-// ---- C run-time ------------------------------------------------------------
-
-// Opens a file named by a UTF-16 path (each character narrowed to its low
-// byte on this host).
-std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
-
 // ---- What only the handheld has ----------------------------------------------
 
 // The shell library, the raw frame buffer, the device facts' queries.

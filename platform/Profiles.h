@@ -8,8 +8,10 @@
 namespace device {
 
 // One kind of device. The window rectangle is what the system gives a
-// full-screen window; the frame buffer may be mounted sideways, in which case
-// its memory rows run along the visible screen's columns.
+// full-screen window; on a device with system bars it lies between the
+// system's title bar above it and its soft-key bar below it, which the
+// system draws. The frame buffer may be mounted sideways, in which case its
+// memory rows run along the visible screen's columns.
 struct Profile {
     const char* name;
     const char* description;
@@ -23,6 +25,8 @@ struct Profile {
     WORD bitsPerPixel;
     int mounting; // 0, 90 or 270: how the frame buffer memory is turned
     DWORD orientation; // what the orientation query reports
+    bool touchScreen; // a pen touches the screen; keypad devices have none
+    bool systemBars; // the system's title bar above the window rectangle, its soft-key bar below
 };
 
 // The devices the host program can play, in the order --list-devices shows.

@@ -34,6 +34,23 @@ bool checkFolder(const std::string& folder, bool listRequired, DataManifest& man
     return listed && verifyDataFiles(folder, manifest, error);
 }
 
+// The game appends a data file's name, and ".new" for the save file's
+// temporary copy, to its program directory: the longest of those paths must
+// fit the device's buffer, or the game would cut it (and read and write
+// elsewhere) or fail to save.
+bool fitsDevicePaths(const std::string& folder, const DataManifest* manifest, const std::string& what, std::string& error)
+{
+    size_t name = sizeof "fernhillgolf.new" - 1;
+    if (manifest)
+        name = std::max(name, manifest->longestName());
+    size_t longest = folder.size() + 1 + name;
+    if (longest < kDevicePathLimit)
+        return true;
+    error = what + folder + " is too long for the device's paths (" + std::to_string(longest)
+        + " characters with a file name, at most " + std::to_string(kDevicePathLimit - 1) + ")";
+    return false;
+}
+
 bool useUserFolder(const std::string& dataFolder, const Environment& env, ProgramFolders& out, std::string& error)
 {
     if (!isFolder(dataFolder)) {
@@ -50,14 +67,8 @@ bool useUserFolder(const std::string& dataFolder, const Environment& env, Progra
         error = "no folder for the save file: neither XDG_DATA_HOME nor HOME is set";
         return false;
     }
-    // The game appends a data file's name, and ".new" for the save file's
-    // temporary copy, to its program directory.
-    size_t longest = user.size() + 1 + std::max(manifest.longestName(), sizeof "fernhillgolf.new" - 1);
-    if (longest >= kDevicePathLimit) {
-        error = "the user's data folder " + user + " is too long for the device's paths (" + std::to_string(longest)
-            + " characters with a file name, at most " + std::to_string(kDevicePathLimit - 1) + ")";
+    if (!fitsDevicePaths(user, &manifest, "the user's data folder ", error))
         return false;
-    }
     // Links in place of the data files themselves would lose them.
     if (absolute(user) == data) {
         error = "the user's data folder " + user + " is the game's data folder itself";
@@ -84,7 +95,8 @@ bool findProgramFolders(const HostOptions& options, const std::string& ownPath, 
             error = "no program directory " + options.programDir;
             return false;
         }
-        if (!checkFolder(options.programDir, false, manifest, listed, error))
+        if (!checkFolder(options.programDir, false, manifest, listed, error)
+            || !fitsDevicePaths(options.programDir, listed ? &manifest : nullptr, "the program directory ", error))
             return false;
         out.programDir = options.programDir;
         out.dataDir = listed ? options.programDir : "";
@@ -96,7 +108,8 @@ bool findProgramFolders(const HostOptions& options, const std::string& ownPath, 
     std::string own = slash == std::string::npos ? "." : slash == 0 ? "/" : ownPath.substr(0, slash);
     bool missing = false;
     if (readManifest(own, manifest, error, &missing) || !missing) {
-        if (!checkFolder(own, false, manifest, listed, error))
+        if (!checkFolder(own, false, manifest, listed, error)
+            || !fitsDevicePaths(own, listed ? &manifest : nullptr, "the program directory ", error))
             return false;
         out.programDir = own;
         out.dataDir = own;

@@ -2,6 +2,7 @@
 
 #include "platform/DeviceCore.h"
 #include "platform/HostInput.h"
+#include "platform/KeyNames.h"
 #include "platform/MediaFiles.h"
 #include "platform/Platform.h"
 #include "platform/Profiles.h"
@@ -17,67 +18,28 @@
 namespace device {
 namespace {
 
-struct Named {
-    const char* name;
-    int code;
-};
-
-const Named kKeys[] = {
-    { "back", VK_BACK },
-    { "backspace", VK_BACK },
-    { "tab", VK_TAB },
-    { "enter", VK_RETURN },
-    { "return", VK_RETURN },
-    { "shift", VK_SHIFT },
-    { "ctrl", VK_CONTROL },
-    { "control", VK_CONTROL },
-    { "escape", VK_ESCAPE },
-    { "esc", VK_ESCAPE },
-    { "space", VK_SPACE },
-    { "left", VK_LEFT },
-    { "up", VK_UP },
-    { "right", VK_RIGHT },
-    { "down", VK_DOWN },
-    { "slash", VK_SLASH },
-    { "f23", VK_F23 },
-};
-
-bool toInt(const std::string& s, int& out)
+// A word of the script as an error message shows it: printable ASCII as it
+// is, a backslash doubled, every other byte as \xNN, so that no byte of a
+// damaged file reaches the terminal raw.
+std::string escaped(const std::string& word)
 {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 0);
-    // A number beyond an int is refused, not cut to its low bits.
-    if (*end || v < INT_MIN || v > INT_MAX)
-        return false;
-    out = int(v);
-    return true;
+    static const char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : word) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 } // namespace
-
-int virtualKeyByName(const std::string& raw)
-{
-    std::string name = raw;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    for (const Named& k : kKeys)
-        if (name == k.name)
-            return k.code;
-    if (name.size() == 1 && std::isalpha(static_cast<unsigned char>(name[0])))
-        return std::toupper(static_cast<unsigned char>(name[0]));
-    if (name.size() == 1 && std::isdigit(static_cast<unsigned char>(name[0])))
-        return name[0];
-    if (name.size() >= 2 && name[0] == 'f' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        int n;
-        if (toInt(name.substr(1), n) && n >= 1 && n <= 24)
-            return VK_F1 + n - 1;
-    }
-    int code;
-    if (name.size() > 1 && toInt(name, code) && code > 0 && code < 256)
-        return code;
-    return -1;
-}
 
 bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, std::string& error)
 {
@@ -117,14 +79,14 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
         if (!(words >> timeWord))
             continue;
         int time;
-        if (!toInt(timeWord, time) || time < 0)
-            return fail("a time in milliseconds comes first, not '" + timeWord + "'");
+        if (!wholeNumber(timeWord, time) || time < 0)
+            return fail("a time in milliseconds comes first, not '" + escaped(timeWord) + "'");
         if (!(words >> command))
             return fail("a command follows the time");
         auto c = std::find_if(
             std::begin(kCommands), std::end(kCommands), [&](const auto& k) { return command == k.word; });
         if (c == std::end(kCommands))
-            return fail("unknown command '" + command + "'");
+            return fail("unknown command '" + escaped(command) + "'");
         ScriptEvent e { uint64_t(time), c->kind, 0, 0, {} };
         std::string arg;
         if (c->numbers == -1) {
@@ -135,7 +97,7 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
                 return fail("'char' needs a character or a code");
             if (arg.size() == 1)
                 e.a = static_cast<unsigned char>(arg[0]);
-            else if (!toInt(arg, e.a) || e.a < 0 || e.a > 255)
+            else if (!wholeNumber(arg, e.a) || e.a < 0 || e.a > 255)
                 return fail("'char' needs one character or a code 0..255");
         } else if (c->numbers == -2) {
             std::getline(words, arg);
@@ -146,11 +108,11 @@ bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, st
         } else {
             int* slots[2] = { &e.a, &e.b };
             for (int i = 0; i < c->numbers; ++i)
-                if (!(words >> arg) || !toInt(arg, *slots[i]))
+                if (!(words >> arg) || !wholeNumber(arg, *slots[i]))
                     return fail("'" + command + "' needs " + std::to_string(c->numbers) + " numbers");
         }
         if (words >> arg)
-            return fail("unexpected '" + arg + "'");
+            return fail("unexpected '" + escaped(arg) + "'");
         events.push_back(e);
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& x, const auto& y) { return x.time < y.time; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/KeyNames.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,12 +21,11 @@ struct ScriptEvent {
 };
 
 // Parses a script (one event a line, see docs/host-program.md). On a bad
-// line: false, with "line N: reason" in error.
+// line: false, with "line N: reason" in error; the words of the line it
+// quotes show bytes outside printable ASCII as \xNN.
 bool parseScript(const std::string& source, std::vector<ScriptEvent>& events, std::string& error);
 // Performs one event on the device: input is posted to the program window,
 // "shot" writes the screen to outputDirectory/NAME.png. True for "close".
 bool performScriptEvent(const ScriptEvent& e, const std::string& outputDirectory);
-// A virtual key code by name ("left", "f1", "ctrl", "a", "7", "0x86"), or -1.
-int virtualKeyByName(const std::string& name);
 
 } // namespace device

@@ -28,6 +28,18 @@ std::string homeFolder(const Environment& env)
     return "";
 }
 
+// The game's folder below a base directory: $variable when that is an
+// absolute path (relative values are to be ignored, as the base directory
+// rules say), else the home folder's default below it.
+std::string gameFolder(const Environment& env, const char* variable, const char* belowHome)
+{
+    std::string base = env(variable);
+    if (!base.empty() && base[0] == '/')
+        return withoutTrailingSlashes(base) + "/fernhill";
+    std::string home = homeFolder(env);
+    return home.empty() ? "" : home + "/" + belowHome + "/fernhill";
+}
+
 } // namespace
 
 Environment hostEnvironment()
@@ -38,15 +50,9 @@ Environment hostEnvironment()
     };
 }
 
-std::string userDataFolder(const Environment& env)
-{
-    // Relative values are to be ignored, as the base directory rules say.
-    std::string data = env("XDG_DATA_HOME");
-    if (!data.empty() && data[0] == '/')
-        return withoutTrailingSlashes(data) + "/fernhill";
-    std::string home = homeFolder(env);
-    return home.empty() ? "" : home + "/.local/share/fernhill";
-}
+std::string userDataFolder(const Environment& env) { return gameFolder(env, "XDG_DATA_HOME", ".local/share"); }
+
+std::string userConfigFolder(const Environment& env) { return gameFolder(env, "XDG_CONFIG_HOME", ".config"); }
 
 std::string picturesFolder(const Environment& env, const std::function<std::string()>& askXdgUserDir)
 {

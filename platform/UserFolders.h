@@ -18,6 +18,11 @@ Environment hostEnvironment();
 // preference path for the application "fernhill" is the same folder.)
 std::string userDataFolder(const Environment& env);
 
+// The folder of the window's settings: $XDG_CONFIG_HOME/fernhill when that
+// is an absolute path, else $HOME/.config/fernhill (or below the account's
+// home folder); "" when there is none.
+std::string userConfigFolder(const Environment& env);
+
 // The user's pictures folder: $XDG_PICTURES_DIR, else what `xdg-user-dir
 // PICTURES` answers (askXdgUserDir runs it; "" when it cannot). A folder that
 // is the home folder itself (the answer when none is set), or not an absolute

@@ -31,10 +31,3 @@ int lstrcmpW(LPCWSTR a, LPCWSTR b)
             return 0;
     }
 }
-
-std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode)
-{
-    if (!path || !mode)
-        return nullptr;
-    return std::fopen(device::narrow(path).c_str(), device::narrow(mode).c_str());
-}

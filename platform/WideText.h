@@ -3,7 +3,7 @@
 #include <string>
 
 // The device's text is UTF-16; this host's file names and messages are 8-bit.
-// lstrcmpW and _wfopen (platform/Platform.h) are defined beside these.
+// lstrcmpW (platform/Platform.h) is defined beside these.
 namespace device {
 
 // Each character narrowed to its low byte.

@@ -4,6 +4,7 @@
 #include "platform/DeviceCore.h"
 #include "platform/Painting.h"
 #include "platform/Profiles.h"
+#include "platform/SystemBars.h"
 
 #include <algorithm>
 #include <memory>
@@ -217,6 +218,7 @@ BOOL ShowWindow(HWND window, int showMode)
         window->visible = showMode != SW_HIDE;
     }
     if (!was && showMode != SW_HIDE) {
+        drawSystemBars(window->title); // the window in front names the title bar
         InvalidateRect(window, nullptr, TRUE);
         activate(window, true);
     } else if (was && showMode == SW_HIDE) {

@@ -47,8 +47,21 @@ bool buildPathIn(const char16_t* directory, const char* name, char (&path)[kPath
     }
 }
 
+// The temporary file of a save: the file's path + ".new"; false when it
+// would not fit.
+bool temporaryPath(const char (&path)[kPathCapacity], char (&temporary)[kPathCapacity])
+{
+    static const char kTemporarySuffix[] = ".new";
+    std::size_t n = std::strlen(path);
+    if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))
+        return false;
+    std::memcpy(temporary, path, n);
+    std::memcpy(temporary + n, kTemporarySuffix, sizeof kTemporarySuffix);
+    return true;
+}
+
 // Whether the host keeps saved files apart is decided once per program
-// directory: when a file cannot be created there.
+// directory: for an installed copy, or when a file cannot be created there.
 const char16_t* findSaveDirectory()
 {
     static const char kProbe[] = "fernhill-probe.new";
@@ -58,8 +71,10 @@ const char16_t* findSaveDirectory()
     copyText(s_programDirectory, s_saveDirectory);
     s_saveDirectoryFound = true;
     char16_t folder[kPathCapacity];
-    char probe[kPathCapacity];
-    if (hostSaveFolder(folder) && buildPathIn(s_programDirectory, kProbe, probe) && !hostCanCreate(probe)) {
+    char probe[kPathCapacity], directory[kPathCapacity];
+    bool installed = buildPathIn(s_programDirectory, "", directory) && hostIsInstalledCopy(directory);
+    if (hostSaveFolder(folder) && buildPathIn(s_programDirectory, kProbe, probe)
+        && (installed || !hostCanCreate(probe))) {
         char folderPath[kPathCapacity];
         if (buildPathIn(folder, "", folderPath) && hostMakeFolder(folderPath))
             copyText(folder, s_saveDirectory);
@@ -149,6 +164,17 @@ void InputStream::close()
     }
 }
 
+std::FILE* openFileForReading(const char16_t* path)
+{
+    // The host's path text may take more bytes than the UTF-16 characters.
+    char text[4 * kPathCapacity];
+    int n = 0;
+    if (!path || !hostAppendDirectory(path, text, n, int(sizeof text)))
+        return nullptr;
+    text[n] = 0;
+    return hostOpen(text, "rb");
+}
+
 bool readFile(Ref<String> name, ByteArray a)
 {
     char path[kPathCapacity];
@@ -181,6 +207,7 @@ const FileCalls& systemFileCalls()
         [](std::FILE* file) { return std::fclose(file); },
         hostRename,
         hostRemove,
+        hostSyncFolder,
     };
     return calls;
 }
@@ -189,21 +216,19 @@ void setFileCalls(const FileCalls* calls) { s_fileCalls = calls; }
 
 bool writeFile(Ref<String> name, const ByteArray& a)
 {
-    static const char kTemporarySuffix[] = ".new";
     char path[kPathCapacity];
-    char temporary[kPathCapacity + sizeof kTemporarySuffix];
-    if (!name || !buildSavePath(name->chars(), path))
+    char temporary[kPathCapacity];
+    if (!name || !buildSavePath(name->chars(), path) || !temporaryPath(path, temporary))
         return false;
-    std::size_t n = std::strlen(path);
-    if (n + sizeof kTemporarySuffix > std::size_t(kPathCapacity))
-        return false; // the temporary file's path must fit as well
-    std::memcpy(temporary, path, n);
-    std::memcpy(temporary + n, kTemporarySuffix, sizeof kTemporarySuffix);
 
     const FileCalls& calls = s_fileCalls ? *s_fileCalls : systemFileCalls();
     std::FILE* file = calls.open(temporary, "wb");
-    if (!file)
+    if (!file) {
+        // Whatever is in the way under the temporary name (a link to a
+        // device, a pipe) goes, so the next save can make the file.
+        calls.remove(temporary);
         return false;
+    }
     std::size_t length = std::size_t(a.length());
     bool written = length == 0 || calls.write(a.data(), 1, length, file) == length;
     written = calls.sync(file) == 0 && written;
@@ -212,5 +237,14 @@ bool writeFile(Ref<String> name, const ByteArray& a)
         calls.remove(temporary);
         return false;
     }
+    calls.syncFolder(path);
     return true;
+}
+
+void removeTemporaryFile(Ref<String> name)
+{
+    char path[kPathCapacity];
+    char temporary[kPathCapacity];
+    if (name && buildSavePath(name->chars(), path) && temporaryPath(path, temporary))
+        (s_fileCalls ? *s_fileCalls : systemFileCalls()).remove(temporary);
 }

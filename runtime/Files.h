@@ -40,10 +40,14 @@ const char16_t* saveDirectory();
 bool buildSavePath(const char* name, char (&path)[kPathCapacity]);
 
 // A byte input stream on a data file. Dropping a stream does not close its
-// file: readers call close() when they are done.
+// file: readers call close() when they are done. Each reader of a data file
+// bounds what it reads by the largest size its format can sensibly have
+// (named in its header), so no file makes a reader run on for ever.
 class InputStream : public Object {
 public:
-    // A new stream on the named file, or null when it cannot be opened.
+    // A new stream on the named file, or null when it cannot be opened. Only
+    // a regular file (or a link to one) opens, without waiting: a folder, a
+    // named pipe or a device counts as missing.
     static Ref<InputStream> open(Ref<String> name);
 
     // Reads up to n bytes into a from element offset on (clipped to the
@@ -58,17 +62,27 @@ private:
     std::FILE* m_file;
 };
 
+// Opens a file by its full UTF-16 path (the sound player's paths, made from
+// the program directory) for binary reading, by the rules of
+// InputStream::open; null when it cannot be opened.
+std::FILE* openFileForReading(const char16_t* path);
+
 // Fills a from the start of the named file of the save folder; true only
 // when exactly a's length bytes were read (the bytes that were read stay in a). Never reads
-// more than a's length.
+// more than a's length; a file that is not a regular file counts as missing.
 bool readFile(Ref<String> name, ByteArray a);
 // Replaces the named file of the save folder by all of a: the bytes go to a temporary file
 // beside it (the name + ".new"), which is flushed to the disk and then
-// renamed over the old file. True only when every step succeeded; on any
-// failure the temporary file is removed and the old file stays as it was, so
-// a save cut short (a failed write, a full disk, a kill) never leaves a
-// partial file behind.
+// renamed over the old file; the folder is then synced where the system
+// allows, so that the rename too survives a power cut (a folder that cannot
+// be synced does not undo the save). True only when the file was replaced;
+// on any failure before that the temporary file is removed and the old file
+// stays as it was, so a save cut short (a failed write, a full disk, a kill)
+// never leaves a partial file behind.
 bool writeFile(Ref<String> name, const ByteArray& a);
+// Removes the temporary file a writeFile of this name leaves when the process
+// dies between its write and its rename. Start-up calls it for the save file.
+void removeTemporaryFile(Ref<String> name);
 
 // The system calls writeFile goes through. Tests replace them to make a step
 // fail or to stop the process between two steps.
@@ -80,6 +94,9 @@ struct FileCalls {
     int (*close)(std::FILE* file);
     int (*rename)(const char* from, const char* to);
     int (*remove)(const char* path);
+    // Makes the rename into the folder of the file at path durable; 0 on
+    // success.
+    int (*syncFolder)(const char* path);
 };
 // The C run-time's calls.
 const FileCalls& systemFileCalls();

@@ -14,11 +14,18 @@
 // capacity bytes.
 bool hostAppendDirectory(const char16_t* directory, char* path, int& n, int capacity);
 
+// Opens a file as std::fopen does (modes "rb" and "wb"), but never waits
+// for anything while opening (a named pipe without a writer, a device), and
+// only a regular file opens: a folder, a pipe or a device fails as a missing
+// file does. Links are followed.
 std::FILE* hostOpen(const char* path, const char* mode);
 // Flushes the stream and the file's data to the disk; 0 on success.
 int hostSync(std::FILE* file);
 // Renames from over to, replacing it; 0 on success.
 int hostRename(const char* from, const char* to);
+// Makes the folder entries of the folder holding the file at path durable (a
+// rename into it survives a power cut), where the system allows; 0 on success.
+int hostSyncFolder(const char* path);
 int hostRemove(const char* path);
 
 // True when a new file at this path can be created (it is created and
@@ -29,5 +36,11 @@ bool hostCanCreate(const char* path);
 // user's application-data folder), with a final separator; false when the
 // host has none. Nothing is created.
 bool hostSaveFolder(char16_t (&folder)[kPathCapacity]);
+// True when the program directory (its path, with a final separator) is an
+// installed copy's, which keeps its saved files in the host's save folder
+// even where it could write beside the program: on Windows the installer
+// marks its copy with the file "installed.txt". A copy run from where it was
+// unpacked has no mark.
+bool hostIsInstalledCopy(const char* directoryPath);
 // Creates the folder (an existing one is fine); true when it is there.
 bool hostMakeFolder(const char* path);

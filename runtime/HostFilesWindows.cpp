@@ -1,17 +1,22 @@
 #include "runtime/HostFiles.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <direct.h>
 #include <filesystem>
 #include <io.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <windows.h>
 
 namespace {
 
 constexpr int kWideCapacity = 2 * kPathCapacity;
 // The folder of the game's saved files in the user's application data.
 constexpr wchar_t kSaveFolder[] = L"Fernhill Golf\\";
+// The installer's mark beside the program it installed.
+constexpr char kInstalledMark[] = "installed.txt";
 
 // UTF-8 to UTF-16; false when the text is malformed or does not fit.
 bool widen(const char* text, wchar_t (&out)[kWideCapacity])
@@ -88,22 +93,32 @@ std::FILE* hostOpen(const char* path, const char* mode)
     wchar_t widePath[kWideCapacity], wideMode[kWideCapacity];
     if (!widen(path, widePath) || !widen(mode, wideMode))
         return nullptr;
-    return _wfopen(widePath, wideMode);
+    // Opening a pipe or a device returns at once here; only reading it could
+    // wait, so anything but a file on a disk is closed again unread.
+    std::FILE* file = _wfopen(widePath, wideMode);
+    struct _stat64 st { };
+    if (file && (_fstat64(_fileno(file), &st) != 0 || (st.st_mode & _S_IFMT) != _S_IFREG)) {
+        std::fclose(file);
+        return nullptr;
+    }
+    return file;
 }
 
 int hostSync(std::FILE* file) { return std::fflush(file) == 0 ? _commit(_fileno(file)) : -1; }
 
 // The run-time's own rename refuses to replace a file; the file system's
-// rename replaces it in one step.
+// rename replaces it in one step, and with write-through it returns only once
+// the move is on the disk.
 int hostRename(const char* from, const char* to)
 {
     wchar_t wideFrom[kWideCapacity], wideTo[kWideCapacity];
     if (!widen(from, wideFrom) || !widen(to, wideTo))
         return -1;
-    std::error_code error;
-    std::filesystem::rename(wideFrom, wideTo, error);
-    return error ? -1 : 0;
+    return MoveFileExW(wideFrom, wideTo, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : -1;
 }
+
+// A folder cannot be flushed here; the rename was written through instead.
+int hostSyncFolder(const char*) { return 0; }
 
 int hostRemove(const char* path)
 {
@@ -138,6 +153,19 @@ bool hostSaveFolder(char16_t (&folder)[kPathCapacity])
     for (size_t j = 0; j <= extra; ++j)
         folder[i++] = char16_t(kSaveFolder[j]);
     return true;
+}
+
+bool hostIsInstalledCopy(const char* directoryPath)
+{
+    size_t n = std::strlen(directoryPath);
+    char path[kPathCapacity];
+    if (n + sizeof kInstalledMark > sizeof path)
+        return false;
+    std::memcpy(path, directoryPath, n);
+    std::memcpy(path + n, kInstalledMark, sizeof kInstalledMark);
+    wchar_t widePath[kWideCapacity];
+    std::error_code error;
+    return widen(path, widePath) && std::filesystem::is_regular_file(widePath, error);
 }
 
 bool hostMakeFolder(const char* path)

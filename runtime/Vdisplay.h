@@ -29,4 +29,5 @@ public:
     // The whole-file operations of the program directory.
     bool readFile(Ref<String> name, ByteArray a) { return ::readFile(name, a); }
     bool writeFile(Ref<String> name, const ByteArray& a) { return ::writeFile(name, a); }
+    void removeTemporaryFile(Ref<String> name) { ::removeTemporaryFile(name); }
 };

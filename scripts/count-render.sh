@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Counts the executed instructions of one full perspective landscape render
 # at 240 x 320 and 176 x 220 over a varied test terrain, and at 240 x 320 over
-# the first hole of each course seen from its tee (when the host build has
-# made the data files), of one drawing of the test terrain's maps at
+# the first hole of each course seen from its tee and over every one of the
+# 54 holes seen from its tee (when the host build has made the data files;
+# the worst, the median and the best, every tee's figures and frame checksum
+# in HOST_BUILD_DIR/render-tees.txt), of one drawing of the test terrain's maps at
 # 240 x 320 (the rasteriser's region map and the filtered course map), and of
 # one load of each course's first hole file as the game loads it (shape file,
 # region map, ground kinds, height map, cell tables):
@@ -24,8 +26,12 @@ command -v valgrind >/dev/null || { echo "count-render: valgrind is not installe
 if [ ! -f "$host/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$host" --target render_count -j "$jobs" >/dev/null
+cmake --build "$host" --target render_count framecount -j "$jobs" >/dev/null
 subject="$host/course/render_count"
+tees=0
+if [ -f "$host/data/c0_holes_1-3" ] && [ -f "$host/data/golf0.bin" ]; then tees=1; fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 # The scenes: the subject's arguments with F for the number of frames.
 scenes=("240 320 F" "176 220 F")
@@ -69,8 +75,30 @@ callgrind_count() { # subject arguments
   rm -f "$out"
 }
 
+# The redraws from the 54 tees, a count a line in tee order: summed up by
+# their worst, median and best.
+tees_summary() { # counts-file
+  local names sorted
+  names=$(for c in 1 2 3; do for h in $(seq 1 18); do echo "course $c hole $h"; done; done)
+  sorted=$(paste -d: "$1" <(echo "$names") | sort -t: -k1,1n)
+  echo "  240 x 320 from the 54 tees: worst $(echo "$sorted" | tail -n 1 | sed 's/:/ (/')), median $(
+    echo "$sorted" | cut -d: -f1 | sed -n '27p;28p' | awk '{ s += $1 } END { printf "%d", s / 2 }'), best $(
+    echo "$sorted" | head -n 1 | sed 's/:/ (/'))"
+}
+
+# Under callgrind every call of measuredRedraw (one redraw) is dumped alone.
+callgrind_tees() { # counts-file
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measuredRedraw --dump-after=measuredRedraw \
+    --callgrind-out-file="$work/tee" "$subject" tees "$host/data" >"$work/tees-x86-sums.txt" 2>/dev/null
+  for i in $(seq 1 54); do sed -n 's/^summary: //p' "$work/tee.$i"; done >"$1"
+}
+
 echo "x86 (callgrind):"
 count_all callgrind_count "$subject"
+if [ "$tees" = 1 ]; then
+  callgrind_tees "$work/tees-x86.txt"
+  tees_summary "$work/tees-x86.txt"
+fi
 
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
   echo "ARM: cross compiler or qemu-arm missing (scripts/install-deps.sh --cross)"
@@ -105,5 +133,27 @@ qemu_count() { # subject arguments
 }
 arm_run() { qemu-arm -L "$sysroot" "$armsubject" "$@"; }
 
+# Under the emulator the counting plugin counts between the subject's marker
+# calls: every second stretch is a redraw.
+qemu_tees() { # counts-file
+  local mark
+  mark=$(arm-linux-gnueabi-nm "$armsubject" | awk '$3 == "renderCountMark" { print $1 }')
+  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/tees-arm-marks.txt" \
+    "$armsubject" tees "$host/data" >"$work/tees-arm-sums.txt"
+  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/tees-arm-marks.txt" >"$1"
+}
+
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
 count_all qemu_count arm_run
+if [ "$tees" = 1 ]; then
+  qemu_tees "$work/tees-arm.txt"
+  tees_summary "$work/tees-arm.txt"
+  if ! cmp -s "$work/tees-x86-sums.txt" "$work/tees-arm-sums.txt"; then
+    echo "count-render: the ARM build's tees are not the host's pixels" >&2
+    exit 1
+  fi
+  { echo "# tee (course:hole from 0), x86 instructions, ARM instructions, checksum of the frame"
+    paste -d' ' <(awk '{ print $2 }' "$work/tees-x86-sums.txt") "$work/tees-x86.txt" "$work/tees-arm.txt" \
+      <(awk '{ print $4 }' "$work/tees-x86-sums.txt"); } >"$host/render-tees.txt"
+  echo "  (every tee in $host/render-tees.txt)"
+fi

@@ -24,7 +24,7 @@ if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null; then generat
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFERNHILL_SANITIZE="address;undefined;fuzzer-no-link" -DFERNHILL_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz -j "$jobs"
-# The save file's target plays on the game's data files: a normal build's
+# The save file's and the menus' targets play on the game's data files: a normal build's
 # when there is one, else made in the fuzz build (its tools under the
 # sanitizers take a while).
 if [ -z "${FERNHILL_GAME_DATA:-}" ] && [ -f "$root/build/data/c2_holes_16-18" ] && [ -f "$root/build/data/f16.bin" ]; then

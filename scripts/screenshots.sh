@@ -7,7 +7,8 @@
 # of strokes, whose player reads the game between frames. Builds the game
 # first.
 #   scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   default: build, BUILD_DIR/screenshots
-# Writes OUT_DIR/PROFILE/NAME.png for each profile.
+# Writes OUT_DIR/PROFILE/NAME.png for each profile, and OUT_DIR/PROFILE-sheet.png,
+# a contact sheet of them (when ImageMagick's montage is installed).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,7 +64,8 @@ cat > "$program/script.txt" <<'SCRIPT'
 14500 shot aiming-collapsed
 SCRIPT
 
-for profile in pocketpc smartphone motoq smartphone-qvga; do
+profiles=$("$build/data/fernhill" --list-devices | cut -d' ' -f1)
+for profile in $profiles; do
   mkdir -p "$out/$profile"
   rm -f "$program/fernhillgolf"
   "$build/data/fernhill" --headless --device "$profile" --program-dir "$program" \
@@ -78,3 +80,11 @@ for profile in pocketpc smartphone; do
   rm -f "$out/$profile/log.txt" "$out/$profile/sound.wav"
   echo "screenshots: $out/$profile (strokes)"
 done
+
+# A contact sheet of each profile's pictures, with ImageMagick when it is there.
+if command -v montage >/dev/null; then
+  for profile in $profiles; do
+    montage -label '%t' -geometry +4+4 -background '#808080' "$out/$profile"/*.png "$out/$profile-sheet.png"
+    echo "screenshots: $out/$profile-sheet.png"
+  done
+fi

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Builds libjpeg for 64-bit Windows into DIR from Debian's own source package
 # of libjpeg-turbo (Debian has no mingw-w64 libjpeg package): the source is
-# fetched with apt-get source through a private list of Debian's deb-src
-# entries (the machine's apt configuration is left as it is), unpacked with
-# dpkg-source -x (Debian's patches applied) and built as a static library with
-# the mingw-w64 cross compiler, with the libjpeg 6b interface the game uses.
+# fetched and unpacked by scripts/debian-source.sh (Debian's patches applied)
+# and built as a static library with the mingw-w64 cross compiler, with the
+# libjpeg 6b interface the game uses.
 #   scripts/win-jpeg.sh DIR
 # Afterwards DIR/include holds jpeglib.h and its companions and DIR/lib
 # libjpeg.a. Safe to run again.
@@ -22,38 +21,8 @@ fi
 jobs=${FERNHILL_JOBS:-$(nproc)}
 work="$dir/work"
 rm -rf "$work"
-mkdir -p "$work/apt/sources.list.d" "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source"
-
-# Debian's own archive entries of this machine, as deb-src.
-found=0
-for f in /etc/apt/sources.list.d/*.sources; do
-  [ -f "$f" ] || continue
-  # Keep the deb822 stanzas that point at Debian's archive.
-  awk -v RS= -v ORS='\n\n' '/URIs:[^\n]*debian\.org/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$f" \
-    >"$work/apt/sources.list.d/$(basename "$f")"
-  [ -s "$work/apt/sources.list.d/$(basename "$f")" ] && found=1
-done
-if [ -f /etc/apt/sources.list ]; then
-  grep -E '^deb [^#]*debian\.org' /etc/apt/sources.list | sed 's/^deb /deb-src /' >"$work/apt/sources.list" || true
-  [ -s "$work/apt/sources.list" ] && found=1
-fi
-touch "$work/apt/sources.list"
-if [ "$found" = 0 ]; then
-  echo "win-jpeg: no entry of Debian's archive in /etc/apt: cannot fetch the libjpeg-turbo source" >&2
-  exit 1
-fi
-apt_opts=(
-  -o Dir::Etc::SourceList="$work/apt/sources.list"
-  -o Dir::Etc::SourceParts="$work/apt/sources.list.d"
-  -o Dir::State::Lists="$work/apt/lists"
-  -o Dir::Cache="$work/apt/cache"
-)
-if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o APT::Sandbox::User=root); fi
-echo "win-jpeg: fetching Debian's libjpeg-turbo source"
-apt-get "${apt_opts[@]}" update -qq
-(cd "$work/source" && apt-get "${apt_opts[@]}" source --download-only -qq libjpeg-turbo)
-dsc=$(ls "$work/source"/libjpeg-turbo_*.dsc | head -n 1)
-dpkg-source -x "$dsc" "$work/source/libjpeg-turbo" >/dev/null
+"$(dirname "$0")/debian-source.sh" "$work/source" libjpeg-turbo
+dsc="libjpeg-turbo_$(cat "$work/source/libjpeg-turbo.version").dsc"
 
 echo "win-jpeg: building $(basename "$dsc" .dsc) with x86_64-w64-mingw32-gcc"
 generator=()

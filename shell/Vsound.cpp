@@ -14,7 +14,7 @@ void Vsound::load(const WCHAR* path)
     m_path[n] = 0;
     m_playing.store(0, std::memory_order_relaxed);
     m_position = 0;
-    std::FILE* f = _wfopen(path, TEXT("rb"));
+    std::FILE* f = openFileForReading(reinterpret_cast<const char16_t*>(path));
     if (!f)
         return;
     uint8_t header[44];
@@ -32,8 +32,9 @@ void Vsound::load(const WCHAR* path)
     std::fseek(f, here, SEEK_SET);
     uint32_t available = end > here ? uint32_t(end - here) : 0;
     uint32_t size = claimed < available ? claimed : available;
-    if (size > 0x3FFFFFFF)
-        size = 0x3FFFFFFF;
+    uint32_t most = bits == 8 ? kMaxSoundBytes / 2 : kMaxSoundBytes;
+    if (size > most)
+        size = most;
     if (size == 0) {
         std::fclose(f);
         return;

@@ -6,6 +6,11 @@
 #include <atomic>
 #include <cstdint>
 
+// The most sample bytes a sound holds: over four minutes at the player's
+// 16,000 bytes a second (the game's longest sound, the music, lasts under
+// four seconds). A longer file plays its first part.
+constexpr uint32_t kMaxSoundBytes = 1u << 22;
+
 // One loaded sound: signed 16-bit little-endian mono samples, kept for the
 // rest of the run under the full path it was loaded from.
 struct Vsound {
@@ -20,6 +25,8 @@ struct Vsound {
 
     // Reads a plain PCM WAV (data from byte 44): 8-bit samples are widened to
     // 16 bits; a header that claims more data than the file holds gets what
-    // is there; a file shorter than its header stays empty (silence).
+    // is there, and at most kMaxSoundBytes of samples are kept; a file
+    // shorter than its header, or one that is not a regular file, stays empty
+    // (silence).
     void load(const WCHAR* path);
 };

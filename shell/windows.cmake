@@ -10,8 +10,20 @@ if(NOT FERNHILL_HOST_BUILD OR NOT EXISTS ${FERNHILL_HOST_BUILD}/data/fernhill.ic
 endif()
 get_filename_component(FERNHILL_HOST_BUILD ${FERNHILL_HOST_BUILD} ABSOLUTE)
 
-fernhill_library(fernhill_win32_standins SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/HandheldStandIns.cpp)
-target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm)
+# The stand-ins and the desktop window behind them; the letterbox, the
+# captures' names, the key names and the settings file are the Linux
+# window's own.
+set(_fh_win32 ${PROJECT_SOURCE_DIR}/platform/win32)
+fernhill_library(fernhill_win32_standins
+  SOURCES ${_fh_win32}/HandheldStandIns.cpp ${_fh_win32}/WaveOutStandIn.cpp ${_fh_win32}/DesktopClock.cpp
+          ${_fh_win32}/DesktopWindow.cpp ${_fh_win32}/DesktopScreen.cpp ${_fh_win32}/DesktopKeys.cpp
+          ${_fh_win32}/DesktopZoom.cpp ${_fh_win32}/DesktopCapture.cpp ${_fh_win32}/XInputPads.cpp
+          ${_fh_win32}/DesktopSettings.cpp
+          ${PROJECT_SOURCE_DIR}/platform/sdl/Letterbox.cpp ${PROJECT_SOURCE_DIR}/platform/CaptureName.cpp
+          ${PROJECT_SOURCE_DIR}/platform/KeyNames.cpp ${PROJECT_SOURCE_DIR}/platform/Settings.cpp)
+# XInput is loaded when there (XInputPads.cpp); the pictures are written
+# through the system's imaging component (COM).
+target_link_libraries(fernhill_win32_standins PUBLIC user32 gdi32 winmm ole32 uuid shell32)
 
 fernhill_library(fernhill_shell GAME
   SOURCES Globals.cpp Input.cpp Paint.cpp Vscreen.cpp Vsound.cpp Vplayer.cpp WindowProc.cpp WinMain.cpp
@@ -35,21 +47,29 @@ target_link_options(fernhill PRIVATE -municode -Wl,-u,wWinMain)
 set_target_properties(fernhill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FERNHILL_DATA_DIR})
 
 # The package: build-win/package/FernhillGolf (the program beside its data
-# files, the setup launcher and the read-me) and FernhillGolf-windows.zip.
+# files, the handheld's setup launcher, the read-me and the licences),
+# FernhillGolf-windows.zip and the installer FernhillGolf-windows-installer.exe
+# (NSIS).
+find_program(FERNHILL_MAKENSIS makensis REQUIRED)
 set(FERNHILL_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 add_custom_target(windows_package ALL
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fernhill> -DHOST_BUILD=${FERNHILL_HOST_BUILD}
           -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt -DOUT=${FERNHILL_PACKAGE_DIR}
-          -DSTRIP=${CMAKE_STRIP}
+          -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DMAKENSIS=${FERNHILL_MAKENSIS}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/Package.cmake
   DEPENDS fernhill
-  COMMENT "Packing FernhillGolf-windows.zip"
+  COMMENT "Packing FernhillGolf-windows.zip and its installer"
   VERBATIM)
 
 # The end-to-end test's probe of the foreground window (scripts/wine-game-test.sh).
 add_executable(ForegroundProbe tests/windows/ForegroundProbe.cpp)
 target_link_libraries(ForegroundProbe PRIVATE user32)
 
-# The stand-ins that need no window, under Wine.
+# The stand-ins and the desktop window's parts that need no window, under Wine.
 fernhill_test(platform_win32_tests WINDOWS
-  SOURCES ${PROJECT_SOURCE_DIR}/platform/win32/tests/HandheldStandInsTest.cpp DEPS fernhill_win32_standins)
+  SOURCES ${_fh_win32}/tests/HandheldStandInsTest.cpp ${_fh_win32}/tests/DesktopKeysTest.cpp
+          ${_fh_win32}/tests/DesktopScreenTest.cpp ${_fh_win32}/tests/DesktopClockTest.cpp
+          ${_fh_win32}/tests/DesktopCaptureTest.cpp ${_fh_win32}/tests/DesktopSettingsTest.cpp
+          ${_fh_win32}/tests/XInputPadsTest.cpp ${_fh_win32}/tests/TestFolder.cpp
+  DEPS fernhill_win32_standins)

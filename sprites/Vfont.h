@@ -18,6 +18,9 @@
 // bytes of all characters in order. A glyph is a sequence of run bytes over a
 // box as wide as the character, row after row: length b >> 4 (0 means 16),
 // coverage b & 15 (0 transparent, 15 solid).
+//
+// The reader goes no further than the glyph bytes its table counts, at most
+// 256 characters of at most 64 KiB each; a longer file is left unread.
 class Vfont : public V {
 public:
     Vfont();

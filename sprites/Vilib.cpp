@@ -47,6 +47,8 @@ ByteArray readData(Vilib& lib, int32_t length)
 
 int32_t clampLength(int32_t n) { return n < 0 ? 0 : n; }
 
+bool withinPictureSide(int32_t v) { return v >= 0 && v <= kMaxPictureSide; }
+
 Ref<String> partName(const Ref<String>& basePath, int32_t part)
 {
     Ref<StringBuffer> name = create<StringBuffer>(basePath);
@@ -181,6 +183,7 @@ void Vilib::open(Ref<String> name)
     m_basePath = base->toString();
     m_stream = InputStream::open(partName(m_basePath, 0));
     m_nextPart = 1;
+    m_bytesLeft = kMaxLibraryBytes;
     if (!m_stream)
         return;
 
@@ -198,8 +201,10 @@ void Vilib::open(Ref<String> name)
         int32_t hotX = readVarInt();
         int32_t hotY = readVarInt();
         int32_t dataLength = readVarInt();
-        if (type < 0 || width < 0 || height < 0 || hotX < 0 || hotY < 0 || dataLength < 0)
-            break; // the data ended inside this record
+        // The data ended inside this record, or it is no picture at all.
+        if (type < 0 || dataLength < 0 || !withinPictureSide(width) || !withinPictureSide(height)
+            || !withinPictureSide(hotX) || !withinPictureSide(hotY))
+            break;
         Ref<Vpicture> picture = create<Vpicture>();
         picture->m_type = uint8_t(type);
         picture->m_width = int16_t(width);
@@ -262,7 +267,9 @@ int32_t Vilib::readVarInt()
     uint32_t value = uint32_t(first) & 127;
     int32_t b;
     do {
-        b = m_stream ? m_stream->readByte() : -1;
+        b = m_stream && m_bytesLeft > 0 ? m_stream->readByte() : -1;
+        if (b >= 0)
+            --m_bytesLeft;
         value = value * 128 + (uint32_t(b) & 127);
     } while (b >= 128);
     return int32_t(value);
@@ -270,10 +277,14 @@ int32_t Vilib::readVarInt()
 
 int32_t Vilib::readByte()
 {
+    if (m_bytesLeft <= 0)
+        return -1;
     if (m_stream) {
         int32_t b = m_stream->readByte();
-        if (b >= 0)
+        if (b >= 0) {
+            --m_bytesLeft;
             return b;
+        }
     }
     Ref<String> name = partName(m_basePath, m_nextPart);
     if (m_stream) {
@@ -285,7 +296,10 @@ int32_t Vilib::readByte()
         return -1;
     m_stream = next;
     ++m_nextPart;
-    return m_stream->readByte();
+    int32_t b = m_stream->readByte();
+    if (b >= 0)
+        --m_bytesLeft;
+    return b;
 }
 
 int32_t Vilib::readFully(ByteArray& a, int32_t n)
@@ -293,10 +307,12 @@ int32_t Vilib::readFully(ByteArray& a, int32_t n)
     if (n > a.length())
         n = a.length();
     int32_t stored = 0;
-    while (stored < n) {
-        int32_t got = m_stream ? m_stream->read(a, stored, n - stored) : -1;
+    while (stored < n && m_bytesLeft > 0) {
+        int32_t want = n - stored < m_bytesLeft ? n - stored : m_bytesLeft;
+        int32_t got = m_stream ? m_stream->read(a, stored, want) : -1;
         if (got > 0) {
             stored += got;
+            m_bytesLeft -= got;
             continue;
         }
         int32_t b = readByte();

@@ -37,7 +37,11 @@
 // Damaged data never makes the library read or write outside an array: runs
 // and codes are clipped to the picture, short data reads as zeros, a corrupt
 // JPEG stream leaves its picture transparent with one diagnostic line, and a
-// missing first part leaves the library empty. Game thread only: the JPEG
+// missing first part leaves the library empty. A record whose width, height
+// or hot spot lies outside 0..kMaxPictureSide cannot be a picture of any
+// screen (it is what a part read out of step gives): the library ends there,
+// as it does where its data ends, keeping the pictures before it. The file
+// set is read no further than kMaxLibraryBytes. Game thread only: the JPEG
 // buffer and the colour history are scratch space of one user.
 class Vilib : public V {
 public:
@@ -74,7 +78,8 @@ public:
     virtual int32_t readVarInt();
 
     // The next byte 0..255 of the file set, moving on to the next part when
-    // the current one ends; -1 when no further part opens.
+    // the current one ends; -1 when no further part opens or
+    // kMaxLibraryBytes have been read.
     int32_t readByte();
     // Fills the first n bytes of a (clipped to its length) from the file set;
     // stops early, leaving the rest unchanged, at the end of the data.
@@ -86,6 +91,8 @@ public:
 
     Ref<String> m_basePath;
     int32_t m_nextPart;
+    // Bytes of kMaxLibraryBytes the file set may still give while it is read.
+    int32_t m_bytesLeft;
     Ref<InputStream> m_stream;
     int32_t m_evictHand;
     // The shared JPEG header in its first 623 bytes, then room for the
@@ -97,6 +104,13 @@ public:
     RefArray<Vpicture> m_pictures;
     Ref<Vdisplay> m_display;
 };
+
+// The largest width, height and hot spot coordinate of a picture in pixels:
+// no screen of the game is larger than 640 pixels on a side.
+constexpr int32_t kMaxPictureSide = 1024;
+// The most bytes read of a library's file set: it is kept whole in memory,
+// and 16 MiB is a hundred times the game's own library.
+constexpr int32_t kMaxLibraryBytes = 1 << 24;
 
 // Bytes of the JPEG header every 'j' picture shares, and where in it the
 // frame height and width (two bytes each, most significant first) are.

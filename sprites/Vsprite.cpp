@@ -108,9 +108,11 @@ void Vsprite::addBelow(Ref<Vsprite> child)
 {
     addTail(child);
     int32_t margin = s_layoutMargin;
-    m_width = std::max(m_width, child->m_width + 2 * margin);
+    // Sums in 64 bits, held to the 32-bit range: sizes from damaged data
+    // must not wrap.
+    m_width = std::max(m_width, fx::clamp32(int64_t(child->m_width) + 2 * int64_t(margin)));
     child->setPosition(margin, m_height);
-    m_height += child->m_height;
+    m_height = fx::clamp32(int64_t(m_height) + child->m_height);
 }
 
 void Vsprite::addCentered(Ref<Vsprite> child)
@@ -122,7 +124,7 @@ void Vsprite::addCentered(Ref<Vsprite> child)
 void Vsprite::addBelowCentered(Ref<Vsprite> child)
 {
     addBelow(child);
-    child->setPositionFixed((m_width - child->m_width) * 16384, child->m_y);
+    child->setPositionFixed(fx::clamp32((int64_t(m_width) - child->m_width) * 16384), child->m_y);
 }
 
 void Vsprite::moveWorldBy(int32_t dx, int32_t dy, int32_t dz) { setWorld(m_worldX + dx, m_worldY + dy, m_worldZ + dz); }
@@ -441,8 +443,8 @@ void Vsprite::setWorld(int32_t x, int32_t y, int32_t z)
 }
 void Vsprite::setPosition(int32_t x, int32_t y)
 {
-    m_x = x * 32768;
-    m_y = y * 32768;
+    m_x = fx::clamp32(int64_t(x) * 32768);
+    m_y = fx::clamp32(int64_t(y) * 32768);
 }
 void Vsprite::setPositionFixed(int32_t x, int32_t y)
 {

@@ -34,7 +34,8 @@ public:
     // A new text sprite (default font and colour) stacked with addBelow.
     virtual Ref<Vtext> addText(Ref<String> text);
     // addTail, then stacks the child under the previous children (layout
-    // margin in from the left) and grows this sprite to hold it.
+    // margin in from the left) and grows this sprite to hold it (sizes held
+    // to the 32-bit range).
     virtual void addBelow(Ref<Vsprite> child);
     // addText with a number field of n digits, given before it is stacked.
     virtual Ref<Vtext> addTextNumber(Ref<String> text, int32_t n);
@@ -124,7 +125,8 @@ public:
     // Pixels at scale 1.0; width 0 makes the sprite a group.
     virtual void setSize(int32_t width, int32_t height);
     virtual void setWorld(int32_t x, int32_t y, int32_t z);
-    // Whole pixels.
+    // Whole pixels; a position beyond the fixed-point range (about 65535
+    // pixels either way) is held at its end.
     virtual void setPosition(int32_t x, int32_t y);
     // Fixed point.
     virtual void setPositionFixed(int32_t x, int32_t y);

@@ -202,7 +202,7 @@ void Vtext::loadText(Ref<String> name)
     if (!stream)
         return;
     Ref<StringBuffer> sb = create<StringBuffer>();
-    for (int32_t b = stream->readByte(); b >= 0; b = stream->readByte())
+    for (int32_t b = 0, n = 0; n < kMaxTextFileBytes && (b = stream->readByte()) >= 0; ++n)
         sb->appendChar(char(b));
     stream->close();
     wrapText(sb);

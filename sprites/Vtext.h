@@ -9,6 +9,11 @@
 
 #include <cstdint>
 
+// The most bytes loadText reads of a text file: 64 KiB, over fifty screens
+// of help text even on the largest screen (the game's help is under 3 KB).
+// The rest of a longer file is left unread.
+constexpr int32_t kMaxTextFileBytes = 0x10000;
+
 // A sprite showing a String (lines separated by line feeds, tab stops every
 // eight space widths) in a bitmap font, followed on the last line by an
 // optional number field: a fixed-capacity buffer of characters that can be set
@@ -45,8 +50,9 @@ public:
     virtual void setNumber(int32_t n);
     // A new zeroed field of n characters; widens the sprite by n digit widths.
     virtual void setNumberWidth(int32_t n);
-    // Reads the file "/" + name and wraps it to the current width; a missing
-    // file leaves the sprite unchanged.
+    // Reads the file "/" + name, at most its first kMaxTextFileBytes, and
+    // wraps it to the current width; a missing file (or one that is not a
+    // regular file) leaves the sprite unchanged.
     virtual void loadText(Ref<String> name);
     virtual void setFontAndText(Ref<Vfont> font, Ref<String> text);
     virtual void setText(Ref<String> text);

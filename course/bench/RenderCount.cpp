@@ -7,7 +7,11 @@
 // four times (bilinear filtered). With "load" first it loads a real hole as
 // the game does (shape file, region map, ground kinds, height map and cell
 // tables), a fixed number of times. Prints the pixels rendered and a checksum
-// of the last frame, or a checksum of the loaded terrain.
+// of the last frame, or a checksum of the loaded terrain. With "tees" first it
+// draws every hole of the three courses from its tee at 240 x 320, each
+// measured redraw between two calls of renderCountMark (for the emulator's
+// framecount plugin) inside measuredRedraw (for callgrind), and prints a
+// checksum of each tee's frame.
 
 #include "course/GroundKinds.h"
 #include "course/HoleFile.h"
@@ -138,10 +142,76 @@ int loadHoles(int32_t frames, int32_t course, int32_t hole)
     return 0;
 }
 
+// The camera where the game puts it for a hole's first stroke: on the tee,
+// turned toward the first aiming point, at the 240 x 320 eye height, moved
+// back behind the ball.
+void placeAtTee(Vterrain& view, int32_t course, int32_t hole)
+{
+    const HolePositions& p = holePositions(course, hole);
+    view.setWorld(p.teeX * kOne, 0, p.teeZ * kOne);
+    view.faceToward(p.aimX * kOne, p.aimZ * kOne);
+    view.setEyeHeight(141986);
+    view.moveForward(-371348);
+}
+
+} // namespace
+
+// The stretches an instruction counter measures lie between two calls of
+// this marker (the framecount plugin of the emulator counts between them);
+// callgrind measures each call of measuredRedraw.
+extern "C" __attribute__((noinline)) void renderCountMark() { asm volatile(""); }
+
+extern "C" __attribute__((noinline)) void measuredRedraw(Vterrain& view, int32_t width, int32_t height)
+{
+    renderCountMark();
+    view.renderLandscape(view.m_pixels, width, 0, 0, width, height);
+    renderCountMark();
+}
+
+namespace {
+
+// Every hole of every course seen from its tee at 240 x 320: each redraw,
+// after a first drawing that decodes the ground pictures, is measured; a
+// line per tee with the checksum of its frame.
+int drawTees()
+{
+    constexpr int32_t kWidth = 240, kHeight = 320;
+    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+    Ref<VpolyTerrain> terrain;
+    Ref<Vterrain> view = create<Vterrain>(kWidth, kHeight);
+    view->m_groundPictures = pictures;
+    view->setSkyRows(kHeight - 220);
+    view->makeSky(int32_t(0xFF005995), int32_t(0xFF3399FF));
+    for (int32_t course = 0; course < kCourseCount; ++course) {
+        for (int32_t hole = 0; hole < kHolesPerCourse; ++hole) {
+            if (hole % kHolesPerFile == 0) {
+                view->m_waterIndex = loadHole(terrain, pictures, course, hole);
+                view->m_terrain = terrain;
+            }
+            placeAtTee(*view, course, hole);
+            view->renderLandscape(view->m_pixels, kWidth, 0, 0, kWidth, kHeight);
+            // A full redraw: the previous top rows must not spare any column.
+            for (int32_t c = 0; c < kWidth; ++c)
+                view->m_topRow[c] = 0;
+            measuredRedraw(*view, kWidth, kHeight);
+            std::printf("tee %d:%d checksum %08x\n", int(course), int(hole),
+                unsigned(checksum(view->m_pixels, kWidth * kHeight)));
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "tees") {
+        if (!setProgramDirectory(argv[2])) {
+            std::fprintf(stderr, "render_count: cannot use %s as the data directory\n", argv[2]);
+            return 2;
+        }
+        return drawTees();
+    }
     if (argc == 5 && std::string(argv[1]) == "map") {
         int32_t width = std::atoi(argv[2]), height = std::atoi(argv[3]), frames = std::atoi(argv[4]);
         if (width >= 16 && height >= 16 && width <= 1024 && height <= 1024 && frames >= 1)
@@ -160,7 +230,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
             "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
             "       render_count map WIDTH HEIGHT FRAMES\n"
-            "       render_count load FRAMES DATA_DIR COURSE:HOLE\n");
+            "       render_count load FRAMES DATA_DIR COURSE:HOLE\n"
+            "       render_count tees DATA_DIR\n");
         return 2;
     }
     std::unique_ptr<TestLibrary> library; // outlives the pictures and the view
@@ -188,11 +259,7 @@ int main(int argc, char** argv)
     view->setSkyRows(height - 220 > 0 ? height - 220 : height / 3);
     view->makeSky(int32_t(0xFF005995), int32_t(0xFF3399FF));
     if (course >= 0) {
-        const HolePositions& p = holePositions(course, hole);
-        view->setWorld(p.teeX * kOne, 0, p.teeZ * kOne);
-        view->faceToward(p.aimX * kOne, p.aimZ * kOne);
-        view->setEyeHeight(141986);
-        view->moveForward(-371348); // behind the ball, as a shot is set up
+        placeAtTee(*view, course, hole);
     } else {
         view->placeOnGround(256 * kOne, 141986, 470 * kOne);
         view->faceToward(256 * kOne, 60 * kOne);

@@ -211,6 +211,27 @@ TEST(ShapeFile, SeveralShapeTagsDrawIntoOneMapAndOtherTagsAreSkipped)
     EXPECT_EQ(usedSlots(*map), 6 * 100);
 }
 
+// Whatever a file says, no more than kMaxFileBytes of it are read: a shape
+// that lies beyond them, after an unknown tag that long, is not drawn, while
+// the same shape after a short unknown tag is.
+TEST(ShapeFile, NothingBeyondTheReadLimitIsDrawn)
+{
+    ProgramDirectory dir;
+    auto afterUnknownTag = [&](uint32_t length) {
+        swfw::SwfWriter writer(512, 512, 16);
+        swfw::Shape& a = writer.addShape(swfw::ShapeVersion::Shape1);
+        a.rectangle({ 10, 10 }, 100, 100, a.addFill(0x00AA0000));
+        std::vector<uint8_t> bytes = writer.bytes();
+        size_t header = 8 + (5 + 4 * (bytes[8] >> 3) + 7) / 8 + 4;
+        std::vector<uint8_t> unknown = { 0x3F, 0x0F, uint8_t(length), uint8_t(length >> 8), uint8_t(length >> 16), 0 };
+        unknown.insert(unknown.end(), length, 0xFF); // code 60, long length
+        bytes.insert(bytes.begin() + long(header), unknown.begin(), unknown.end());
+        return loadBytes(dir, bytes)->colorAt(px(60), px(60));
+    };
+    ASSERT_EQ(afterUnknownTag(300), 0x00AA0000);
+    EXPECT_EQ(afterUnknownTag(uint32_t(Vswf::kMaxFileBytes)), 0) << "beyond the limit";
+}
+
 TEST(ShapeFile, OnlyAnEndTagLeavesTheMapEmpty)
 {
     ProgramDirectory dir;
@@ -823,7 +844,9 @@ TEST(ShapeWriter, AStandardParserAcceptsTheOutput)
     std::vector<uint8_t> cut = richFile();
     cut.resize(cut.size() / 2);
     dir.write("cut.swf", cut);
-    std::system(("swfparser -e " + dir.path() + "/cut.swf > " + out + " 2>&1").c_str());
+    // The parser fails on it; only the shell must have run.
+    int status = std::system(("swfparser -e " + dir.path() + "/cut.swf > " + out + " 2>&1").c_str());
+    EXPECT_NE(status, -1);
     f = std::fopen(out.c_str(), "r");
     ASSERT_TRUE(f);
     text.clear();

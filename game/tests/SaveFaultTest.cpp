@@ -75,6 +75,7 @@ const FileCalls& faultyCalls()
             return systemFileCalls().rename(from, to);
         },
         systemFileCalls().remove,
+        systemFileCalls().syncFolder,
     };
     return calls;
 }
@@ -238,7 +239,9 @@ TEST_P(SaveFaultTest, TheNextStartReadsTheOldOrTheNewBlockAndPlays)
     GameReplay second("pocketpc", m_dir.path());
     second.realTimeLimit(120);
     second.script("2500 char N\n3000 key 1\n5500 close");
-    second.probe(2400, [](Golf& g, GameReplay::Report& out) {
+    std::string temporary = m_temporary;
+    second.probe(2400, [temporary](Golf& g, GameReplay::Report& out) {
+        out.add("temporary", fs::exists(fs::symlink_status(temporary)) ? 1 : 0);
         out.add("block", hexOf(Bytes(g.m_saveBlock.data(), g.m_saveBlock.data() + 40)));
         out.add("menu", g.m_mainMenu->hasParent() ? 1 : 0);
         out.add("resume", g.m_canResume);
@@ -252,6 +255,7 @@ TEST_P(SaveFaultTest, TheNextStartReadsTheOldOrTheNewBlockAndPlays)
     });
     GameReplay::Result r2 = second.run(m_dir.path() + "/run2");
     EXPECT_EQ(r2.exitCode, 0);
+    EXPECT_EQ(r2.report["temporary"], "0") << "start-up removed what a killed save left, before any save";
     EXPECT_EQ(r2.report["block"], hexOf(disk)) << "the next start reads the 40 bytes on the disk";
     EXPECT_EQ(r2.report["menu"], "1");
     EXPECT_EQ(r2.report["resume"], whole && word(disk, 0) > 0 ? "1" : "0");

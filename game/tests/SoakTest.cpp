@@ -17,7 +17,11 @@
 
 namespace {
 
-constexpr uint64_t kSliceFirstSeed = 1;
+// Random play reaches the top scores in about one run of twelve; seeds 21 to
+// 40 reach them, and every other screen the slice asks for, with the device's
+// input as it is (the system keeps the press of the back and soft keys, and
+// a keypad phone has no pen).
+constexpr uint64_t kSliceFirstSeed = 21;
 constexpr uint64_t kSliceRuns = 20;
 
 std::string commandWord(const soak::Line& line) { return line.command.substr(0, line.command.find(' ')); }

@@ -7,6 +7,8 @@
 #include "sprites/GameKeys.h"
 #include "sprites/Vfont.h"
 
+#include <filesystem>
+
 namespace {
 
 int word(const std::vector<uint8_t>& b, int offset) { return b[size_t(offset)] | (b[size_t(offset) + 1] << 8); }
@@ -212,6 +214,41 @@ TEST_F(TitleMenuTest, ButtonLabelsAreCentredOnTheScreen)
         expectCentred(last, "relabelled");
         m_game->removeTree();
         m_game = nullptr;
+    }
+}
+
+// A picture library cut short in its first part reads on in the second out
+// of step, where the records are no pictures: the library must end at the
+// first of them, so that the main menu is still laid out on the screen with
+// every label whole and apart from the others. The lengths are cuts that
+// once left the player without a menu.
+TEST_F(TitleMenuTest, ALibraryCutInItsFirstPartStillShowsTheMenuOnTheScreen)
+{
+    constexpr int32_t kWidth = 240, kHeight = 320;
+    std::vector<uint8_t> whole = m_program->file("golf0.bin");
+    ASSERT_GT(whole.size(), 24576u);
+    for (size_t length : { 23808u, 24320u, 24576u }) {
+        // The link goes first, so the built file stays as it is.
+        std::filesystem::remove(m_dir + "/golf0.bin");
+        m_program->write("golf0.bin", std::vector<uint8_t>(whole.begin(), whole.begin() + long(length)));
+        Golf& g = startToMenu(kWidth, kHeight, true);
+        g.render();
+        Vmenu& menu = *g.m_mainMenu;
+        ASSERT_TRUE(inTree(&menu)) << length;
+        EXPECT_EQ(menuTexts(menu), (std::vector<std::string> { "New Game", "Sound: on", "Help", "About", "Exit" }))
+            << length;
+        int32_t previousBottom = 0;
+        for (Vsprite* item = menu.m_firstChild.get(); item; item = item->m_next.get()) {
+            Vsprite* label = dynamic_cast<Vtext*>(item) ? item : item->m_firstChild.get();
+            ASSERT_NE(label, nullptr) << length;
+            std::string text = shownText(label);
+            EXPECT_GE(label->m_left, 0) << length << " " << text;
+            EXPECT_GE(label->m_top, previousBottom) << length << " " << text << ": below the one before";
+            EXPECT_LE(label->m_right, kWidth) << length << " " << text;
+            EXPECT_LE(label->m_bottom, kHeight) << length << " " << text;
+            EXPECT_GT(label->m_right - label->m_left, 0) << length << " " << text;
+            previousBottom = label->m_bottom;
+        }
     }
 }
 

@@ -16,8 +16,8 @@ endif()
 fernhill_test(game_thread_tests SOURCES tests/ResizeThreadTest.cpp DEPS fernhill_game)
 
 # The real program on the headless device: built wherever the shell and the
-# device stand-in are (the host and the ARM build).
-if(NOT WIN32)
+# device stand-in are (the host and the ARM build; the browser has no fork).
+if(NOT WIN32 AND NOT EMSCRIPTEN)
   # The replay harness, shared with the tools that play the real program.
   fernhill_library(fernhill_game_replay SOURCES tests/TestData.cpp tests/GameReplay.cpp
     DEPS fernhill_shell fernhill_create_golf fernhill_game fernhill_platform)
@@ -38,7 +38,7 @@ endif()
 # Replays of the real program (host build only).
 if(NOT FERNHILL_GAME_ONLY)
   fernhill_test(game_replay_tests
-    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp
+    SOURCES tests/ReplayTest.cpp tests/ReplayRoundTest.cpp tests/ReplayStrokeTest.cpp tests/ReplayPhoneScreenTest.cpp
     DEPS fernhill_game_replay)
   add_dependencies(game_replay_tests game_data fernhill)
   target_compile_definitions(game_replay_tests PRIVATE FERNHILL_GAME_PROGRAM="$<TARGET_FILE:fernhill>")

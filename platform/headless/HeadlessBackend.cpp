@@ -201,20 +201,23 @@ void HeadlessBackend::finish(int exitCode)
 {
     if (!m_options.wavPath.empty() && !writeWav(m_options.wavPath, m_recording, 8000))
         std::fprintf(stderr, "headless: could not write %s\n", m_options.wavPath.c_str());
-    if (!m_options.logPath.empty()) {
-        if (std::FILE* f = std::fopen(m_options.logPath.c_str(), "w")) {
-            Counters& c = counters();
-            std::fprintf(f, "exit %d\ntime %llu\n", exitCode, static_cast<unsigned long long>(m_scheduler.now()));
-            std::fprintf(f, "begin-paint %d\nset-dibits %d\nstretch-dibits %d\n", c.beginPaint.load(),
-                c.setDIBits.load(), c.stretchDIBits.load());
-            std::fprintf(f, "wave-open %d\nwave-write %d\n", c.waveOutOpen.load(), c.waveOutWrite.load());
-            std::fprintf(f, "shell-init %d\nshell-full-screen %d\nshell-activate %d\n", c.shellInit.load(),
-                c.shellFullScreen.load(), c.shellActivate.load());
-            std::fprintf(
-                f, "foreground %d\nbrought-forward %d\n", c.foregroundRequests.load(), m_broughtForward ? 1 : 0);
-            std::fclose(f);
-        }
-    }
+    auto writeLog = [&] {
+        std::FILE* f = std::fopen(m_options.logPath.c_str(), "w");
+        if (!f)
+            return false;
+        Counters& c = counters();
+        std::fprintf(f, "exit %d\ntime %llu\n", exitCode, static_cast<unsigned long long>(m_scheduler.now()));
+        std::fprintf(f, "begin-paint %d\nset-dibits %d\nstretch-dibits %d\n", c.beginPaint.load(), c.setDIBits.load(),
+            c.stretchDIBits.load());
+        std::fprintf(f, "wave-open %d\nwave-write %d\n", c.waveOutOpen.load(), c.waveOutWrite.load());
+        std::fprintf(f, "shell-init %d\nshell-full-screen %d\nshell-activate %d\n", c.shellInit.load(),
+            c.shellFullScreen.load(), c.shellActivate.load());
+        std::fprintf(f, "foreground %d\nbrought-forward %d\n", c.foregroundRequests.load(), m_broughtForward ? 1 : 0);
+        bool written = !std::ferror(f);
+        return std::fclose(f) == 0 && written;
+    };
+    if (!m_options.logPath.empty() && !writeLog())
+        std::fprintf(stderr, "headless: could not write %s\n", m_options.logPath.c_str());
     if (m_options.atFinish)
         m_options.atFinish(exitCode);
 }

@@ -16,6 +16,11 @@ namespace device {
 // round-robin order whose wake time has come takes over. When every thread
 // waits, the clock jumps to the earliest wake time or the next outside event.
 // The same input therefore gives the same interleaving on every run.
+//
+// How the threads are carried is the host's: each on a host thread of its
+// own, waiting for its turn on a condition variable (SchedulerThreads.cpp),
+// or all as fibers of the one thread a browser page has
+// (platform/web/SchedulerFibers.cpp). Who runs next is decided here alike.
 class Scheduler {
 public:
     static constexpr uint64_t kNever = UINT64_MAX;
@@ -42,7 +47,12 @@ private:
         bool blocked;
         bool done;
         std::function<uint64_t()> wake;
+        void* carrier = nullptr; // the fiber, where threads are fibers
     };
+    // Runs the due events and gives the turn to the next thread that may
+    // run (m_running), moving the clock when every thread waits.
+    void chooseNext(Thread* self);
+    // chooseNext, then lets the chosen thread go on (the carrier's part).
     void handOver(std::unique_lock<std::mutex>& lock, Thread* self);
 
     std::mutex m_mutex;

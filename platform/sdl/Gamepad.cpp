@@ -102,6 +102,9 @@ bool GamepadInput::handle(const SDL_Event& e)
         if (it != m_pads.end()
             && (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX || e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY))
             stick(it->second, e.caxis.axis, e.caxis.value, e.caxis.timestamp);
+        if (it != m_pads.end()
+            && (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT || e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT))
+            trigger(it->second, e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT ? 1 : -1, e.caxis.value);
         return true;
     }
     default:
@@ -140,6 +143,25 @@ void GamepadInput::stick(Pad& pad, int axis, int value, uint32_t nowMs)
     for (int sign : { -1, 1 })
         if (value * sign > kStickPress)
             press(pad, kStickInput + stickKey(axis, sign), stickKey(axis, sign), nowMs);
+}
+
+void GamepadInput::trigger(Pad& pad, int step, int value)
+{
+    // A step when pulled past half its travel, the next after it was let go.
+    bool& pulled = step > 0 ? pad.rightTrigger : pad.leftTrigger;
+    if (!pulled && value > kStickPress) {
+        pulled = true;
+        m_volumeSteps += step;
+    } else if (pulled && value < kStickRelease) {
+        pulled = false;
+    }
+}
+
+int GamepadInput::takeVolumeSteps()
+{
+    int steps = m_volumeSteps;
+    m_volumeSteps = 0;
+    return steps;
 }
 
 void GamepadInput::letGo(Pad& pad)

@@ -19,6 +19,7 @@
 //   left shoulder         "3", zoom out on the map
 //   right shoulder        "1", zoom in on the map
 //   Start                 the second soft key (F2)
+//   left, right trigger   the sound's volume a step down, up (the window's own)
 //
 // A key held by several inputs (the d-pad and the stick, two pads) goes down
 // with the first and up with the last; a pad that is pulled out, or the
@@ -54,6 +55,9 @@ public:
     void tick(uint32_t nowMs);
     // Milliseconds to the next repeat, or -1 when no direction is held.
     int msToNextRepeat(uint32_t nowMs) const;
+    // The volume steps the triggers asked for since the last call (up
+    // positive), for the window to take.
+    int takeVolumeSteps();
     // Lets go of every held key (the window lost focus).
     void releaseAll();
     size_t connected() const { return m_pads.size(); }
@@ -62,18 +66,21 @@ private:
     struct Pad {
         SDL_GameController* controller = nullptr;
         std::set<int> held; // inputs: a button, or kStickInput + a direction key
+        bool leftTrigger = false, rightTrigger = false; // pulled
     };
     static constexpr int kStickInput = 1000;
 
     void press(Pad& pad, int input, int virtualKey, uint32_t nowMs);
     void release(Pad& pad, int input, int virtualKey);
     void stick(Pad& pad, int axis, int value, uint32_t nowMs);
+    void trigger(Pad& pad, int step, int value);
     void letGo(Pad& pad);
 
     InputSink& m_sink;
     std::map<SDL_JoystickID, Pad> m_pads;
     std::map<int, int> m_holders; // virtual key: how many inputs hold it
     std::map<int, uint32_t> m_repeatAt; // held direction key: its next repeat
+    int m_volumeSteps = 0;
 };
 
 } // namespace device

@@ -16,6 +16,10 @@ HostCommand hostCommandForKey(SDL_Keycode key, Uint16 modifiers)
             return { HostCommand::ScaleUp };
         if (key == SDLK_MINUS || key == SDLK_KP_MINUS)
             return { HostCommand::ScaleDown };
+        if (key == SDLK_UP)
+            return { HostCommand::VolumeUp };
+        if (key == SDLK_DOWN)
+            return { HostCommand::VolumeDown };
         return {};
     }
     if (alt && !ctrl && (key == SDLK_RETURN || key == SDLK_KP_ENTER))

@@ -8,12 +8,13 @@
 //   Alt+Enter, F11           borderless fullscreen on and off
 //   F12, PrintScreen         capture of the device screen
 //   Shift+F12                capture of the window as shown
+//   Ctrl+Up, Ctrl+Down       the sound's volume one step up or down
 // The device's own F12 is therefore not reachable from the keyboard; the game
 // does not use it.
 namespace device {
 
 struct HostCommand {
-    enum Kind { None, SetScale, ScaleUp, ScaleDown, ToggleFullscreen, CaptureScreen, CaptureWindow };
+    enum Kind { None, SetScale, ScaleUp, ScaleDown, ToggleFullscreen, CaptureScreen, CaptureWindow, VolumeUp, VolumeDown };
     Kind kind = None;
     int scale = 0; // SetScale
 };

@@ -20,9 +20,10 @@ DeviceInput::~DeviceInput()
 
 void DeviceInput::key(int virtualKey, bool down)
 {
-    postKey(virtualKey, down);
-    char line[32];
-    std::snprintf(line, sizeof line, "key 0x%02x %s", virtualKey & 0xFF, down ? "down" : "up");
+    bool posted = postKey(virtualKey, down);
+    char line[48];
+    std::snprintf(line, sizeof line, "key 0x%02x %s%s", virtualKey & 0xFF, down ? "down" : "up",
+        posted ? "" : " (not the program's)");
     note(line);
 }
 

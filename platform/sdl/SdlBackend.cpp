@@ -13,11 +13,44 @@
 #include "platform/Window.h"
 #include "platform/sdl/Letterbox.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <thread>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
 
 namespace device {
+namespace {
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+void quietAlsa(const char*, int, const char*, int, const char*, ...) { }
+
+// ALSA prints its own lines on standard error when there is no sound card;
+// the program says it once in its own words instead. The library is the one
+// SDL loads itself, so its error handler is set before SDL opens it.
+void silenceAlsa()
+{
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa)
+        return;
+    if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler")))
+        set(quietAlsa);
+    // Kept loaded: the handler must stay in place for SDL's use of it.
+}
+#else
+void silenceAlsa() { }
+#endif
+
+bool isInvisibleDriver(const char* driver)
+{
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+} // namespace
 
 std::string windowTitle(const std::string& programTitle)
 {
@@ -35,20 +68,47 @@ SdlBackend::SdlBackend(SdlOptions options)
 
 SdlBackend::~SdlBackend() = default;
 
-bool SdlBackend::open()
+int SdlBackend::open()
 {
+    m_mainThread = std::this_thread::get_id();
     if (!m_sink.ready()) {
         std::fprintf(stderr, "fernhill: cannot write the input trace %s\n", m_options.traceInputPath.c_str());
-        return false;
+        return 1;
     }
+    m_volume = std::clamp(m_options.volumePercent, 0, 100);
+    m_input.setKeyMap(m_options.keyMap);
     // Nearest neighbour; and the window's class is the menu entry's name, so
-    // that a desktop shows the installed game's icon for the window.
+    // that a desktop shows the installed game's icon for the window. SDL
+    // reads the class from the environment alone; one the user set wins.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_SetHint("SDL_VIDEO_X11_WMCLASS", FERNHILL_APP_ID);
-    SDL_SetHint("SDL_VIDEO_WAYLAND_WMCLASS", FERNHILL_APP_ID);
+    ::setenv("SDL_VIDEO_X11_WMCLASS", FERNHILL_APP_ID, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", FERNHILL_APP_ID, 0);
+    const char* noDisplay = "fernhill: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none that "
+                            "opens); without one the game plays headless: fernhill --headless --script FILE\n";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !*asked) {
+        // Only the displays the environment names are tried, so that no
+        // library prints its own complaint about one that is not there.
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::string drivers = std::string(wayland && *wayland ? "wayland," : "") + (x11 && *x11 ? "x11" : "");
+        if (drivers.empty()) {
+            std::fputs(noDisplay, stderr);
+            return 2;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "fernhill: no display: %s\n", SDL_GetError());
-        return false;
+        std::fputs(noDisplay, stderr);
+        SDL_Quit();
+        return 2;
+    }
+    // SDL falls back on drivers that show nothing; only an explicit choice
+    // gets them.
+    if ((!asked || !*asked) && isInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        std::fputs(noDisplay, stderr);
+        SDL_Quit();
+        return 2;
     }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         std::fprintf(stderr, "fernhill: no gamepads: %s\n", SDL_GetError());
@@ -61,34 +121,66 @@ bool SdlBackend::open()
             scale = largestFittingScale(mode.w * 9 / 10, mode.h * 9 / 10, p.screenWidth, p.screenHeight, 4);
     }
     m_window = SDL_CreateWindow(windowTitle("Fernhill").c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-        p.screenWidth * scale, p.screenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        p.screenWidth * scale, p.screenHeight * scale,
+        m_options.host ? m_options.host->windowFlags() : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         std::fprintf(stderr, "fernhill: cannot open a window: %s\n", SDL_GetError());
-        return false;
+        return 1;
     }
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
     if (!m_renderer)
         m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
     if (!m_renderer) {
         std::fprintf(stderr, "fernhill: cannot draw into the window: %s\n", SDL_GetError());
-        return false;
+        return 1;
     }
     m_texture = SDL_CreateTexture(
         m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.screenWidth, p.screenHeight);
     m_wakeEvent = SDL_RegisterEvents(2);
     m_forwardEvent = m_wakeEvent + 1;
     SDL_StartTextInput();
+    if (!m_texture) {
+        std::fprintf(stderr, "fernhill: cannot draw into the window: %s\n", SDL_GetError());
+        return 1;
+    }
     if (m_options.fullscreen)
         setFullscreen(true);
+    if (m_options.writeSettingsNow)
+        saveSettings();
     m_startTicks = SDL_GetTicks();
-    return m_texture != nullptr;
+    return 0;
 }
 
-uint32_t SdlBackend::tick() { return SDL_GetTicks(); }
+uint32_t SdlBackend::tick() { return m_clock.at(SDL_GetTicks()); }
 
-void SdlBackend::sleep(uint32_t ms) { SDL_Delay(ms); }
+void SdlBackend::delay(uint32_t ms)
+{
+    if (m_options.host)
+        m_options.host->sleep(ms);
+    else
+        SDL_Delay(ms);
+}
 
-void SdlBackend::startThread(std::function<void()> body) { std::thread(std::move(body)).detach(); }
+void SdlBackend::sleep(uint32_t ms)
+{
+    // The main thread never waits for a paused clock: it is the one that
+    // resumes it.
+    if (ms == 0 || std::this_thread::get_id() == m_mainThread) {
+        delay(ms);
+        return;
+    }
+    const uint32_t start = tick();
+    for (uint32_t done = 0; done < ms; done = tick() - start)
+        delay(std::min<uint32_t>(ms - done, 10));
+}
+
+void SdlBackend::startThread(std::function<void()> body)
+{
+    if (m_options.host)
+        m_options.host->startThread(std::move(body));
+    else
+        std::thread(std::move(body)).detach();
+}
 
 void SdlBackend::wake()
 {
@@ -106,6 +198,12 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
             handle(e);
         uint32_t now = SDL_GetTicks();
         m_gamepads.tick(now);
+        if (int steps = m_gamepads.takeVolumeSteps())
+            stepVolume(steps);
+        if (m_volumeTitleUntil && int32_t(now - m_volumeTitleUntil) >= 0) {
+            m_volumeTitleUntil = 0;
+            showTitle();
+        }
         if (m_dirty && now - m_lastPresent >= kPresentMs)
             present();
         if (!m_screenshotTaken && !m_options.screenshotPath.empty() && now - m_startTicks >= m_options.screenshotAtMs)
@@ -123,7 +221,7 @@ void SdlBackend::waitForMessage(const std::function<bool()>& ready)
         int repeat = m_gamepads.msToNextRepeat(now);
         if (repeat >= 0 && repeat < wait)
             wait = std::max(repeat, 1);
-        if (SDL_WaitEventTimeout(&e, wait))
+        if (m_options.host ? m_options.host->waitEvent(e, wait) : SDL_WaitEventTimeout(&e, wait) != 0)
             handle(e);
     }
 }
@@ -195,13 +293,23 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         m_input.focus(true);
-        setMuted(false);
+        m_focused = true;
+        updatePause();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_input.focus(false);
         m_gamepads.releaseAll();
-        if (m_options.muteWhenUnfocused)
-            setMuted(true);
+        m_focused = false;
+        updatePause();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_minimised = true;
+        updatePause();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        m_minimised = false;
+        updatePause();
         break;
     case SDL_WINDOWEVENT_LEAVE:
         m_input.penLost();
@@ -222,6 +330,8 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
 
 void SdlBackend::perform(const HostCommand& command)
 {
+    if (m_options.host && m_options.host->perform(command))
+        return;
     switch (command.kind) {
     case HostCommand::None:
         break;
@@ -242,6 +352,12 @@ void SdlBackend::perform(const HostCommand& command)
         break;
     case HostCommand::CaptureWindow:
         capture(true);
+        break;
+    case HostCommand::VolumeUp:
+        stepVolume(1);
+        break;
+    case HostCommand::VolumeDown:
+        stepVolume(-1);
         break;
     }
 }
@@ -273,6 +389,9 @@ void SdlBackend::setScale(int scale)
     SDL_SetWindowSize(m_window, p.screenWidth * scale, p.screenHeight * scale);
     m_dirty = true;
     m_sink.note("scale " + std::to_string(scale));
+    m_options.settings.scale = scale;
+    m_options.settings.fullscreen = false;
+    saveSettings();
 }
 
 bool SdlBackend::isFullscreen()
@@ -299,12 +418,58 @@ void SdlBackend::setFullscreen(bool on)
     }
     m_dirty = true;
     m_sink.note(on ? "fullscreen 1" : "fullscreen 0");
+    if (m_options.settings.fullscreen != on) {
+        m_options.settings.fullscreen = on;
+        saveSettings();
+    }
 }
 
-void SdlBackend::setMuted(bool muted)
+void SdlBackend::updatePause()
 {
-    if (m_muted.exchange(muted) != muted)
-        m_sink.note(muted ? "mute 1" : "mute 0");
+    const bool pause = m_options.pauseWhenUnfocused && (!m_focused || m_minimised);
+    if (pause == m_paused)
+        return;
+    if (pause)
+        m_clock.pause(SDL_GetTicks());
+    else
+        m_clock.resume(SDL_GetTicks());
+    m_paused = pause;
+    m_sink.note(pause ? "pause 1" : "pause 0");
+}
+
+void SdlBackend::stepVolume(int steps)
+{
+    int volume = std::clamp(m_volume + steps * kVolumeStep, 0, 100);
+    m_volume = volume;
+    m_sink.note("volume " + std::to_string(volume));
+    m_volumeTitleUntil = std::max<uint32_t>(SDL_GetTicks() + kVolumeTitleMs, 1);
+    showTitle();
+    if (m_options.settings.volume != volume) {
+        m_options.settings.volume = volume;
+        saveSettings();
+    }
+}
+
+void SdlBackend::showTitle()
+{
+    if (!m_window)
+        return;
+    std::string title = windowTitle(m_programTitle.empty() ? "Fernhill" : m_programTitle);
+    if (m_volumeTitleUntil)
+        title += " - volume " + std::to_string(m_volume.load()) + " %";
+    SDL_SetWindowTitle(m_window, title.c_str());
+}
+
+void SdlBackend::saveSettings()
+{
+    if (m_options.settingsPath.empty())
+        return;
+    std::string error;
+    std::string folder = m_options.settingsPath.substr(0, m_options.settingsPath.find_last_of('/'));
+    if (!makeFolders(folder, error) || !writeSettings(m_options.settingsPath, m_options.settings, error)) {
+        std::fprintf(stderr, "fernhill: the settings are not kept: %s\n", error.c_str());
+        m_options.settingsPath.clear(); // said once
+    }
 }
 
 void SdlBackend::capture(bool window)
@@ -392,11 +557,17 @@ void SdlBackend::audioCallback(void* data, Uint8* stream, int length)
 {
     auto* self = static_cast<SdlBackend*>(data);
     std::vector<WAVEHDR*> done;
-    size_t played = audioConsume(stream, size_t(length), done);
-    // Muted, the sound still runs its course, so the program's buffers come
-    // back in time as they would.
-    if (self->m_muted)
+    // Paused, the device's sound waits where it is, as its clock does.
+    if (self->m_paused) {
         std::memset(stream, 0, size_t(length));
+        return;
+    }
+    size_t played = audioConsume(stream, size_t(length), done);
+    if (int volume = self->m_volume; volume < 100) {
+        auto* samples = reinterpret_cast<int16_t*>(stream);
+        for (int i = 0; i < length / 2; ++i)
+            samples[i] = int16_t(samples[i] * volume / 100);
+    }
     self->m_position += uint32_t(played);
     // The program's callback runs here, on the audio thread, as on the device.
     audioNotifyDone(done);
@@ -409,9 +580,18 @@ bool SdlBackend::audioOpen()
         SDL_PauseAudioDevice(m_audio, 0);
         return true;
     }
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "fernhill: no sound: %s\n", SDL_GetError());
+    auto lost = [this] {
+        if (!m_soundLost)
+            std::fputs("fernhill: no sound device: playing silently\n", stderr);
+        m_soundLost = true;
         return false;
+    };
+    if (m_soundLost)
+        return false;
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        silenceAlsa();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return lost();
     }
     SDL_AudioSpec want {}, have {};
     want.freq = 8000;
@@ -421,10 +601,8 @@ bool SdlBackend::audioOpen()
     want.callback = audioCallback;
     want.userdata = this;
     m_audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (!m_audio) {
-        std::fprintf(stderr, "fernhill: no sound: %s\n", SDL_GetError());
-        return false;
-    }
+    if (!m_audio)
+        return lost();
     m_position = 0;
     SDL_PauseAudioDevice(m_audio, 0);
     return true;
@@ -467,7 +645,8 @@ void SdlBackend::bringOtherInstanceForward()
 
 void SdlBackend::windowCreated(HWND window)
 {
-    SDL_SetWindowTitle(m_window, windowTitle(narrow(window->title.c_str())).c_str());
+    m_programTitle = narrow(window->title.c_str());
+    showTitle();
     const ProgramResources* r = options().resources;
     if (!r || r->iconCount == 0)
         return;
@@ -482,8 +661,10 @@ void SdlBackend::windowCreated(HWND window)
     }
 }
 
-void SdlBackend::finish(int)
+void SdlBackend::finish(int exitCode)
 {
+    if (m_options.host)
+        m_options.host->finished(exitCode);
     // The process ends right after this; the other threads may still be
     // running, so nothing they use is torn down.
     if (m_audio)

@@ -2,23 +2,55 @@
 
 #include "platform/Backend.h"
 #include "platform/Script.h"
+#include "platform/Settings.h"
 #include "platform/SingleInstance.h"
 #include "platform/sdl/Gamepad.h"
 #include "platform/sdl/HostKeys.h"
 #include "platform/sdl/InputSink.h"
+#include "platform/sdl/PausableClock.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <SDL.h>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace device {
+
+// What a host other than a desktop process does in the backend's place (the
+// browser page, platform/web/): how the program's threads run and wait, the
+// window's flags, the window's own commands it handles itself, and the
+// program's end. Without one, threads are host threads and the window is a
+// desktop window.
+class SdlHost {
+public:
+    virtual ~SdlHost() = default;
+    virtual void startThread(std::function<void()> body) = 0;
+    virtual void sleep(uint32_t ms) = 0;
+    // The message loop's wait: true with the next event within ms, else false.
+    virtual bool waitEvent(SDL_Event& e, int ms) = 0;
+    virtual Uint32 windowFlags() = 0;
+    // True when the host carried the command out itself.
+    virtual bool perform(const HostCommand& command) = 0;
+    // The program ends (ExitProcess) with this code.
+    virtual void finished(int exitCode) = 0;
+};
 
 struct SdlOptions {
     int scale = 0; // whole-number zoom of the device screen; 0: fit the desktop
     bool fullscreen = false; // start in borderless fullscreen
-    bool muteWhenUnfocused = true;
+    // While the window has no focus or is minimised the device's clock stands
+    // still (the program sees no time pass) and its sound waits.
+    bool pauseWhenUnfocused = true;
+    int volumePercent = 100; // of the wave-out sound, 0 to 100
+    std::map<int, int> keyMap; // a host key (virtual key) -> the device key it sends
+    // Where the window's settings are kept ("": nowhere), what they are, and
+    // whether to write them at once (the file was missing or damaged).
+    std::string settingsPath;
+    Settings settings;
+    bool writeSettingsNow = false;
     std::string instanceLock; // empty: the program's default lock
     std::string screenshotPath; // a read-back of the host window, taken once
     uint32_t screenshotAtMs = 0;
@@ -28,6 +60,7 @@ struct SdlOptions {
     std::string outputDirectory = ".";
     std::string traceInputPath; // every input given to the device, one a line
     std::string iconFolder; // looked in for the window icon when the program directory lacks it
+    SdlHost* host = nullptr; // outlives the backend; null: a desktop process
 };
 
 // A real window showing the device screen scaled up by a whole factor
@@ -38,10 +71,18 @@ struct SdlOptions {
 // the screen into the user's pictures folder.
 class SdlBackend final : public Backend {
 public:
+    // The volume keys' step, in percent.
+    static constexpr int kVolumeStep = 10;
+    // How long the title shows the volume after a change.
+    static constexpr uint32_t kVolumeTitleMs = 2000;
+
     explicit SdlBackend(SdlOptions options);
     ~SdlBackend() override;
-    // Opens the host window; false (with a message) when there is no display.
-    bool open();
+    // Opens the host window: 0, or the program's exit status after one line
+    // on standard error (2: there is no display, and SDL would fall back on
+    // its invisible offscreen or dummy driver, which only an explicit
+    // SDL_VIDEODRIVER asks for; 1: another fault). Call on the main thread.
+    int open();
 
     uint32_t tick() override;
     void sleep(uint32_t ms) override;
@@ -60,6 +101,8 @@ public:
 
 private:
     static void audioCallback(void* self, Uint8* stream, int length);
+    // Waits ms real milliseconds (the host's way, if there is one).
+    void delay(uint32_t ms);
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
     void perform(const HostCommand& command);
@@ -69,7 +112,11 @@ private:
     int currentScale();
     void setFullscreen(bool on);
     bool isFullscreen();
-    void setMuted(bool muted);
+    // Pauses or resumes the device as the focus and minimising say.
+    void updatePause();
+    void stepVolume(int steps);
+    void showTitle();
+    void saveSettings();
     // Writes the device screen (or the window as shown) into the pictures
     // folder and says where.
     void capture(bool window);
@@ -91,7 +138,15 @@ private:
     Uint32 m_wakeEvent = 0;
     Uint32 m_forwardEvent = 0;
     std::atomic<bool> m_dirty { true };
-    std::atomic<bool> m_muted { false }; // read by the audio thread
+    PausableClock m_clock;
+    std::atomic<bool> m_paused { false }; // read by the audio thread
+    std::atomic<int> m_volume { 100 }; // percent, read by the audio thread
+    bool m_focused = true; // until the window manager says otherwise
+    bool m_minimised = false;
+    bool m_soundLost = false; // the one line about no sound device was written
+    std::string m_programTitle;
+    uint32_t m_volumeTitleUntil = 0; // 0: the title names no volume
+    std::thread::id m_mainThread;
     std::atomic<uint32_t> m_position { 0 };
     uint32_t m_lastPresent = 0;
     int m_windowedX = 0, m_windowedY = 0, m_windowedWidth = 0, m_windowedHeight = 0;

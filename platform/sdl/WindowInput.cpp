@@ -47,6 +47,13 @@ int virtualKeyForSdl(SDL_Keycode key)
     }
 }
 
+int WindowInput::deviceKey(SDL_Keycode key) const
+{
+    int vk = virtualKeyForSdl(key);
+    auto it = m_keyMap.find(vk);
+    return vk && it != m_keyMap.end() ? it->second : vk;
+}
+
 HostCommand WindowInput::keyDown(const SDL_KeyboardEvent& e)
 {
     m_dropText = false;
@@ -62,8 +69,9 @@ HostCommand WindowInput::keyDown(const SDL_KeyboardEvent& e)
         return command;
     }
     m_keptKeys.erase(code); // its release belongs to this press, which the device gets
-    if (int vk = virtualKeyForSdl(e.keysym.sym))
+    if (int vk = deviceKey(e.keysym.sym))
         m_sink.key(vk, true);
+    m_dropText = m_keyMap.count(virtualKeyForSdl(e.keysym.sym)) > 0;
     return {};
 }
 
@@ -71,7 +79,7 @@ void WindowInput::keyUp(const SDL_KeyboardEvent& e)
 {
     if (m_keptKeys.erase(e.keysym.scancode))
         return;
-    if (int vk = virtualKeyForSdl(e.keysym.sym))
+    if (int vk = deviceKey(e.keysym.sym))
         m_sink.key(vk, false);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/sdl/InputSink.h"
 
 #include <SDL.h>
+#include <map>
 #include <set>
 
 namespace device {
@@ -26,6 +27,10 @@ public:
     {
     }
 
+    // Host key (its virtual key) -> the device key it sends instead; the
+    // text a remapped key types is dropped.
+    void setKeyMap(std::map<int, int> map) { m_keyMap = std::move(map); }
+
     HostCommand keyDown(const SDL_KeyboardEvent& e);
     void keyUp(const SDL_KeyboardEvent& e);
     // UTF-8 typed text: Latin-1 characters reach the device, others are dropped.
@@ -44,7 +49,11 @@ public:
     bool penIsDown() const { return m_penDown; }
 
 private:
+    // The device's key for a host key (remapped or not), 0 for none.
+    int deviceKey(SDL_Keycode key) const;
+
     InputSink& m_sink;
+    std::map<int, int> m_keyMap;
     std::set<SDL_Scancode> m_keptKeys; // held keys whose press the window kept
     bool m_dropText = false; // the text of a kept key press is still to come
     bool m_penDown = false;

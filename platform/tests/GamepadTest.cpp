@@ -140,6 +140,28 @@ TEST_F(GamepadTest, TheLeftStickIsTheDirectionKeysWithoutChattering)
     EXPECT_EQ(keys(), Lines {}) << "the right stick is not mapped";
 }
 
+TEST_F(GamepadTest, TheTriggersStepTheVolumeOncePerPull)
+{
+    // A virtual pad's trigger runs over the whole axis: -32768 is let go.
+    constexpr int kLetGo = -32768, kHalf = 0, kFull = 32767;
+    SDL_Joystick* pad = plugIn();
+    m_sink.take();
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kHalf); // eased back, still pulled
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
+    EXPECT_EQ(m_pads->takeVolumeSteps(), 1);
+    EXPECT_EQ(m_pads->takeVolumeSteps(), 0) << "taken";
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kLetGo);
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kFull);
+    axis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, kLetGo);
+    for (int i = 0; i < 3; ++i) {
+        axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, kFull);
+        axis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, kLetGo);
+    }
+    EXPECT_EQ(m_pads->takeVolumeSteps(), 1 - 3);
+    EXPECT_EQ(keys(), Lines {}) << "no device key";
+}
+
 TEST_F(GamepadTest, AKeyHeldByTwoInputsGoesUpWithTheLast)
 {
     SDL_Joystick* pad = plugIn();

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace {
@@ -28,6 +27,19 @@ std::string linkedData(const TempFolder& root, const std::string& name, bool wit
             fs::create_symlink(entry.path(), folder + "/" + file);
     }
     return folder;
+}
+
+// A folder below root whose path is exactly `length` characters long (at
+// least two more than root's).
+std::string folderOfLength(const TempFolder& root, size_t length)
+{
+    std::string path = root.path();
+    while (path.size() + 1 < length) {
+        size_t left = length - path.size() - 1;
+        path += "/" + std::string(left <= 200 ? left : 100, 'p');
+    }
+    fs::create_directories(path);
+    return path;
 }
 
 class HostCommandLineTest : public ::testing::Test {
@@ -57,6 +69,13 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
     std::string badList = linkedData(m_root, "bad-list", false);
     m_root.write("bad-list/fernhill.manifest", "golf0.bin\n");
     std::string badScript = m_root.write("bad-script.txt", "100 jump\n");
+    std::string binaryScript = m_root.write("binary-script.txt", "100 \x1b[2J\xff\\go\n");
+    std::string scriptFolder = m_root / "scripts";
+    fs::create_directories(scriptFolder);
+    // The save file's temporary copy (the longest name, "fernhillgolf.new")
+    // would not fit the device's 259 characters: the path would be cut.
+    std::string tooDeep = folderOfLength(m_root, 290);
+    std::string noRoomForTheSave = folderOfLength(m_root, 244);
 
     struct Case {
         std::vector<std::string> args;
@@ -94,10 +113,21 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
             "fernhill: " + damaged + "/help.txt is damaged: its SHA-256 sum differs from fernhill.manifest's" },
         { { "--headless", "--data-dir", badList },
             "fernhill: " + badList + "/fernhill.manifest is damaged: line 1: not a sum, two spaces and a file name" },
+        { { "--headless", "--program-dir", tooDeep },
+            "fernhill: the program directory " + tooDeep
+                + " is too long for the device's paths (307 characters with a file name, at most 259)" },
+        { { "--headless", "--program-dir", noRoomForTheSave },
+            "fernhill: the program directory " + noRoomForTheSave
+                + " is too long for the device's paths (261 characters with a file name, at most 259)" },
         { { "--headless", "--program-dir", links, "--script", m_root / "none.txt" },
             "fernhill: cannot read " + m_root / "none.txt" },
         { { "--headless", "--program-dir", links, "--script", badScript },
             "fernhill: " + badScript + ": line 1: unknown command 'jump'" },
+        { { "--headless", "--program-dir", links, "--script", binaryScript },
+            "fernhill: " + binaryScript + ": line 1: unknown command '\\x1b[2J\\xff\\\\go'" },
+        { { "--headless", "--program-dir", links, "--script", scriptFolder }, "fernhill: cannot read " + scriptFolder },
+        { { "--headless", "--program-dir", links, "--instance-lock", m_root / "none/fernhill.lock" },
+            "fernhill: no folder " + m_root / "none" + " for the instance lock" },
     };
     for (const Case& c : cases) {
         HostProcess::Result r = run(c.args);
@@ -108,6 +138,31 @@ TEST_F(HostCommandLineTest, EveryFaultIsOneLineAndStatusTwo)
         EXPECT_EQ(r.err, c.line + "\n") << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+}
+
+// A recording that cannot be written is named when the run ends; the run
+// itself goes on.
+TEST_F(HostCommandLineTest, AnUnwritableLogIsNamed)
+{
+    std::string links = linkedData(m_root, "links", false);
+    std::string log = m_root / "none/log.txt";
+    HostProcess::Result r = run({ "--headless", "--program-dir", links, "--log", log });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "headless: could not write " + log + "\n");
+}
+
+// The deepest program directory that still holds the save file's temporary
+// copy within 259 characters: the game plays and saves there.
+TEST_F(HostCommandLineTest, AProgramDirectoryThatJustFitsKeepsTheSaveFile)
+{
+    std::string deep = folderOfLength(m_root, 259 - 1 - 16);
+    for (const auto& entry : fs::directory_iterator(std::string(FERNHILL_DATA_DIR)))
+        if (entry.is_regular_file() && entry.path().filename().string().rfind("fernhill", 0) != 0)
+            fs::create_symlink(entry.path(), deep + "/" + entry.path().filename().string());
+    std::string script = m_root.write("round.txt", "2500 char N\n3000 key 3\n4000 close\n");
+    HostProcess::Result r = run({ "--headless", "--program-dir", deep, "--script", script });
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFileBytes(deep + "/fernhillgolf").size(), 40u) << "the round's save";
 }
 
 TEST_F(HostCommandLineTest, HelpVersionAndDevices)
@@ -150,15 +205,6 @@ namespace {
 // to type and what it does.
 using Entry = std::tuple<std::string, std::string, std::string>;
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 std::string trimmed(const std::string& s)
 {
     size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
@@ -187,7 +233,7 @@ std::set<Entry> helpEntries(const std::string& text)
         term.clear();
         what.clear();
     };
-    for (const std::string& line : lines(text)) {
+    for (const std::string& line : textLines(text)) {
         size_t indent = line.find_first_not_of(' ');
         if (indent == 0 || indent == std::string::npos)
             continue; // the usage and the description
@@ -241,7 +287,7 @@ std::string unquoted(const std::string& s)
 std::set<Entry> manualEntries(const std::string& page)
 {
     std::set<Entry> out;
-    std::vector<std::string> all = lines(page);
+    std::vector<std::string> all = textLines(page);
     std::string section;
     for (size_t i = 0; i < all.size(); ++i) {
         const std::string& line = all[i];
@@ -269,7 +315,7 @@ TEST_F(HostCommandLineTest, TheManualPageSaysWhatTheHelpOfEveryDeviceSays)
 
     std::set<Entry> help;
     std::string devices = run({ "--list-devices" }).out;
-    for (const std::string& line : lines(devices)) {
+    for (const std::string& line : textLines(devices)) {
         std::string name = line.substr(0, line.find(' '));
         HostProcess::Result r = run({ "--device", name, "--help" });
         ASSERT_EQ(r.status, 0) << name;
@@ -293,5 +339,32 @@ TEST_F(HostCommandLineTest, TheManualPageSaysWhatTheHelpOfEveryDeviceSays)
             {}, m_root.path());
         EXPECT_EQ(check.status, 0) << check.err;
         EXPECT_EQ(check.err, "");
+    }
+}
+
+// Without a display the window cannot open: one line naming the headless
+// command and status 2, where it once went on in an invisible window for
+// ever (SDL's invisible drivers are taken only when asked for by name).
+TEST_F(HostCommandLineTest, WithoutADisplayItSaysSoAndEndsWithTwo)
+{
+    const std::string line = "fernhill: no display to open a window on (DISPLAY and WAYLAND_DISPLAY name none "
+                             "that opens); without one the game plays headless: fernhill --headless --script FILE\n";
+    const HostProcess::Environment cases[] = {
+        { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+#if !defined(__SANITIZE_ADDRESS__)
+        // No server there: SDL's own libraries (not instrumented) try it.
+        { { "DISPLAY", ":4999" }, { "WAYLAND_DISPLAY", "" }, { "SDL_VIDEODRIVER", "" } },
+#endif
+    };
+    std::string program = linkedData(m_root, "program", false);
+    for (HostProcess::Environment env : cases) {
+        SCOPED_TRACE(env["DISPLAY"]);
+        env["HOME"] = m_root / "home";
+        env["SDL_AUDIODRIVER"] = "dummy";
+        HostProcess game(FERNHILL_GAME_PROGRAM, { "--program-dir", program }, env, m_root.path());
+        HostProcess::Result r = game.wait(10000); // a program still running then is killed: status -1
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(r.out, "");
     }
 }

@@ -67,7 +67,16 @@ HostProcess::Result HostProcess::wait(int timeoutMs)
     return m_result;
 }
 
+void HostProcess::stop(int timeoutMs)
+{
+    if (m_done || m_pid <= 0)
+        return;
+    ::kill(m_pid, SIGTERM);
+    wait(timeoutMs);
+}
+
 std::string HostProcess::out() const { return readFileBytes(m_outPath); }
+std::string HostProcess::err() const { return readFileBytes(m_errPath); }
 
 HostProcess::Result HostProcess::run(
     const std::string& program, const std::vector<std::string>& args, const Environment& env, const std::string& folder)

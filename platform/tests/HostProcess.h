@@ -26,8 +26,12 @@ public:
 
     // Waits for the end (killing it after timeoutMs).
     Result wait(int timeoutMs = 60000);
-    // What it has written so far.
+    // Asks it to end (SIGTERM), so that it cleans up after itself; kills it
+    // when it has not ended after timeoutMs.
+    void stop(int timeoutMs = 5000);
+    // What it has written so far, on standard output and error.
     std::string out() const;
+    std::string err() const;
     pid_t pid() const { return m_pid; }
 
     // Starts, waits, returns.

@@ -39,6 +39,21 @@ TEST(UserFolders, TheDataFolderFollowsTheBaseDirectoryRules)
     EXPECT_EQ(fallback.substr(fallback.size() - 22), "/.local/share/fernhill");
 }
 
+TEST(UserFolders, TheSettingsFolderFollowsTheSameRules)
+{
+    struct Case {
+        std::map<std::string, std::string> env;
+        const char* folder;
+    };
+    const Case cases[] = {
+        { { { "XDG_CONFIG_HOME", "/cfg/" }, { "HOME", "/home/p" } }, "/cfg/fernhill" },
+        { { { "XDG_CONFIG_HOME", "cfg" }, { "HOME", "/home/p" } }, "/home/p/.config/fernhill" },
+        { { { "XDG_DATA_HOME", "/data" }, { "HOME", "/home/p" } }, "/home/p/.config/fernhill" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(device::userConfigFolder(environment(c.env)), c.folder);
+}
+
 TEST(UserFolders, CapturesGoToThePicturesFolderElseTheDataFolder)
 {
     struct Case {

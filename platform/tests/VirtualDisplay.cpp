@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
@@ -40,28 +39,37 @@ std::string VirtualDisplay::missingTools()
 VirtualDisplay::VirtualDisplay(const std::string& folder)
     : m_folder(folder)
 {
-    // A display number of our own: free ones above 90, by the lock files X keeps.
-    int number = 90 + int(::getpid() % 500);
-    while (::access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0)
-        ++number;
-    std::string display = ":" + std::to_string(number);
-    m_server = std::make_unique<HostProcess>("Xvfb",
-        std::vector<std::string> { display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp" },
+    // The server picks a free display itself and writes its number once it
+    // is ready (-displayfd), so that no two servers ever guess the same.
+    const std::string numberFile = folder + "/display-number";
+    m_server = std::make_unique<HostProcess>("/bin/sh",
+        std::vector<std::string> { "-c",
+            "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'" + numberFile + "'" },
         HostProcess::Environment {}, folder);
-    ::setenv("DISPLAY", display.c_str(), 1);
-    if (!waitUntil(10000, [] { return std::system("xdotool getdisplaygeometry >/dev/null 2>&1") == 0; }))
+    std::string number;
+    // Waits are generous: a loaded machine starts the server slowly.
+    if (!waitUntil(30000, [&] {
+            number = readFileBytes(numberFile);
+            return !number.empty() && number.back() == '\n';
+        }))
         return;
+    number.pop_back();
+    const std::string display = ":" + number;
+    ::setenv("DISPLAY", display.c_str(), 1);
     m_manager
         = std::make_unique<HostProcess>("openbox", std::vector<std::string> {}, HostProcess::Environment {}, folder);
     // The manager is up once it has claimed the screen.
-    m_ready = waitUntil(10000,
+    m_ready = waitUntil(30000,
         [] { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; });
 }
 
 VirtualDisplay::~VirtualDisplay()
 {
-    m_manager.reset();
-    m_server.reset();
+    // Asked to end, the server removes its lock file and socket.
+    if (m_manager)
+        m_manager->stop();
+    if (m_server)
+        m_server->stop();
     ::unsetenv("DISPLAY");
 }
 

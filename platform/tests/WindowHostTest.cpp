@@ -1,15 +1,19 @@
 // The real program in a real window on a virtual X server with a window
 // manager, driven with xdotool: the zoom keys, fullscreen at the largest
 // whole factor and back to the remembered size, captures of the device
-// screen and of the window, the pen lifted when the mouse leaves, the wheel,
-// and the focus that mutes the sound.
+// screen and of the window, the window's class, the pen lifted when the mouse
+// leaves, the wheel, Escape as the device's back key, a keypad phone without
+// a pen, the focus that stops the game's clock, the volume keys and the
+// settings kept across starts.
 
 #include "platform/MediaFiles.h"
+#include "platform/Settings.h"
 #include "platform/tests/HostProcess.h"
 #include "platform/tests/TempFolder.h"
 #include "platform/tests/VirtualDisplay.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,13 +64,17 @@ protected:
         for (const auto& [variable, value] : changes)
             env[variable] = value;
         m_games.push_back(std::make_unique<HostProcess>(FERNHILL_GAME_PROGRAM, args, env, m_root.path()));
-        std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf");
-        EXPECT_FALSE(window.empty()) << "no window";
+        // Generous: a loaded machine may take long to start the program.
+        std::string window = m_display->findWindow(m_games.back()->pid(), "Fernhill Golf", 30000);
+        EXPECT_FALSE(window.empty()) << "no window; the program said: " << m_games.back()->err()
+                                     << "; the windows named Fernhill: "
+                                     << m_display->xdotool("search --all --name Fernhill getwindowname %@");
         // Past the title: the main menu over the first hole stands still.
         usleep(3000000);
         return window;
     }
     std::string trace(const std::string& name = "game") { return readFileBytes(m_root / (name + ".trace")); }
+    std::string settingsFile() { return m_root / "home/.config/fernhill/settings.ini"; }
     // Sends keys to the focused window (a real keyboard, not synthetic events).
     void keys(const std::string& window, const std::string& keys)
     {
@@ -77,14 +85,19 @@ protected:
     {
         return waitUntil(5000, [&] { return m_display->size(window) == size; });
     }
-    // The next capture the game prints, read back.
-    Picture capture(const std::string& window, const std::string& key, std::string* path = nullptr)
+    // The next capture the game prints, read back. unfocused: the key goes
+    // to the window as it is, without bringing it to the front.
+    Picture capture(const std::string& window, const std::string& key, std::string* path = nullptr,
+        bool unfocused = false, size_t game = 0)
     {
-        size_t before = m_games.front()->out().size();
-        keys(window, key);
+        size_t before = m_games[game]->out().size();
+        if (unfocused)
+            m_display->xdotool("key --window " + window + " " + key);
+        else
+            keys(window, key);
         std::string line;
         waitUntil(5000, [&] {
-            std::string out = m_games.front()->out().substr(before);
+            std::string out = m_games[game]->out().substr(before);
             size_t end = out.find('\n');
             line = end == std::string::npos ? "" : out.substr(0, end);
             return !line.empty();
@@ -137,6 +150,9 @@ TEST_F(WindowHostTest, ZoomKeysAndFullscreenShowWholeDevicePixels)
     // The plain name is Latin-1 to the window manager whatever the bytes.
     EXPECT_EQ(m_display->xprop(w, "WM_NAME"), "WM_NAME(STRING) = \"Fernhill Golf - Generic Pocket PC, 240 x 320\"\n");
     EXPECT_EQ(m_display->size(w), "480x640");
+    // The class is the menu entry's StartupWMClass, so the desktop matches them.
+    EXPECT_EQ(m_display->xprop(w, "WM_CLASS"),
+        "WM_CLASS(STRING) = \"" FERNHILL_APP_ID "\", \"" FERNHILL_APP_ID "\"\n");
 
     std::string devicePath;
     Picture device = capture(w, "F12", &devicePath);
@@ -217,7 +233,7 @@ TEST_F(WindowHostTest, ThePenIsLiftedWhenTheMouseLeavesAndTheWheelScrolls)
         "key 0x26 down\nkey 0x26 up\nkey 0x28 down\nkey 0x28 up\n");
 }
 
-TEST_F(WindowHostTest, LosingTheFocusTellsTheDeviceAndMutesTheSound)
+TEST_F(WindowHostTest, LosingTheFocusTellsTheDeviceAndPausesIt)
 {
     std::string game = start({ "--scale", "1" });
     std::string quiet = start({ "--scale", "1", "--no-pause-on-focus-loss" }, "quiet");
@@ -235,15 +251,15 @@ TEST_F(WindowHostTest, LosingTheFocusTellsTheDeviceAndMutesTheSound)
         return t;
     };
     m_display->xdotool("windowactivate --sync " + game);
-    since("game", gameMark, "mute 0\n");
+    since("game", gameMark, "activate 1\n");
     since("quiet", quietMark, "activate 0\n");
 
     m_display->xdotool("windowactivate --sync " + quiet);
-    EXPECT_EQ(since("game", gameMark, "mute 1\n"), "activate 0\nmute 1\n");
+    EXPECT_EQ(since("game", gameMark, "pause 1\n"), "activate 0\npause 1\n");
     EXPECT_EQ(since("quiet", quietMark, "activate 1\n"), "activate 1\n");
     m_display->xdotool("windowactivate --sync " + game);
-    EXPECT_EQ(since("game", gameMark, "mute 0\n"), "activate 1\nmute 0\n");
-    EXPECT_EQ(since("quiet", quietMark, "activate 0\n"), "activate 0\n") << "--no-pause-on-focus-loss keeps the sound";
+    EXPECT_EQ(since("game", gameMark, "pause 0\n"), "activate 1\npause 0\n");
+    EXPECT_EQ(since("quiet", quietMark, "activate 0\n"), "activate 0\n") << "--no-pause-on-focus-loss goes on";
 }
 
 TEST_F(WindowHostTest, WithoutAPicturesFolderCapturesGoToTheDataFolder)
@@ -257,4 +273,141 @@ TEST_F(WindowHostTest, WithoutAPicturesFolderCapturesGoToTheDataFolder)
     EXPECT_EQ(p.width, 240);
     EXPECT_EQ(p.height, 320);
     EXPECT_EQ(path.rfind(m_root / "home/.local/share/fernhill/fernhill-", 0), 0u) << path;
+}
+
+TEST_F(WindowHostTest, OneEscapeIsOneBackPress)
+{
+    // The headless device's main menu after one back key, and the same in
+    // the window after one Escape: Exit is highlighted, the menu still up.
+    fs::create_directories(m_root / "headless");
+    std::string script = m_root / "headless/script.txt";
+    std::ofstream(script) << "2400 shot menu\n2500 key back\n3000 shot once\n";
+    HostProcess::Result headless = HostProcess::run(FERNHILL_GAME_PROGRAM,
+        { "--headless", "--program-dir", m_root / "program", "--script", script, "--out", m_root / "headless" }, {},
+        m_root.path());
+    ASSERT_EQ(headless.status, 0) << headless.err;
+    fs::remove(m_root / "program/fernhillgolf");
+    Picture menu, once;
+    ASSERT_TRUE(device::readPng(m_root / "headless/menu.png", menu.width, menu.height, menu.rgb));
+    ASSERT_TRUE(device::readPng(m_root / "headless/once.png", once.width, once.height, once.rgb));
+    ASSERT_NE(menu.rgb, once.rgb);
+
+    std::string w = start({ "--scale", "1" });
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(capture(w, "F12").rgb, menu.rgb);
+    size_t mark = trace().size();
+    keys(w, "Escape");
+    usleep(800000);
+    EXPECT_EQ(capture(w, "F12").rgb, once.rgb) << "one back press, not two";
+    std::string t = trace().substr(mark);
+    EXPECT_EQ(t.rfind("key 0x1b down (not the program's)\nkey 0x1b up\n", 0), 0u) << t;
+}
+
+TEST_F(WindowHostTest, AClickOnAKeypadPhoneIsNoPen)
+{
+    std::string w = start({ "--device", "smartphone", "--scale", "2" });
+    ASSERT_FALSE(w.empty());
+    Picture before = capture(w, "F12");
+    ASSERT_EQ(before.width, 176);
+    size_t mark = trace().size();
+    m_display->xdotool("mousemove --window " + w + " 176 220");
+    m_display->xdotool("click 1");
+    usleep(800000);
+    EXPECT_EQ(capture(w, "F12").rgb, before.rgb) << "the menu is as it was";
+    std::string t = trace().substr(mark);
+    EXPECT_EQ(t.rfind("pen down 88 110 (not the program's)\n", 0), 0u) << t;
+    EXPECT_EQ(t.find("pen up"), std::string::npos) << t;
+}
+
+TEST_F(WindowHostTest, WithoutFocusTheGameStandsStillAndGoesOnWhereItWas)
+{
+    std::string game = start({ "--scale", "1" });
+    std::string other = start({ "--scale", "1" }, "other");
+    ASSERT_FALSE(game.empty());
+    ASSERT_FALSE(other.empty());
+    // A new round on the first course, then a swing: the meter, the stroke,
+    // the ball in flight.
+    keys(game, "Return");
+    usleep(1000000);
+    keys(game, "Return");
+    usleep(4000000);
+    keys(game, "5");
+    usleep(400000);
+    keys(game, "5");
+    usleep(1500000);
+    m_display->xdotool("windowactivate --sync " + other);
+    ASSERT_TRUE(waitUntil(3000, [&] { return trace().find("pause 1\n") != std::string::npos; }));
+    Picture first = capture(game, "F12", nullptr, true);
+    usleep(1500000);
+    Picture second = capture(game, "F12", nullptr, true);
+    ASSERT_EQ(first.width, 240);
+    EXPECT_EQ(first.rgb, second.rgb) << "no time passed for the game";
+    m_display->xdotool("windowactivate --sync " + game);
+    ASSERT_TRUE(waitUntil(3000, [&] { return trace().find("pause 0\n") != std::string::npos; }));
+    usleep(500000);
+    EXPECT_NE(capture(game, "F12").rgb, second.rgb) << "it goes on";
+}
+
+TEST_F(WindowHostTest, TheVolumeKeysStepTheVolumeShownInTheTitle)
+{
+    std::string w = start({ "--scale", "1" });
+    ASSERT_FALSE(w.empty());
+    keys(w, "ctrl+Down ctrl+Down ctrl+Down");
+    EXPECT_TRUE(waitUntil(3000, [&] {
+        return m_display->xdotool("getwindowname " + w)
+            == "Fernhill Golf - Generic Pocket PC, 240 x 320 - volume 70 %\n";
+    }));
+    keys(w, "ctrl+Up");
+    EXPECT_TRUE(waitUntil(3000, [&] { return m_display->xdotool("getwindowname " + w).find("volume 80 %") != std::string::npos; }));
+    // A moment later the title is the plain one again.
+    EXPECT_TRUE(waitUntil(4000, [&] {
+        return m_display->xdotool("getwindowname " + w) == "Fernhill Golf - Generic Pocket PC, 240 x 320\n";
+    }));
+    std::string t = trace();
+    size_t down = t.find("volume 70\n");
+    EXPECT_NE(down, std::string::npos) << t;
+    EXPECT_NE(t.find("volume 80\n", down), std::string::npos) << t;
+    EXPECT_EQ(t.find("key 0x26"), std::string::npos) << "Ctrl+Up is the window's";
+    EXPECT_EQ(t.find("key 0x28"), std::string::npos) << "Ctrl+Down too";
+    EXPECT_NE(readFileBytes(settingsFile()).find("[sound]\nvolume = 80\n"), std::string::npos);
+}
+
+TEST_F(WindowHostTest, SettingsAreKeptAcrossStartsAndADamagedFileIsRewritten)
+{
+    std::string w = start({ "--device", "motoq", "--scale", "1" });
+    ASSERT_FALSE(w.empty());
+    keys(w, "ctrl+2");
+    ASSERT_TRUE(sizeBecomes(w, "640x480"));
+    m_games.clear();
+    device::Settings kept;
+    std::string error;
+    ASSERT_EQ(device::readSettings(settingsFile(), [](const std::string&) { return true; }, kept, error),
+        device::SettingsFile::Read)
+        << error;
+    EXPECT_EQ(kept.profile, "motoq");
+    EXPECT_EQ(kept.scale, 2);
+
+    // Started again without options: the device and the zoom come back; an
+    // option on the command line wins.
+    w = start({}, "again");
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->xdotool("getwindowname " + w), "Fernhill Golf - MotoQ, 320 x 240\n");
+    EXPECT_EQ(m_display->size(w), "640x480");
+    m_games.clear();
+    w = start({ "--scale", "1" }, "third");
+    EXPECT_EQ(m_display->size(w), "320x240");
+    m_games.clear();
+
+    // A damaged file: one line, the defaults, the file written anew.
+    std::ofstream(settingsFile()) << "[window]\nscale = huge\n";
+    w = start({}, "damaged");
+    ASSERT_FALSE(w.empty());
+    EXPECT_EQ(m_display->xdotool("getwindowname " + w), "Fernhill Golf - Generic Pocket PC, 240 x 320\n");
+    HostProcess::Result r = m_games.back()->wait(1);
+    EXPECT_EQ(r.err, "fernhill: " + settingsFile() + ": line 2: 'scale' takes a whole number from 1 to 8, not 'huge'; "
+        "starting from the defaults\n");
+    EXPECT_EQ(device::readSettings(settingsFile(), [](const std::string&) { return true; }, kept, error),
+        device::SettingsFile::Read)
+        << error;
+    EXPECT_EQ(kept.profile, "pocketpc");
 }

@@ -54,7 +54,11 @@ TEST(HostKeys, TheKeysTheWindowKeeps)
         { SDLK_F12, KMOD_NONE, C::CaptureScreen, 0 },
         { SDLK_PRINTSCREEN, KMOD_NONE, C::CaptureScreen, 0 },
         { SDLK_F12, KMOD_LSHIFT, C::CaptureWindow, 0 },
+        { SDLK_UP, KMOD_LCTRL, C::VolumeUp, 0 },
+        { SDLK_DOWN, KMOD_RCTRL, C::VolumeDown, 0 },
         // The device's own keys.
+        { SDLK_UP, KMOD_NONE, C::None, 0 },
+        { SDLK_DOWN, KMOD_LALT | KMOD_LCTRL, C::None, 0 },
         { SDLK_3, KMOD_NONE, C::None, 0 },
         { SDLK_RETURN, KMOD_NONE, C::None, 0 },
         { SDLK_q, KMOD_LCTRL, C::None, 0 }, // the program's accelerator
@@ -95,6 +99,20 @@ TEST_F(WindowInputTest, AKeyKeptOnceIsTheDevicesAgainWhenPressedPlain)
     EXPECT_EQ(m_input.keyDown(keyEvent(SDLK_3, SDL_SCANCODE_3)).kind, device::HostCommand::None);
     m_input.keyUp(keyEvent(SDLK_3, SDL_SCANCODE_3));
     EXPECT_EQ(m_sink.take(), (Lines { "key 0x33 down", "key 0x33 up" }));
+}
+
+TEST_F(WindowInputTest, ARemappedKeySendsItsDeviceKeyWithoutItsText)
+{
+    m_input.setKeyMap({ { 'Q', VK_ESCAPE }, { VK_F1 + 4, VK_RETURN } });
+    m_input.keyDown(keyEvent(SDLK_q, SDL_SCANCODE_Q));
+    m_input.text("q");
+    m_input.keyUp(keyEvent(SDLK_q, SDL_SCANCODE_Q));
+    m_input.keyDown(keyEvent(SDLK_F5, SDL_SCANCODE_F5));
+    m_input.keyUp(keyEvent(SDLK_F5, SDL_SCANCODE_F5));
+    m_input.keyDown(keyEvent(SDLK_w, SDL_SCANCODE_W)); // not remapped
+    m_input.text("w");
+    EXPECT_EQ(m_sink.take(),
+        (Lines { "key 0x1b down", "key 0x1b up", "key 0x0d down", "key 0x0d up", "key 0x57 down", "char 0x77" }));
 }
 
 TEST_F(WindowInputTest, TypedTextBecomesLatin1Characters)

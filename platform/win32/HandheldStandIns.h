@@ -5,24 +5,14 @@
 // calls, the raw frame-buffer escape, the display orientation query, the
 // platform-type and OEM queries, the device's way of asking for a window's
 // last active pop-up, and the wave-out callback, which the device's audio
-// service lets call wave-out functions and desktop Windows does not. Each stand-in keeps the device call's name
-// (a macro points the shell's call at it) and does what a desktop user
-// expects (HandheldStandIns.cpp).
+// service lets call wave-out functions and desktop Windows does not. Each
+// stand-in keeps the device call's name (a macro points the shell's call at
+// it) and does what a desktop user expects (HandheldStandIns.cpp). Through
+// the same calls the window gets the desktop's own features: zoom and
+// fullscreen, captures, the volume, the gamepad and the pause on focus loss
+// (DesktopWindow.h).
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-
-#include <windows.h>
+#include "platform/win32/Win32.h"
 
 #include <mmsystem.h>
 
@@ -69,6 +59,28 @@ MMRESULT desktopWaveOutClose(HWAVEOUT device);
 #define waveOutWrite desktopWaveOutWrite
 #define waveOutClose desktopWaveOutClose
 
-// The zoom of the desktop window: the largest whole factor by which the
-// 240 by 320 screen fits the work area, 2 at least.
-int desktopZoom(int workWidth, int workHeight, int frameWidth, int frameHeight);
+// The desktop window (DesktopWindow.h): the shell paints the handheld's
+// screen, which the window shows zoomed; it names rectangles of that screen.
+HDC desktopBeginPaint(HWND window, PAINTSTRUCT* paint);
+BOOL desktopEndPaint(HWND window, const PAINTSTRUCT* paint);
+BOOL desktopInvalidateRect(HWND window, const RECT* rect, BOOL erase);
+#define BeginPaint desktopBeginPaint
+#define EndPaint desktopEndPaint
+#define InvalidateRect desktopInvalidateRect
+
+// The device's clock, which stands still while the game is paused
+// (DesktopClock.h).
+DWORD desktopGetTickCount();
+void desktopSleep(DWORD ms);
+#define GetTickCount desktopGetTickCount
+#define Sleep desktopSleep
+
+// The single-instance search: the running game's title may show a passing
+// note ("Fernhill Golf - volume 70 %"), so a window of the class whose title
+// starts with the title and such a note counts too.
+HWND desktopFindWindow(LPCWSTR className, LPCWSTR title);
+#undef FindWindowW
+#define FindWindowW desktopFindWindow
+
+// The zoom of the desktop window.
+#include "platform/win32/DesktopZoom.h"

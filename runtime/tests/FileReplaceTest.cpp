@@ -12,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,8 @@ bool s_failClose = false;
 bool s_failOpen = false;
 bool s_failRename = false;
 bool s_killBeforeRename = false;
+// The calls of the last saves in order, each with the path it was given.
+std::vector<std::string> s_calls;
 
 std::size_t faultyWrite(const void* data, std::size_t size, std::size_t count, std::FILE* file)
 {
@@ -49,6 +53,7 @@ const FileCalls& faultyCalls()
 {
     static const FileCalls calls = {
         [](const char* path, const char* mode) -> std::FILE* {
+            s_calls.push_back(std::string("open ") + path);
             if (s_failOpen) {
                 errno = EACCES; // a read-only folder
                 return nullptr;
@@ -68,11 +73,19 @@ const FileCalls& faultyCalls()
             return s_failClose ? -1 : result;
         },
         [](const char* from, const char* to) {
+            s_calls.push_back(std::string("rename ") + from + " " + to);
             if (s_killBeforeRename)
                 std::raise(SIGKILL);
             return s_failRename ? -1 : systemFileCalls().rename(from, to);
         },
-        systemFileCalls().remove,
+        [](const char* path) {
+            s_calls.push_back(std::string("remove ") + path);
+            return systemFileCalls().remove(path);
+        },
+        [](const char* path) {
+            s_calls.push_back(std::string("sync folder of ") + path);
+            return systemFileCalls().syncFolder(path);
+        },
     };
     return calls;
 }
@@ -97,6 +110,7 @@ protected:
         ASSERT_TRUE(writeFile(str("fernhillgolf"), pattern(1)));
         s_writeLimit = s_killAfterBytes = -1;
         s_failSync = s_failClose = s_failOpen = s_failRename = s_killBeforeRename = false;
+        s_calls.clear();
         setFileCalls(&faultyCalls());
     }
     void TearDown() override
@@ -135,6 +149,17 @@ TEST_F(FileReplaceTest, ASaveReplacesTheFileAndLeavesNoTemporaryFile)
     EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(2)));
     EXPECT_EQ(saved(), bytesOf(pattern(2)));
     EXPECT_FALSE(temporaryLeft());
+}
+
+// A power cut after the rename must not bring the old file back: the
+// folder that holds the new entry is synced once the rename is done.
+TEST_F(FileReplaceTest, TheFolderIsSyncedAfterTheRename)
+{
+    EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(2)));
+    std::string file = (m_dir / "fernhillgolf").string();
+    std::vector<std::string> expected
+        = { "open " + file + ".new", "rename " + file + ".new " + file, "sync folder of " + file };
+    EXPECT_EQ(s_calls, expected);
 }
 
 TEST_F(FileReplaceTest, AWriteFailingAtAnyByteKeepsTheOldFile)
@@ -180,6 +205,36 @@ TEST_F(FileReplaceTest, AKillBeforeTheRenameKeepsTheOldFileAndTheNextSaveWins)
     EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(3)));
     EXPECT_EQ(saved(), bytesOf(pattern(3)));
     EXPECT_FALSE(temporaryLeft());
+}
+
+// A pipe under the temporary name: opening it to write would wait for a
+// reader for ever. The save fails at once and clears the way; the next save
+// succeeds.
+TEST_F(FileReplaceTest, APipeAsTheTemporaryFileFailsOneSaveWithoutWaiting)
+{
+    fs::path temporary = m_dir / "fernhillgolf.new";
+    ASSERT_EQ(::mkfifo(temporary.string().c_str(), 0600), 0);
+    ::alarm(60); // a save that waits ends the test instead of hanging it
+    EXPECT_FALSE(writeFile(str("fernhillgolf"), pattern(2)));
+    ::alarm(0);
+    EXPECT_EQ(saved(), bytesOf(pattern(1)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary)));
+    EXPECT_TRUE(writeFile(str("fernhillgolf"), pattern(3)));
+    EXPECT_EQ(saved(), bytesOf(pattern(3)));
+}
+
+// What start-up does about such a kill: the stale temporary file goes, the
+// save file stays as it was.
+TEST_F(FileReplaceTest, TheTemporaryFileOfAKilledSaveIsRemoved)
+{
+    s_killBeforeRename = true;
+    ASSERT_TRUE(WIFSIGNALED(saveInDyingChild()));
+    ASSERT_TRUE(temporaryLeft());
+    removeTemporaryFile(str("fernhillgolf"));
+    EXPECT_FALSE(temporaryLeft());
+    EXPECT_EQ(saved(), bytesOf(pattern(1)));
+    removeTemporaryFile(str("fernhillgolf")); // nothing left to remove: no harm
+    EXPECT_EQ(saved(), bytesOf(pattern(1)));
 }
 
 TEST_F(FileReplaceTest, AKillInTheMiddleOfTheWriteKeepsTheOldFile)

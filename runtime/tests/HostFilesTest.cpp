@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -134,6 +140,30 @@ TEST_F(HostFilesTest, AProgramDirectoryThatCannotBeWrittenSendsTheSaveElsewhereO
     EXPECT_TRUE(fs::exists(m_root / "Game" / "fernhillgolf"));
 }
 
+// A copy the installer put in place carries its mark: on Windows its save
+// file goes to the application data though its folder could be written, so
+// that uninstalling leaves the folder empty; the zip's copy has no mark and
+// keeps its save beside it. Elsewhere the mark means nothing.
+TEST_F(HostFilesTest, AnInstalledCopyKeepsItsSaveInTheApplicationDataOnWindows)
+{
+    usePrograms(m_root / "Installed");
+    fs::create_directories(m_root / "Installed");
+    std::ofstream(m_root / "Installed" / "installed.txt") << "installed\n";
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 7)));
+    fs::path kept = m_root / "AppData" / "Fernhill Golf" / "fernhillgolf";
+    EXPECT_EQ(fs::exists(kept), kKeepsSavesApart);
+    EXPECT_NE(fs::exists(m_root / "Installed" / "fernhillgolf"), kKeepsSavesApart);
+    ByteArray back = allocByte(40);
+    ASSERT_TRUE(readFile(str("fernhillgolf"), back));
+    EXPECT_TRUE(same(back, bytes(40, 7)));
+
+    // A folder named like the mark is no mark.
+    usePrograms(m_root / "Unpacked");
+    fs::create_directories(m_root / "Unpacked" / "installed.txt");
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 8)));
+    EXPECT_TRUE(fs::exists(m_root / "Unpacked" / "fernhillgolf"));
+}
+
 TEST_F(HostFilesTest, WithoutAnApplicationDataFolderTheSaveStaysInTheProgramDirectory)
 {
     setEnvironment("APPDATA", "");
@@ -158,6 +188,60 @@ TEST_F(HostFilesTest, AFolderNameBeyondEightBitsWorksOnWindows)
     in->close();
     ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 7)));
     EXPECT_EQ(fs::file_size(dir / "fernhillgolf"), 40u);
+}
+
+// Only a regular file (or a link to one) opens, and opening never waits: a
+// named pipe without a writer would block an open for ever, and a device
+// such as /dev/zero never ends. Every reader of the game gets "missing" for
+// them, the sound player's open by a full path included.
+TEST_F(HostFilesTest, WhatIsNotARegularFileCountsAsMissing)
+{
+    fs::path game = m_root / "Game";
+    // Each of the three opens gives what it finds: true when it opened and
+    // read the file's first byte.
+    auto opens = [&](const char* file) {
+        Ref<String> name = String::copyOf(file, int32_t(std::strlen(file)));
+        Ref<InputStream> in = InputStream::open(name);
+        bool stream = in && in->readByte() == 'F';
+        if (in)
+            in->close();
+        ByteArray a = bytes(5, 9);
+        bool whole = readFile(name, a);
+        EXPECT_EQ(a[0], whole ? 'F' : bytes(5, 9)[0]) << file << ": nothing is read";
+        std::u16string path = utf16(game / file);
+        std::FILE* f = openFileForReading(path.c_str());
+        bool byPath = f && std::fgetc(f) == 'F';
+        if (f)
+            std::fclose(f);
+        EXPECT_EQ(stream, whole) << file;
+        EXPECT_EQ(stream, byPath) << file;
+        return stream;
+    };
+    std::ofstream(game / "plain", std::ios::binary) << "Fore!";
+    ASSERT_TRUE(opens("plain"));
+    std::vector<const char*> cases;
+#ifdef _WIN32
+    // Every folder holds the device names; "nul" is the null device.
+    cases.push_back("nul");
+#else
+    fs::create_symlink(game / "plain", game / "link");
+    ASSERT_TRUE(opens("link")) << "a link to a file is the file";
+    ASSERT_EQ(::mkfifo((game / "pipe").string().c_str(), 0600), 0);
+    cases.push_back("pipe");
+    fs::create_directory(game / "folder");
+    cases.push_back("folder");
+    for (const char* device : { "zero", "urandom" }) {
+        fs::create_symlink(fs::path("/dev") / device, game / device);
+        cases.push_back(device);
+    }
+    // An open that blocks ends the test instead of hanging it.
+    ::alarm(60);
+#endif
+    for (const char* file : cases)
+        EXPECT_FALSE(opens(file)) << file;
+#ifndef _WIN32
+    ::alarm(0);
+#endif
 }
 
 TEST(HostPathTest, AppendingADirectoryThatDoesNotFitIsRefused)

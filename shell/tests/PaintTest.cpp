@@ -257,7 +257,10 @@ TEST_F(PaintTest, RawPathNeverWritesOutsideTheFrameBuffer)
 
 TEST_F(PaintTest, SmartphoneWindowBelowTheTitleBarStaysInsideTheFrameBuffer)
 {
+    // A phone whose window rectangle ends at the screen's bottom: the
+    // stretched window reaches 26 rows below the screen.
     device::Profile p = *device::findProfile("smartphone");
+    p.windowRect = RECT { 0, 26, 176, 220 };
     p.rawEscape = true;
     p.formatCode = FORMAT_565;
     p.bitsPerPixel = 16;

@@ -128,6 +128,21 @@ TEST_F(SoundTest, DamagedFilesGiveWhatIsThereOrSilence)
                 return f;
             }(),
             4 },
+        // Longer than a sound can sensibly be: the first part plays.
+        { "beyond-the-limit",
+            [] {
+                auto f = wavHeader(kMaxSoundBytes + 4000, 16);
+                f.resize(44 + kMaxSoundBytes + 4000, 1);
+                return f;
+            }(),
+            int32_t(kMaxSoundBytes) },
+        { "beyond-the-limit-8bit",
+            [] {
+                auto f = wavHeader(kMaxSoundBytes / 2 + 4000, 8);
+                f.resize(44 + kMaxSoundBytes / 2 + 4000, 0x90);
+                return f;
+            }(),
+            int32_t(kMaxSoundBytes) },
     };
     for (const Case& c : cases) {
         writeProgramFile(std::string(c.name) + ".wav", c.file);

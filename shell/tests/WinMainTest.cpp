@@ -44,7 +44,9 @@ TEST_F(StartupTest, WindowHasTheTitleAndClassOfTheResources)
 
 TEST_F(StartupTest, SmartphoneWindowIsAsTallAsItsBottomCoordinate)
 {
-    startShell("smartphone");
+    device::Profile p = *device::findProfile("smartphone");
+    p.windowRect = RECT { 0, 26, 176, 220 };
+    startShell(p);
     EXPECT_FALSE(g_isPocketPC);
     RECT r;
     GetWindowRect(g_window, &r);
@@ -54,6 +56,34 @@ TEST_F(StartupTest, SmartphoneWindowIsAsTallAsItsBottomCoordinate)
     EXPECT_EQ(g_clientHeight, 220);
     EXPECT_EQ(g_game->m_width, 176);
     EXPECT_EQ(g_game->m_height, 220);
+}
+
+// The emulated devices: after the start-up's stretch every program window
+// lies wholly on its screen, and the game is as large as the window (halved
+// in double size). A phone's window below a title bar then covers the
+// soft-key bar.
+TEST_F(StartupTest, OnEveryProfileTheWindowLiesWhollyOnTheScreen)
+{
+    for (const device::Profile& profile : device::profiles()) {
+        SCOPED_TRACE(profile.name);
+        startShell(profile.name);
+        RECT r;
+        ASSERT_TRUE(GetWindowRect(g_window, &r));
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, profile.screenWidth);
+        EXPECT_LE(r.bottom, profile.screenHeight);
+        EXPECT_EQ(g_game->m_width * g_zoom, r.right - r.left);
+        EXPECT_EQ(g_game->m_height * g_zoom, r.bottom - r.top);
+        if (profile.systemBars)
+            EXPECT_EQ(r.bottom, profile.screenHeight) << "the soft-key bar is covered";
+        TearDown();
+        SetUp();
+    }
+    const device::Profile& phone = *device::findProfile("smartphone");
+    startShell(phone.name);
+    EXPECT_EQ(g_game->m_width, 176);
+    EXPECT_EQ(g_game->m_height, 194);
 }
 
 TEST_F(StartupTest, DoubleSizeStartsAt480Pixels)

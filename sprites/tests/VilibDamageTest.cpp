@@ -255,16 +255,80 @@ TEST(PictureDamage, HostileNumbers)
     }
 }
 
-// Found by fuzzing: a hot spot of 36,479 is stored as -29,057 and made the
-// layout of a sprite showing the picture at scale 3.0 overflow. The sprite is
-// laid out far to the right of the screen instead, and draws nothing there.
-TEST(PictureDamage, AHotSpotBeyond16BitsLaysOutWithoutOverflow)
+// A record whose size or hot spot cannot be a picture of any screen is what
+// a part read out of step gives: the library ends there, keeping the
+// pictures before it, as it does where its data ends. A picture at the
+// limit on every side still reads.
+TEST(PictureDamage, ARecordThatIsNoPictureOfAScreenEndsTheLibrary)
 {
-    Library library = buildLibrary({ { 'r', 2, 2, 36479, 0, { 0x7C, 0x00, 0x7C, 0x00 }, {} } }, {});
+    const Bytes red = { 0x7C, 0x00, 0x7C, 0x00 };
+    const int32_t over = kMaxPictureSide + 1;
+    struct Case {
+        const char* what;
+        Record record;
+        int32_t count;
+    };
+    const Case cases[] = {
+        { "width beyond the limit", { 'r', over, 2, 0, 0, red, {} }, 1 },
+        { "height beyond the limit", { 'r', 2, over, 0, 0, red, {} }, 1 },
+        { "a width that wraps 16 bits", { 'r', 0xFFFF, 2, 0, 0, red, {} }, 1 },
+        { "hot spot x beyond the limit", { 'r', 2, 2, over, 0, red, {} }, 1 },
+        // Found by fuzzing: stored as -29,057 it made the layout overflow.
+        { "hot spot x beyond 16 bits", { 'r', 2, 2, 36479, 0, red, {} }, 1 },
+        { "hot spot y beyond the limit", { 'r', 2, 2, 0, over, red, {} }, 1 },
+        { "a 'j' picture beyond the limit", { 'j', over, over, 0, 0, {}, {} }, 1 },
+    };
+    for (const Case& c : cases) {
+        Library library = buildLibrary(
+            { { 'r', 2, 2, 1, 1, red, {} }, c.record, { 'r', 2, 2, 0, 0, red, {} } }, Bytes(623, 0));
+        ScratchDirectory dir;
+        dir.writeParts("nx", library.bytes);
+        Ref<Vilib> lib = openLibrary("nx");
+        EXPECT_EQ(lib->m_count, c.count) << c.what;
+        ASSERT_TRUE(lib->getPicture(0)) << c.what;
+        EXPECT_EQ(lib->getPicture(0)->m_hotX, 1) << c.what;
+    }
+    Library edge = buildLibrary({ { 'r', kMaxPictureSide, kMaxPictureSide, kMaxPictureSide, kMaxPictureSide, red, {} },
+                                    { 'r', 2, 2, 0, 0, red, {} } },
+        {});
+    ScratchDirectory dir;
+    dir.writeParts("ed", edge.bytes);
+    Ref<Vilib> lib = openLibrary("ed");
+    ASSERT_EQ(lib->m_count, 2);
+    EXPECT_EQ(lib->getPicture(0)->m_width, kMaxPictureSide);
+    EXPECT_EQ(lib->getPicture(0)->m_hotY, kMaxPictureSide);
+}
+
+// A library of more data than any library has: reading stops after
+// kMaxLibraryBytes, whatever its lengths say.
+TEST(PictureDamage, NoMoreThanTheLimitIsRead)
+{
+    Library library;
+    library.number(1);
+    library.number(0);
+    for (uint32_t v : { uint32_t('r'), 2u, 2u, 0u, 0u, uint32_t(kMaxLibraryBytes) + 4096 })
+        library.number(v);
+    size_t head = library.bytes.size();
+    library.bytes.resize(head + size_t(kMaxLibraryBytes) + 4096, 0x96);
+    ScratchDirectory dir;
+    dir.writeParts("big", library.bytes);
+    Ref<Vilib> lib = openLibrary("big");
+    ASSERT_EQ(lib->m_count, 1);
+    EXPECT_EQ(lib->getPicture(0)->m_data.length(), kMaxLibraryBytes - int32_t(head));
+}
+
+// Found by fuzzing: a hot spot stored as -29,057 made the layout of a sprite
+// showing the picture at scale 3.0 overflow. Such a record now ends the
+// library; a sprite whose anchor is that far off is still laid out without
+// overflow, far to the right of the screen, where it draws nothing.
+TEST(PictureDamage, AFarAnchorLaysOutWithoutOverflow)
+{
+    Library library = buildLibrary({ { 'r', 2, 2, 0, 0, { 0x7C, 0x00, 0x7C, 0x00 }, {} } }, {});
     ScratchDirectory dir;
     dir.writeParts("hs", library.bytes);
     Ref<Vilib> lib = openLibrary("hs");
     ASSERT_EQ(lib->m_count, 1);
+    lib->getPicture(0)->m_hotX = -29057;
     Ref<Vsprite> sprite = create<Vsprite>();
     sprite->setPicture(lib, 0);
     EXPECT_EQ(sprite->m_anchorX, -29057);

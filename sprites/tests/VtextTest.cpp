@@ -198,6 +198,20 @@ TEST_F(TextTest, LoadTextWrapsTheFile)
     EXPECT_STREQ(t->m_text->chars(), "aa bb\ncc dd");
 }
 
+TEST_F(TextTest, LoadTextReadsAtMostItsLimit)
+{
+    std::string lines;
+    while (lines.size() < size_t(kMaxTextFileBytes) + 5000)
+        lines += "line\n";
+    m_dir.write("long.txt", lines);
+    Ref<Vtext> t = create<Vtext>();
+    t->setSize(200, 0);
+    t->loadText(str("long.txt"));
+    ASSERT_TRUE(t->m_text);
+    EXPECT_EQ(t->m_text->length(), kMaxTextFileBytes);
+    EXPECT_EQ(std::string(t->m_text->chars()), lines.substr(0, size_t(kMaxTextFileBytes)));
+}
+
 TEST_F(TextTest, ChangeKeyFollowsTheCharacters)
 {
     Ref<Vtext> t = create<Vtext>(str("ab"));

@@ -58,9 +58,11 @@ private:
 
 bool packPicture(const ManifestEntry& entry, const Image& image, PackedPicture& packed, std::string& error)
 {
-    if (image.width < 1 || image.height < 1 || image.width > 32767 || image.height > 32767) {
+    // The game's reader ends a library at a picture beyond these limits.
+    const std::string side = std::to_string(kMaxPictureSide);
+    if (image.width < 1 || image.height < 1 || image.width > kMaxPictureSide || image.height > kMaxPictureSide) {
         error = "the image is " + std::to_string(image.width) + "x" + std::to_string(image.height)
-            + "; pictures are 1 to 32767 pixels wide and high";
+            + "; pictures are 1 to " + side + " pixels wide and high";
         return false;
     }
     packed.type = entry.type;
@@ -68,8 +70,8 @@ bool packPicture(const ManifestEntry& entry, const Image& image, PackedPicture& 
     packed.height = image.height;
     packed.hotX = entry.hotX.resolve(image.width);
     packed.hotY = entry.hotY.resolve(image.height);
-    if (packed.hotX < 0 || packed.hotY < 0 || packed.hotX > 32767 || packed.hotY > 32767) {
-        error = "the hot spot lies outside 0..32767";
+    if (packed.hotX < 0 || packed.hotY < 0 || packed.hotX > kMaxPictureSide || packed.hotY > kMaxPictureSide) {
+        error = "the hot spot lies outside 0.." + side;
         return false;
     }
     if (entry.type == 'j') {

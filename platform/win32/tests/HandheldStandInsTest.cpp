@@ -1,7 +1,8 @@
 // The desktop stand-ins that need no window: the zoom of the game's window,
 // the platform-type and OEM queries, the refused raw frame buffer. Built for
 // Windows only; runs under Wine. (The window's stand-ins are shown by the
-// end-to-end run, scripts/wine-game-test.sh.)
+// end-to-end run, scripts/wine-game-test.sh; the parts behind them have
+// tests of their own beside this one.)
 
 #include "platform/Platform.h"
 
@@ -11,22 +12,25 @@
 
 namespace {
 
-TEST(DesktopZoomTest, TheLargestWholeFactorThatFitsTheWorkAreaAndTwoAtLeast)
+TEST(DesktopZoomTest, TheLargestWholeFactorThatFitsTheWorkArea)
 {
     struct Case {
         int workWidth, workHeight;
-        int zoom;
+        int fitting, start; // the start's zoom is 2 at least
     } cases[] = {
-        { 1280, 1024, 3 }, // 960 + 31 rows fit, 1280 + 31 do not
-        { 1920, 1040, 3 },
-        { 2560, 1400, 4 },
-        { 3840, 2100, 6 },
-        { 1000, 3000, 4 }, // the width decides: 4 x 240 + 8 = 968
-        { 800, 600, 2 }, // too small even for 2: still 2
-        { 0, 0, 2 },
+        { 1280, 1024, 3, 3 }, // 960 + 31 rows fit, 1280 + 31 do not
+        { 1920, 1040, 3, 3 },
+        { 2560, 1400, 4, 4 },
+        { 3840, 2100, 6, 6 },
+        { 1000, 3000, 4, 4 }, // the width decides: 4 x 240 + 8 = 968
+        { 7680, 4320, 8, 8 }, // at most 8
+        { 800, 600, 1, 2 }, // too small for 2
+        { 0, 0, 1, 2 },
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(desktopZoom(c.workWidth, c.workHeight, 8, 31), c.zoom) << c.workWidth << " x " << c.workHeight;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fittingZoom(c.workWidth, c.workHeight, 8, 31), c.fitting) << c.workWidth << " x " << c.workHeight;
+        EXPECT_EQ(desktopZoom(c.workWidth, c.workHeight, 8, 31), c.start) << c.workWidth << " x " << c.workHeight;
+    }
 }
 
 TEST(DeviceFactsTest, TheDesktopIsAPocketPCWithoutOemText)

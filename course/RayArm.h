@@ -1,0 +1,141 @@
+#pragma once
+
+// The facts of the landscape's rays that the ARM routines (RayMarchArm.S,
+// RayPaintArm.S) use, as constants the assembler's preprocessor reads too.
+// RayArmChecks.cpp holds each to its C++ name (every build, the layouts of
+// the records in the ARM build), so that a change on the C++ side cannot
+// leave the routines behind unnoticed.
+
+// ray::kFarthest and ray::kNearest: base steps to the far end and to the
+// first position; a base step is 1/16 map pixel.
+#define RAY_FARTHEST 8176
+#define RAY_NEAREST 128
+// ray::kRowSlope == 1 << RAY_ROW_SLOPE_SHIFT.
+#define RAY_ROW_SLOPE_SHIFT 2
+// ray::kMaxMultiplier == 1 << RAY_MAX_MULTIPLIER_SHIFT.
+#define RAY_MAX_MULTIPLIER 32
+#define RAY_MAX_MULTIPLIER_SHIFT 5
+
+// VpolyTerrain's grid: a cell is 2 map pixels (1 << RAY_CELL_SHIFT units), a
+// grid row kGridSize == 1 << RAY_GRID_ROW_SHIFT cells, points with x and z
+// (unsigned) below RAY_GRID_END lie in a cell; a height byte b stands for
+// b << RAY_HEIGHT_SHIFT. The cell information byte's bits.
+#define RAY_CELL_SHIFT 16
+#define RAY_GRID_ROW_SHIFT 8
+#define RAY_GRID_ROW 256
+#define RAY_GRID_END 0x1000000
+#define RAY_HEIGHT_SHIFT 12
+#define RAY_CALM_CELL 0x80
+#define RAY_MIXED_CELL 0x40
+
+// A map pixel (fx::kOne == 1 << RAY_ONE_SHIFT), and the fraction heightAt
+// interpolates a cell by: RAY_FRACTION_BITS bits of x and z from bit
+// RAY_FRACTION_LOW on.
+#define RAY_ONE 0x8000
+#define RAY_ONE_SHIFT 15
+#define RAY_FRACTION_LOW 4
+#define RAY_FRACTION_BITS 12
+
+// Ground pictures: 64 x 64 texels (VpolyTerrain::kTextureSize, 1 << 6)
+// repeating every 32 map pixels, so a texel is 1 << RAY_TEXEL_SHIFT units
+// and the texel bits of x or z are RAY_TEXEL_BITS; the filter's fractions
+// are the RAY_TEXEL_SHIFT bits below. A split picture's rows hold
+// TextureForms::kSplitRow == RAY_SPLIT_ROW split colours of 8 bytes, blue
+// from bit RAY_SPLIT_BLUE of the first word.
+#define RAY_TEXTURE_SHIFT 6
+#define RAY_TEXEL_SHIFT 14
+#define RAY_TEXEL_BITS 0xFC000
+#define RAY_SPLIT_ROW 65
+#define RAY_SPLIT_BYTES 8
+#define RAY_SPLIT_BLUE 22
+
+// The shade's factor limits (VpolyTerrain::shadeColor): +-0.5.
+#define RAY_SHADE_LIMIT 16384
+
+// A landscape pixel's depth byte, from bit RAY_DEPTH_BYTE of its word (a
+// pixel word's depth, pixel::kDepthShift): base steps from the camera >>
+// RAY_DEPTH_SHIFT.
+#define RAY_DEPTH_SHIFT 5
+#define RAY_DEPTH_BYTE 24
+
+// Byte offsets of the records the routines read and write (RayMarch.h,
+// RayPaint.h; 32-bit ARM).
+#define RAY_START_ROWS 24
+#define RAY_HIT_ROWS 16
+#define RAY_HIT_CELL 20
+#define RAY_HIT_G 24
+#define RAY_HIT_SIZE 28
+#define RAY_PAINT_OUT 8
+#define RAY_PAINT_ROWS 12
+#define RAY_PAINT_CELLMAX 28
+#define RAY_PAINT_LOOKUP 36
+#define RAY_TEXTURE_FILTER 4
+#define RAY_TEXTURE_SPLIT 8
+#define RAY_TEXTURE_SIZE_SHIFT 4
+
+#if defined(__cplusplus)
+#include "course/RayMarch.h"
+#include "course/RayPaint.h"
+#include "course/TextureForms.h"
+#include "course/VpolyTerrain.h"
+#include "runtime/Fixed.h"
+#include "sprites/PixelWord.h"
+
+#include <array>
+#include <cstddef>
+
+static_assert(RAY_FARTHEST == ray::kFarthest && RAY_NEAREST == ray::kNearest);
+static_assert((1 << RAY_ROW_SLOPE_SHIFT) == ray::kRowSlope);
+static_assert(RAY_MAX_MULTIPLIER == ray::kMaxMultiplier && (1 << RAY_MAX_MULTIPLIER_SHIFT) == ray::kMaxMultiplier);
+// The routines make these with one mov and one orr.
+static_assert(RAY_FARTHEST - RAY_NEAREST < 0x10000 && (RAY_FARTHEST << RAY_ROW_SLOPE_SHIFT) < 0x10000);
+static_assert((1 << RAY_CELL_SHIFT) == 2 * fx::kOne && (1 << RAY_GRID_ROW_SHIFT) == VpolyTerrain::kGridSize
+    && RAY_GRID_ROW == VpolyTerrain::kGridSize && RAY_GRID_END == VpolyTerrain::kGridSize << RAY_CELL_SHIFT);
+static_assert((1 << RAY_HEIGHT_SHIFT) == 4096 && RAY_FRACTION_LOW + RAY_FRACTION_BITS == RAY_CELL_SHIFT);
+// heightAt: a corner byte b gives b << 12 and the fractions are 12 bits.
+static_assert(VpolyTerrain::cellHeight(std::array<uint8_t, 258> { 0, 1 }.data(), 1 << RAY_FRACTION_LOW, 0)
+        == 1 << (RAY_HEIGHT_SHIFT - RAY_FRACTION_BITS)
+    && VpolyTerrain::cellHeight(std::array<uint8_t, 258> { 1, 1 }.data(), 0, 0) == 1 << RAY_HEIGHT_SHIFT);
+static_assert(RAY_CALM_CELL == VpolyTerrain::kCalmCell && RAY_MIXED_CELL == VpolyTerrain::kMixedCell
+    && RAY_CALM_CELL + RAY_MIXED_CELL + VpolyTerrain::kRegionBits == 0xFF);
+static_assert(RAY_ONE == fx::kOne && (1 << RAY_ONE_SHIFT) == fx::kOne);
+static_assert((1 << RAY_TEXTURE_SHIFT) == VpolyTerrain::kTextureSize && (1 << RAY_TEXTURE_SHIFT) == TextureForms::kSize
+    && RAY_TEXEL_BITS == (TextureForms::kSize - 1) << RAY_TEXEL_SHIFT
+    && (TextureForms::kSize << RAY_TEXEL_SHIFT) == 32 * fx::kOne);
+// A split row is a picture row and one more (the routine multiplies by it
+// with one add).
+static_assert(RAY_SPLIT_ROW == TextureForms::kSplitRow && RAY_SPLIT_ROW == (1 << RAY_TEXTURE_SHIFT) + 1
+    && RAY_SPLIT_BYTES == sizeof(SplitColor));
+static_assert(SplitColor::of(0xFF0000).redBlue == 0xFF && SplitColor::of(0xFF).redBlue == 0xFFu << RAY_SPLIT_BLUE
+    && SplitColor::of(0xFF00).green == 0xFF);
+static_assert(VpolyTerrain::shadeColor(0x808080, 2 * RAY_SHADE_LIMIT) == VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT)
+    && VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT - 1) != VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT));
+static_assert(RAY_DEPTH_BYTE == pixel::kDepthShift
+    && ray::pixelWord(0, 0, ray::kFarthest - (1 << RAY_DEPTH_SHIFT)) == 1 << RAY_DEPTH_BYTE
+    && ray::pixelWord(0, 0, ray::kFarthest - (1 << RAY_DEPTH_SHIFT) + 1) == 0);
+
+#if defined(FERNHILL_ARM_MARCH)
+// The records as the routines read them: fields in these places and, where
+// one ldm or stm moves several, in this order.
+static_assert(offsetof(ray::Start, x) == 0 && offsetof(ray::Start, y) == 4 && offsetof(ray::Start, z) == 8
+    && offsetof(ray::Start, dx) == 12 && offsetof(ray::Start, dy) == 16 && offsetof(ray::Start, dz) == 20
+    && offsetof(ray::Start, rows) == RAY_START_ROWS && offsetof(ray::Start, hits) == RAY_START_ROWS + 4
+    && offsetof(ray::Start, cellMax) == RAY_START_ROWS + 8 && offsetof(ray::Start, cellInfo) == RAY_START_ROWS + 12
+    && offsetof(ray::Start, grid) == RAY_START_ROWS + 16 && offsetof(ray::Start, outside) == RAY_START_ROWS + 20
+    && offsetof(ray::Start, highestHeight) == RAY_START_ROWS + 24);
+static_assert(offsetof(ray::Hit, x) == 0 && offsetof(ray::Hit, z) == 4 && offsetof(ray::Hit, dz) == 8
+    && offsetof(ray::Hit, left) == 12 && offsetof(ray::Hit, rowsLeft) == RAY_HIT_ROWS
+    && offsetof(ray::Hit, cell) == RAY_HIT_CELL && offsetof(ray::Hit, g) == RAY_HIT_G
+    && sizeof(ray::Hit) == RAY_HIT_SIZE);
+static_assert(offsetof(ray::Paint, hit) == 0 && offsetof(ray::Paint, end) == 4
+    && offsetof(ray::Paint, out) == RAY_PAINT_OUT && offsetof(ray::Paint, rows) == RAY_PAINT_ROWS
+    && offsetof(ray::Paint, strideBytes) == 16
+    && offsetof(ray::Paint, cellInfo) == 20 && offsetof(ray::Paint, textures) == 24
+    && offsetof(ray::Paint, cellMax) == RAY_PAINT_CELLMAX && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4
+    && offsetof(ray::Paint, mixedLookup) == RAY_PAINT_LOOKUP
+    && offsetof(ray::Paint, mixedTexture) == RAY_PAINT_LOOKUP + 4);
+static_assert(offsetof(ray::Texture, texels) == 0 && offsetof(ray::Texture, filterBelow) == RAY_TEXTURE_FILTER
+    && offsetof(ray::Texture, split) == RAY_TEXTURE_SPLIT && sizeof(ray::Texture) == 1 << RAY_TEXTURE_SIZE_SHIFT);
+static_assert(offsetof(SplitColor, redBlue) == 0 && offsetof(SplitColor, green) == 4);
+#endif
+#endif
