@@ -191,8 +191,10 @@ TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
     const int32_t kSpans[] = { 600, 1023, 1025, 2000, 70000 };
     for (int32_t span : kSpans) {
         for (int32_t i = 0; i < 3000; ++i) {
+            // Beyond 65536 pixels a coordinate wraps around the 32 bits of a
+            // fixed-point number, as a damaged file's can.
             auto coordinate = [&](int32_t limit) {
-                return int32_t(int64_t(rng() % uint32_t(2 * limit + 1)) - limit) * 32768 + int32_t(rng() % 32768);
+                return int32_t((int64_t(rng() % uint32_t(2 * limit + 1)) - limit) * 32768 + int32_t(rng() % 32768));
             };
             int32_t x0 = coordinate(span), x1 = coordinate(span);
             int32_t y0 = coordinate(span / 2), y1 = coordinate(span / 2);
