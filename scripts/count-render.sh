@@ -7,7 +7,10 @@
 # in HOST_BUILD_DIR/render-tees.txt), of one drawing of the test terrain's maps at
 # 240 x 320 (the rasteriser's region map and the filtered course map), and of
 # one load of each course's first hole file as the game loads it (shape file,
-# region map, ground kinds, height map, cell tables):
+# region map, ground kinds, height map, cell tables), and of each of the 18
+# hole files loaded one after the other into the terrain of the one before,
+# as the game loads them (the worst and the median; every file's figures and
+# checksum in HOST_BUILD_DIR/render-loads.txt):
 #   - on the host under callgrind (x86 instructions, and per screen pixel);
 #   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
 # Each count is the difference between runs of 3 and 1 renders, halved, so
@@ -93,11 +96,31 @@ callgrind_tees() { # counts-file
   for i in $(seq 1 54); do sed -n 's/^summary: //p' "$work/tee.$i"; done >"$1"
 }
 
+# Under callgrind every call of measuredLoad (one hole file's load) is
+# dumped alone.
+callgrind_loads() { # counts-file
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measuredLoad --dump-after=measuredLoad \
+    --callgrind-out-file="$work/load" "$subject" loads "$host/data" >"$work/loads-x86-sums.txt" 2>/dev/null
+  for i in $(seq 1 18); do sed -n 's/^summary: //p' "$work/load.$i"; done >"$1"
+}
+
+# The 18 loads, a count a line in file order: their worst and median.
+loads_summary() { # counts-file
+  local sorted
+  sorted=$(paste -d: "$1" <(awk '{ print $2 }' "$work/loads-x86-sums.txt") | sort -t: -k1,1n)
+  echo "  the 18 hole files loaded one after another: worst $(echo "$sorted" | tail -n 1 | sed 's/:/ (course:hole /')), median $(
+    echo "$sorted" | cut -d: -f1 | sed -n '9p;10p' | awk '{ s += $1 } END { printf "%d", s / 2 }')"
+}
+
 echo "x86 (callgrind):"
 count_all callgrind_count "$subject"
 if [ "$tees" = 1 ]; then
   callgrind_tees "$work/tees-x86.txt"
   tees_summary "$work/tees-x86.txt"
+fi
+if [ -f "$host/data/c0_holes_1-3" ]; then
+  callgrind_loads "$work/loads-x86.txt"
+  loads_summary "$work/loads-x86.txt"
 fi
 
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
@@ -143,8 +166,29 @@ qemu_tees() { # counts-file
   awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/tees-arm-marks.txt" >"$1"
 }
 
+# The loads the same way: every second stretch is a load.
+qemu_loads() { # counts-file
+  local mark
+  mark=$(arm-linux-gnueabi-nm "$armsubject" | awk '$3 == "renderCountMark" { print $1 }')
+  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/loads-arm-marks.txt" \
+    "$armsubject" loads "$host/data" >"$work/loads-arm-sums.txt"
+  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/loads-arm-marks.txt" >"$1"
+}
+
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
 count_all qemu_count arm_run
+if [ -f "$host/data/c0_holes_1-3" ]; then
+  qemu_loads "$work/loads-arm.txt"
+  loads_summary "$work/loads-arm.txt"
+  if ! cmp -s "$work/loads-x86-sums.txt" "$work/loads-arm-sums.txt"; then
+    echo "count-render: the ARM build's hole loads are not the host's terrains" >&2
+    exit 1
+  fi
+  { echo "# hole file (course:first hole), x86 instructions, ARM instructions, checksum of the terrain"
+    paste -d' ' <(awk '{ print $2 }' "$work/loads-x86-sums.txt") "$work/loads-x86.txt" "$work/loads-arm.txt" \
+      <(awk '{ print $4 }' "$work/loads-x86-sums.txt"); } >"$host/render-loads.txt"
+  echo "  (every file in $host/render-loads.txt)"
+fi
 if [ "$tees" = 1 ]; then
   qemu_tees "$work/tees-arm.txt"
   tees_summary "$work/tees-arm.txt"
