@@ -89,19 +89,13 @@ tees_summary() { # counts-file
     echo "$sorted" | head -n 1 | sed 's/:/ (/'))"
 }
 
-# Under callgrind every call of measuredRedraw (one redraw) is dumped alone.
-callgrind_tees() { # counts-file
-  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measuredRedraw --dump-after=measuredRedraw \
-    --callgrind-out-file="$work/tee" "$subject" tees "$host/data" >"$work/tees-x86-sums.txt" 2>/dev/null
-  for i in $(seq 1 54); do sed -n 's/^summary: //p' "$work/tee.$i"; done >"$1"
-}
-
-# Under callgrind every call of measuredLoad (one hole file's load) is
-# dumped alone.
-callgrind_loads() { # counts-file
-  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measuredLoad --dump-after=measuredLoad \
-    --callgrind-out-file="$work/load" "$subject" loads "$host/data" >"$work/loads-x86-sums.txt" 2>/dev/null
-  for i in $(seq 1 18); do sed -n 's/^summary: //p' "$work/load.$i"; done >"$1"
+# Under callgrind every call of the measured function (one redraw, one
+# load) of the subject's run in a mode (tees, loads) is dumped alone: a
+# count a line.
+callgrind_each() { # mode function calls counts-file
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect="$2" --dump-after="$2" \
+    --callgrind-out-file="$work/$1" "$subject" "$1" "$host/data" >"$work/$1-x86-sums.txt" 2>/dev/null
+  for i in $(seq 1 "$3"); do sed -n 's/^summary: //p' "$work/$1.$i"; done >"$4"
 }
 
 # The 18 loads, a count a line in file order: their worst and median.
@@ -115,11 +109,11 @@ loads_summary() { # counts-file
 echo "x86 (callgrind):"
 count_all callgrind_count "$subject"
 if [ "$tees" = 1 ]; then
-  callgrind_tees "$work/tees-x86.txt"
+  callgrind_each tees measuredRedraw 54 "$work/tees-x86.txt"
   tees_summary "$work/tees-x86.txt"
 fi
 if [ -f "$host/data/c0_holes_1-3" ]; then
-  callgrind_loads "$work/loads-x86.txt"
+  callgrind_each loads measuredLoad 18 "$work/loads-x86.txt"
   loads_summary "$work/loads-x86.txt"
 fi
 
@@ -157,47 +151,37 @@ qemu_count() { # subject arguments
 arm_run() { qemu-arm -L "$sysroot" "$armsubject" "$@"; }
 
 # Under the emulator the counting plugin counts between the subject's marker
-# calls: every second stretch is a redraw.
-qemu_tees() { # counts-file
+# calls: every second stretch is a measured redraw or load.
+qemu_each() { # mode counts-file
   local mark
   mark=$(arm-linux-gnueabi-nm "$armsubject" | awk '$3 == "renderCountMark" { print $1 }')
-  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/tees-arm-marks.txt" \
-    "$armsubject" tees "$host/data" >"$work/tees-arm-sums.txt"
-  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/tees-arm-marks.txt" >"$1"
+  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/$1-arm-marks.txt" \
+    "$armsubject" "$1" "$host/data" >"$work/$1-arm-sums.txt"
+  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/$1-arm-marks.txt" >"$2"
 }
 
-# The loads the same way: every second stretch is a load.
-qemu_loads() { # counts-file
-  local mark
-  mark=$(arm-linux-gnueabi-nm "$armsubject" | awk '$3 == "renderCountMark" { print $1 }')
-  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/loads-arm-marks.txt" \
-    "$armsubject" loads "$host/data" >"$work/loads-arm-sums.txt"
-  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/loads-arm-marks.txt" >"$1"
+# Both builds must have drawn (loaded) the same; every figure of a mode's run
+# with its checksum into HOST_BUILD_DIR/render-MODE.txt.
+write_each() { # mode what header
+  if ! cmp -s "$work/$1-x86-sums.txt" "$work/$1-arm-sums.txt"; then
+    echo "count-render: the ARM build's $2 are not the host's" >&2
+    exit 1
+  fi
+  { echo "$3"
+    paste -d' ' <(awk '{ print $2 }' "$work/$1-x86-sums.txt") "$work/$1-x86.txt" "$work/$1-arm.txt" \
+      <(awk '{ print $4 }' "$work/$1-x86-sums.txt"); } >"$host/render-$1.txt"
+  echo "  (every one in $host/render-$1.txt)"
 }
 
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
 count_all qemu_count arm_run
 if [ -f "$host/data/c0_holes_1-3" ]; then
-  qemu_loads "$work/loads-arm.txt"
+  qemu_each loads "$work/loads-arm.txt"
   loads_summary "$work/loads-arm.txt"
-  if ! cmp -s "$work/loads-x86-sums.txt" "$work/loads-arm-sums.txt"; then
-    echo "count-render: the ARM build's hole loads are not the host's terrains" >&2
-    exit 1
-  fi
-  { echo "# hole file (course:first hole), x86 instructions, ARM instructions, checksum of the terrain"
-    paste -d' ' <(awk '{ print $2 }' "$work/loads-x86-sums.txt") "$work/loads-x86.txt" "$work/loads-arm.txt" \
-      <(awk '{ print $4 }' "$work/loads-x86-sums.txt"); } >"$host/render-loads.txt"
-  echo "  (every file in $host/render-loads.txt)"
+  write_each loads "hole loads" "# hole file (course:first hole), x86 instructions, ARM instructions, checksum of the terrain"
 fi
 if [ "$tees" = 1 ]; then
-  qemu_tees "$work/tees-arm.txt"
+  qemu_each tees "$work/tees-arm.txt"
   tees_summary "$work/tees-arm.txt"
-  if ! cmp -s "$work/tees-x86-sums.txt" "$work/tees-arm-sums.txt"; then
-    echo "count-render: the ARM build's tees are not the host's pixels" >&2
-    exit 1
-  fi
-  { echo "# tee (course:hole from 0), x86 instructions, ARM instructions, checksum of the frame"
-    paste -d' ' <(awk '{ print $2 }' "$work/tees-x86-sums.txt") "$work/tees-x86.txt" "$work/tees-arm.txt" \
-      <(awk '{ print $4 }' "$work/tees-x86-sums.txt"); } >"$host/render-tees.txt"
-  echo "  (every tee in $host/render-tees.txt)"
+  write_each tees "tees" "# tee (course:hole from 0), x86 instructions, ARM instructions, checksum of the frame"
 fi
