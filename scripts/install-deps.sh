@@ -46,10 +46,11 @@ wine_packages=(wine wine64 xdotool imagemagick x11-utils)
 # The fuzz build (scripts/fuzz.sh): Debian's clang, its fuzzer and sanitizer
 # runtimes, and the symbolizer for readable reports.
 fuzz_packages=(clang libclang-rt-14-dev llvm)
-# The browser build (scripts/web-build.sh): Debian's emscripten; its test
-# (web/tests/) drives Debian's Chromium with playwright-core from npm, which
-# Node.js's npm installs (Debian's npm only when the machine has none).
-web_packages=(emscripten chromium)
+# The browser build (scripts/web-build.sh): Debian's emscripten, and patch
+# for the change SDL2's sources get; its test (web/tests/) drives Debian's
+# Chromium with playwright-core from npm, which Node.js's npm installs
+# (Debian's npm only when the machine has none).
+web_packages=(emscripten patch chromium)
 if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
 
 sudo_cmd=()
