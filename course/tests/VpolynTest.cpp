@@ -157,8 +157,8 @@ TEST(VpolynLines, CrossingsStepEvenlyInSixteenths)
 // The crossings the line rule gives, worked out in 64 bits: row by row from
 // the top row, x stepping by (xb - xa) / rows and clipped to 0 .. 8191 at
 // this row and the next, in the map's rows only; the right-hand colour is
-// fill 0 going down, fill 1 going up. Packed, by row.
-std::vector<std::vector<int32_t>> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
+// fill 0 going down, fill 1 going up. Row and packed crossing, by row.
+std::vector<std::pair<int32_t, int32_t>> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
 {
     int64_t r0 = y0 >> 15, r1 = y1 >> 15;
     int32_t color = 1;
@@ -167,17 +167,16 @@ std::vector<std::vector<int32_t>> lineModel(int32_t x0, int32_t y0, int32_t x1, 
         std::swap(r0, r1);
         color = 2;
     }
-    std::vector<std::vector<int32_t>> out(static_cast<size_t>(rows));
+    std::vector<std::pair<int32_t, int32_t>> out;
     int64_t xa = x0 >> 11, xb = x1 >> 11;
     int64_t step = (xb - xa) * 32768;
     if (r1 - r0 > 1)
         step /= r1 - r0;
-    for (int64_t r = r0; r < r1; ++r) {
+    for (int64_t r = std::max<int64_t>(r0, 0); r < std::min<int64_t>(r1, rows); ++r) {
         int64_t acc = xa * 32768 + step * (r - r0);
         int32_t x = int32_t(std::clamp<int64_t>(acc >> 15, 0, 8191));
         int32_t next = int32_t(std::clamp<int64_t>((acc + step) >> 15, 0, 8191));
-        if (r >= 0 && r < rows)
-            out[size_t(r)].push_back(Vpolyn::packCrossing(x, color, next - x));
+        out.push_back({ int32_t(r), Vpolyn::packCrossing(x, color, next - x) });
     }
     return out;
 }
@@ -200,11 +199,14 @@ TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
             int32_t y0 = coordinate(span / 2), y1 = coordinate(span / 2);
             map->init(512, 512, 64, 8);
             map->addLine(x0, y0, x1, y1, 1, 2);
-            map->endEdges();
-            std::vector<std::vector<int32_t>> want = lineModel(x0, y0, x1, y1, 512);
-            for (int32_t row = 0; row < 512; ++row)
-                ASSERT_EQ(rowCrossings(*map, row), want[size_t(row)])
-                    << x0 << "," << y0 << " " << x1 << "," << y1 << " row " << row;
+            std::vector<std::pair<int32_t, int32_t>> want = lineModel(x0, y0, x1, y1, 512);
+            // As many crossings as the rule gives, and each row's the rule's.
+            ASSERT_EQ(map->endEdges(), int32_t(want.size())) << x0 << "," << y0 << " " << x1 << "," << y1;
+            std::vector<std::pair<int32_t, int32_t>> got;
+            for (auto [row, crossing] : want)
+                for (int32_t c : rowCrossings(*map, row))
+                    got.push_back({ row, c });
+            ASSERT_EQ(got, want) << x0 << "," << y0 << " " << x1 << "," << y1;
         }
     }
 }
