@@ -47,7 +47,7 @@
 //   Help.cpp          showHelp, makeMark
 //   HoleSetup.cpp     startHole, setUpHole, holeRow, loadHoleFile,
 //                     makeTerrainView, placeObject, addGroundObject,
-//                     addSceneryObject, addMapMarker
+//                     addSceneryObject, addMapMarker, decodeCourseAhead
 //   PlayScreen.cpp    the shot and the camera: setUpShot, setUpShotAtPin,
 //                     setUpView, turnAim, placeCameraBehindBall,
 //                     freeLookKeys, showMessage, showCourse
@@ -61,6 +61,7 @@
 //   StrokeStates.cpp  flightState, flightMapState, waterState,
 //                     holeResultState, swingState, puttState
 //   GolferFrames.cpp  prepareGolferFrames, playGolferFrame
+//   PicturesAhead.cpp waitFrame, decodeAhead, decodeGolferAhead
 //   Flight.cpp        hitBall, moveBall, leaveTrailMark, ballOutOfBounds,
 //                     ballInWater, ballHoled, returnBallToLastLie
 //   Scoring.cpp       holeFinished, fillResultPanel, appendSigned

@@ -1,3 +1,5 @@
+// Golf: the pictures the coming scenes show, decoded ahead between frames.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"
@@ -7,9 +9,10 @@
 #include <algorithm>
 
 // A JPEG picture of the library takes about 1 M ARM instructions to decode
-// (the golfer's 68 x 114); the first swing used to decode its sixteen in one
-// frame. Decoded one a frame in the frames before, where a frame does a
-// fraction of that, they cost no frame more than the largest of them.
+// (the golfer's 68 x 114): the first swing, decoding its sixteen at once,
+// would take 16 M, well beyond a frame. Decoded one a frame in the frames
+// before, where a frame does a fraction of that, they cost no frame more
+// than the largest of them.
 
 void Golf::decodeAhead(int32_t first, int32_t last)
 {
