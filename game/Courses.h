@@ -37,5 +37,8 @@ int32_t par(int32_t hole);
 int32_t parThrough(int32_t hole);
 // "holes_1-3" for hole indexes 0..2, ... "holes_16-18" for 15..17.
 Ref<String> holeFile(int32_t hole);
+// The course played after a round of course: the next one, after the last
+// the first.
+constexpr int32_t nextCourse(int32_t course) { return course + 1 >= kCourseCount ? 0 : course + 1; }
 
 } // namespace courses

@@ -47,7 +47,7 @@
 //   Help.cpp          showHelp, makeMark
 //   HoleSetup.cpp     startHole, setUpHole, holeRow, loadHoleFile,
 //                     makeTerrainView, placeObject, addGroundObject,
-//                     addSceneryObject, addMapMarker
+//                     addSceneryObject, addMapMarker, decodeCourseAhead
 //   PlayScreen.cpp    the shot and the camera: setUpShot, setUpShotAtPin,
 //                     setUpView, turnAim, placeCameraBehindBall,
 //                     freeLookKeys, showMessage, showCourse
@@ -61,6 +61,7 @@
 //   StrokeStates.cpp  flightState, flightMapState, waterState,
 //                     holeResultState, swingState, puttState
 //   GolferFrames.cpp  prepareGolferFrames, playGolferFrame
+//   PicturesAhead.cpp waitFrame, decodeAhead, decodeGolferAhead
 //   Flight.cpp        hitBall, moveBall, leaveTrailMark, ballOutOfBounds,
 //                     ballInWater, ballHoled, returnBallToLastLie
 //   Scoring.cpp       holeFinished, fillResultPanel, appendSigned
@@ -124,6 +125,9 @@ public:
     void setDisplay(Ref<Vdisplay> display) override;
     // The game thread's body: set-up on the first call, then the state loop.
     void run() override;
+    // The frame clock's wait, after decoding one of the pictures asked for
+    // ahead (decodeAhead) unless the frame loaded a hole file.
+    uint32_t waitFrame(int32_t ms) override;
 
     // Game operations, in table order.
     virtual void turnAim(int32_t step);
@@ -330,6 +334,23 @@ private:
     void puttState();
     // Scoring: appends label and n with its sign ("+0", "-2") to m_scratch.
     void appendSigned(Ref<String> label, int32_t n);
+    // Pictures the coming scenes show, decoded ahead one a frame between
+    // frames (game/PicturesAhead.cpp), so that no frame decodes many at
+    // once: pictures first .. last, after those asked for before; numbers
+    // outside the library and freed pictures are passed over.
+    void decodeAhead(int32_t first, int32_t last);
+    // The golfer's swing and putt, and the scenery and the course's own
+    // ground of a course (before its first hole).
+    void decodeGolferAhead();
+    void decodeCourseAhead(int32_t course);
+    struct PictureRange {
+        int32_t first, last;
+    };
+    static constexpr int32_t kAheadRanges = 8;
+    PictureRange m_ahead[kAheadRanges];
+    int32_t m_aheadCount;
+    // Set by a hole file's load: that frame decodes nothing ahead.
+    uint8_t m_aheadPaused;
 
     // The main menu has been left for play since start-up.
     uint8_t m_playedSinceStart;

@@ -113,6 +113,25 @@ void Golf::setUpHole()
         if (s.course == m_course)
             addSceneryObject(s.picture, s.dx, s.dz, s.height, 1, s.shadow);
     }
+    // The golfer's swing and putt are decoded while the view is wiped in and
+    // aimed; during the last hole of a round, the next course's own pictures.
+    decodeGolferAhead();
+    if (m_holesPlayed == kHolesPerCourse - 1)
+        decodeCourseAhead(courses::nextCourse(m_course));
+}
+
+void Golf::decodeCourseAhead(int32_t course)
+{
+    for (const Scenery& s : kScenery) {
+        if (s.course == course)
+            decodeAhead(s.picture, s.picture);
+    }
+    // Its red-and-blue ground and the ground where no shape lies; the other
+    // kinds are every course's.
+    for (int32_t color : { 0x00FF00FF, 0 }) {
+        int32_t kind = classifyGround(color, course).kind;
+        decodeAhead(kind, kind);
+    }
 }
 
 const HolePositions& Golf::holeRow()
@@ -136,6 +155,8 @@ void Golf::loadHoleFile(Ref<String> name)
     m_terrainView->m_terrain = terrain;
     m_terrainView->m_groundPictures = m_pictures;
     terrain->setDepth(kViewDepth);
+    // This frame is long enough as it is.
+    m_aheadPaused = 1;
     loadHoleShapes(*m_holeReader, terrain, name);
     // Ground outside the map is water when the file has any, else the
     // region of no fill (the course's default ground).

@@ -41,6 +41,10 @@ constexpr int32_t kBallShadow = 31;
 constexpr int32_t kMaleGolfer = 32;
 constexpr int32_t kFemaleGolfer = 55;
 constexpr int32_t kPuttingStance = 17;
+constexpr int32_t kSwingFirst = 1;
+constexpr int32_t kSwingLast = 16;
+constexpr int32_t kPuttFirst = 18;
+constexpr int32_t kPuttLast = 22;
 constexpr int32_t kLastGolferPicture = 77;
 
 } // namespace pictures
