@@ -75,29 +75,76 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     }
     for (int32_t r = 0; r < kRegions; ++r)
         m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
-    for (Span& span : m_spans)
-        span = Span { 1, 0, nullptr };
+    for (Part& part : m_parts)
+        part.column = -1;
 }
 
 RayCaster::~RayCaster() = default;
 
-// The ground picture under (x, z) where the cell table names no region: a
-// remembered span of the map row when it covers the point, else the region
-// map's answer (whose span is remembered when it is certain for the whole
-// row).
+// The ground picture under (x, z) where the cell table names no region,
+// from the part of the map row it lies in: the region lookup's rule (the
+// colour of the last crossing from the row's first on that the point is not
+// left of, stopping at the first one it is left of) for every point of the
+// part at once. Mostly one crossing of the row passes through the part, and
+// which side of it the point lies on decides.
 const Texture& RayCaster::textureAt(int32_t x, int32_t z)
 {
     if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
         return m_textures[kRegions];
-    Span& span = m_spans[z >> 15];
+    int32_t row = z >> 15;
     int32_t xs = x >> 11;
-    if (span.left <= xs && xs < span.right)
-        return *span.texture;
-    const Texture& t = m_textures[m_terrain.regionAt(x, z) & (kRegions - 1)];
-    const Vpolyn::Hit& hit = m_terrain.m_hit;
-    if (hit.row == (z >> 15) && hit.left <= xs && xs < hit.right)
-        span = Span { hit.left, hit.right, &t };
-    return t;
+    Part& part = m_parts[row];
+    if (part.column != xs >> 5)
+        part = partOf(row, xs >> 5);
+    if (part.mode == Part::kOneRegion)
+        return *part.passed;
+    if (part.mode == Part::kLookUp)
+        return m_textures[m_terrain.regionAt(x, z) & (kRegions - 1)];
+    // The rule's test of the one crossing: wholly right of the point, or
+    // right of it at the point's height within the row.
+    int32_t top = Vpolyn::crossingX(part.crossing);
+    int32_t dx = Vpolyn::crossingDx(part.crossing);
+    bool stops = xs < top && xs <= top + dx;
+    if (!stops && !(xs >= top && xs > top + dx))
+        stops = x < (top << 11) + (((z & 0x7FFF) * dx) >> 4);
+    return stops ? *part.stopped : *part.passed;
+}
+
+// The rule's walk over the crossings of map row `row`, for the points of the
+// cell-wide part `column` at once: a crossing wholly right of every point of
+// it ends the walk for all, one wholly left of every point is passed by all;
+// the points of a part with one crossing of neither kind part there, and a
+// part with more than one is left to the region map.
+RayCaster::Part RayCaster::partOf(int32_t row, int32_t column) const
+{
+    Part part { column, Part::kOneRegion, 0, nullptr, nullptr };
+    if (m_terrain.m_widthFixed != kMapRows << 15 || m_terrain.rowCount() != kMapRows) {
+        part.mode = Part::kLookUp; // the cells of another map are not the parts
+        return part;
+    }
+    const int32_t* edges = m_terrain.m_edges.data();
+    int32_t first = column << 5; // the part: first .. first + 31, 1/16 map pixel
+    int32_t last = first + 31;
+    int32_t region = 0;
+    for (int32_t k = m_terrain.rowBegin(row), end = m_terrain.rowEnd(row); k < end; ++k) {
+        int32_t c = edges[k];
+        int32_t top = Vpolyn::crossingX(c);
+        int32_t bottom = top + Vpolyn::crossingDx(c);
+        if (last < top && last <= bottom)
+            break; // wholly right of every point of the part
+        if (!(first >= top && first > bottom)) {
+            if (part.mode == Part::kOneCrossing) {
+                part.mode = Part::kLookUp;
+                return part;
+            }
+            part.mode = Part::kOneCrossing;
+            part.crossing = c;
+            part.stopped = &m_textures[region];
+        }
+        region = Vpolyn::crossingColor(c);
+    }
+    part.passed = &m_textures[region];
+    return part;
 }
 
 const Texture* RayCaster::mixedTexture(void* caster, int32_t x, int32_t z)

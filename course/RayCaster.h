@@ -43,16 +43,22 @@ public:
     static constexpr int32_t kRegions = 64;
 
 private:
-    // A span of a map row whose region is known.
-    struct Span {
-        int32_t left; // 1/16 map pixel, inclusive
-        int32_t right; // exclusive
-        const ray::Texture* texture;
+    // What decides the region of the points of one cell-wide part of a map
+    // row (32 units of 1/16 map pixel): the lookup's rule for every point
+    // of it, worked out once (see partOf).
+    struct Part {
+        enum Mode : int32_t { kOneRegion, kOneCrossing, kLookUp };
+        int32_t column; // the part's cell column; -1 before the first
+        Mode mode;
+        int32_t crossing; // kOneCrossing: the packed crossing that decides
+        const ray::Texture* stopped; // kOneCrossing: of the points the crossing stops
+        const ray::Texture* passed; // of the points it does not stop (kOneRegion: of all)
     };
     static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
     int32_t pixelWord(const ray::Hit& h);
     const ray::Texture& textureAt(int32_t x, int32_t z);
+    Part partOf(int32_t row, int32_t column) const;
     static const ray::Texture* mixedTexture(void* caster, int32_t x, int32_t z);
 
     VpolyTerrain& m_terrain;
@@ -73,7 +79,7 @@ private:
     // (ray::Paint); the pictures are held while the caster lives.
     ray::Texture m_textures[ray::kTextureSlots];
     Ref<Vpicture> m_holders[kRegions + 1];
-    // A span per map row, for the points of cells more than one region
-    // shares: neighbouring columns cross the same rows.
-    Span m_spans[kMapRows];
+    // The last part asked of each map row, for the points of cells more
+    // than one region shares: neighbouring columns cross the same rows.
+    Part m_parts[kMapRows];
 };
