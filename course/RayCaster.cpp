@@ -75,31 +75,35 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     }
     for (int32_t r = 0; r < kRegions; ++r)
         m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
+#if defined(FERNHILL_ARM_MARCH)
+    ray::makePaintTables(m_paintTables, m_textures);
+#endif
     for (Part& part : m_parts)
         part.column = -1;
 }
 
 RayCaster::~RayCaster() = default;
 
-// The ground picture under (x, z) where the cell table names no region,
-// from the part of the map row it lies in: the region lookup's rule (the
+// The region under (x, z) where the cell table names none (kRegions beyond
+// the map, for the ground picture of the outside), from the part of the map
+// row it lies in: the region lookup's rule (the
 // colour of the last crossing from the row's first on that the point is not
 // left of, stopping at the first one it is left of) for every point of the
 // part at once. Mostly one crossing of the row passes through the part, and
 // which side of it the point lies on decides.
-const Texture& RayCaster::textureAt(int32_t x, int32_t z)
+int32_t RayCaster::regionOf(int32_t x, int32_t z)
 {
     if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
-        return m_textures[kRegions];
+        return kRegions;
     int32_t row = z >> 15;
     int32_t xs = x >> 11;
     Part& part = m_parts[row];
     if (part.column != xs >> 5)
         part = partOf(row, xs >> 5);
     if (part.mode == Part::kOneRegion)
-        return *part.passed;
+        return part.passed;
     if (part.mode == Part::kLookUp)
-        return m_textures[m_terrain.regionAt(x, z) & (kRegions - 1)];
+        return m_terrain.regionAt(x, z) & (kRegions - 1);
     // The rule's test of the one crossing: wholly right of the point, or
     // right of it at the point's height within the row.
     int32_t top = Vpolyn::crossingX(part.crossing);
@@ -107,7 +111,7 @@ const Texture& RayCaster::textureAt(int32_t x, int32_t z)
     bool stops = xs < top && xs <= top + dx;
     if (!stops && !(xs >= top && xs > top + dx))
         stops = x < (top << 11) + (((z & 0x7FFF) * dx) >> 4);
-    return stops ? *part.stopped : *part.passed;
+    return stops ? part.stopped : part.passed;
 }
 
 // The rule's walk over the crossings of map row `row`, for the points of the
@@ -117,7 +121,7 @@ const Texture& RayCaster::textureAt(int32_t x, int32_t z)
 // part with more than one is left to the region map.
 RayCaster::Part RayCaster::partOf(int32_t row, int32_t column) const
 {
-    Part part { column, Part::kOneRegion, 0, nullptr, nullptr };
+    Part part { column, Part::kOneRegion, 0, 0, 0 };
     if (m_terrain.m_widthFixed != kMapRows << 15 || m_terrain.rowCount() != kMapRows) {
         part.mode = Part::kLookUp; // the cells of another map are not the parts
         return part;
@@ -139,24 +143,24 @@ RayCaster::Part RayCaster::partOf(int32_t row, int32_t column) const
             }
             part.mode = Part::kOneCrossing;
             part.crossing = c;
-            part.stopped = &m_textures[region];
+            part.stopped = region;
         }
         region = Vpolyn::crossingColor(c);
     }
-    part.passed = &m_textures[region];
+    part.passed = region;
     return part;
 }
 
-const Texture* RayCaster::mixedTexture(void* caster, int32_t x, int32_t z)
+int32_t RayCaster::mixedRegion(void* caster, int32_t x, int32_t z)
 {
-    return &static_cast<RayCaster*>(caster)->textureAt(x, z);
+    return static_cast<RayCaster*>(caster)->regionOf(x, z);
 }
 
 // The pixel word of a hit the painter leaves, beyond the grid: the point
 // one map pixel on may lie inside it.
 int32_t RayCaster::pixelWord(const ray::Hit& h)
 {
-    int32_t texel = ray::texelAt(textureAt(h.x, h.z), h.x, h.z, h.dz);
+    int32_t texel = ray::texelAt(m_textures[regionOf(h.x, h.z)], h.x, h.z, h.dz);
     int32_t d = (h.g - VpolyTerrain::gridHeight(m_grid, m_outside, h.x + fx::kOne, h.z + fx::kOne)) >> 1;
     return ray::pixelWord(texel, d, h.left);
 }
@@ -170,8 +174,13 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
     *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 }; // the end, for the painter
     // The hits from the nearest on, each written to the rows it covers; the
     // painter leaves some to the caster.
-    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, m_textures,
-        m_cellMax, m_grid, this, &RayCaster::mixedTexture };
+#if defined(FERNHILL_ARM_MARCH)
+    const ray::PaintSlot* slots = m_paintTables.slots;
+#else
+    const ray::PaintSlot* slots = nullptr;
+#endif
+    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, slots,
+        m_textures, m_cellMax, m_grid, this, &RayCaster::mixedRegion };
     for (;;) {
         ray::paint(p);
         if (p.hit == p.end)

@@ -51,15 +51,15 @@ private:
         int32_t column; // the part's cell column; -1 before the first
         Mode mode;
         int32_t crossing; // kOneCrossing: the packed crossing that decides
-        const ray::Texture* stopped; // kOneCrossing: of the points the crossing stops
-        const ray::Texture* passed; // of the points it does not stop (kOneRegion: of all)
+        int32_t stopped; // kOneCrossing: the region of the points the crossing stops
+        int32_t passed; // of the points it does not stop (kOneRegion: of all)
     };
     static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
     int32_t pixelWord(const ray::Hit& h);
-    const ray::Texture& textureAt(int32_t x, int32_t z);
+    int32_t regionOf(int32_t x, int32_t z);
     Part partOf(int32_t row, int32_t column) const;
-    static const ray::Texture* mixedTexture(void* caster, int32_t x, int32_t z);
+    static int32_t mixedRegion(void* caster, int32_t x, int32_t z);
 
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
@@ -79,6 +79,9 @@ private:
     // (ray::Paint); the pictures are held while the caster lives.
     ray::Texture m_textures[ray::kTextureSlots];
     Ref<Vpicture> m_holders[kRegions + 1];
+#if defined(FERNHILL_ARM_MARCH)
+    ray::PaintTables m_paintTables; // the ARM painter's forms of m_textures
+#endif
     // The last part asked of each map row, for the points of cells more
     // than one region shares: neighbouring columns cross the same rows.
     Part m_parts[kMapRows];

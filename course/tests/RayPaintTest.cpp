@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,20 +46,19 @@ public:
             m_textures[r] = pictures[(r * 3 + 1) % kPictures];
         for (int32_t r = 0; r < kRegions; ++r)
             m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
+        ray::makePaintTables(*m_tables, m_textures);
     }
     const ray::Texture* textures() const { return m_textures; }
+    const ray::PaintSlot* slots() const { return m_tables->slots; }
 
-    // The picture of a point of a cell that more than one region shares.
-    static const ray::Texture* mixed(void* self, int32_t x, int32_t z)
-    {
-        const Pictures* p = static_cast<const Pictures*>(self);
-        return &p->m_textures[uint32_t((x >> 13) + (z >> 12)) % (kRegions + 1)];
-    }
+    // The region of a point of a cell that more than one region shares.
+    static int32_t mixed(void*, int32_t x, int32_t z) { return int32_t(uint32_t((x >> 13) + (z >> 12)) % kRegions); }
 
 private:
     IntArray m_pixels[kPictures];
     TextureForms m_forms;
     ray::Texture m_textures[ray::kTextureSlots];
+    std::unique_ptr<ray::PaintTables> m_tables = std::make_unique<ray::PaintTables>();
 };
 
 // Where one way of painting a column left it after each call, and what it
@@ -77,7 +77,7 @@ Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Picture
     result.pixels.assign(size_t((rows + 1) * kStride), kUntouched);
     int32_t* bottom = result.pixels.data() + rows * kStride + 1;
     ray::Paint p { hits.data(), hits.data() + hits.size() - 1, bottom, rows, kStride * 4, t.m_cellInfo.data(),
-        pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &pictures, &Pictures::mixed };
+        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &pictures, &Pictures::mixed };
     for (;;) {
         painter(p);
         result.stops.push_back({ p.hit - hits.data(), p.out - bottom, p.rows });
