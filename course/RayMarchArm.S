@@ -89,12 +89,16 @@ fernhillMarchRay:
 .endm
 
 @ The highest corner r12 lies above y: a calm cell is that high (the step is
-@ below the ground), else exactHeight tells.
+@ below the ground; out of line, after the routine), else exactHeight tells.
 .macro EXACT above, below, falls=0
         ldrb    lr, [r10, r11]
         tst     lr, #RAY_CALM_CELL
-        lslne   r12, r12, #RAY_HEIGHT_SHIFT
-        bne     \below
+        bne     .Lcalm\@
+        .subsection 1
+.Lcalm\@:
+        lsl     r12, r12, #RAY_HEIGHT_SHIFT
+        b       \below
+        .subsection 0
         bl      exactHeight
         ble     \above
 .if \falls == 0
@@ -326,6 +330,8 @@ exactHeight:
         mov     r3, r11
         stmia   lr, {r3-r7}
         b       1b
+        .subsection 1                   @ after the calm cells' lines of EXACT
         .size   fernhillMarchRay, . - fernhillMarchRay
+        .subsection 0
 
         .section .note.GNU-stack, "", %progbits
