@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 namespace ray {
 
@@ -22,8 +23,11 @@ void paint(Paint& p) { paintPortable(p); }
 
 void makePaintTables(PaintTables& tables, const Texture* textures)
 {
-    for (int32_t i = 0; i < kDepthBytes; ++i)
-        tables.depths[i] = uint8_t(std::clamp(i - (kDepthBytes - kFarthest), 0, kFarthest - 1) >> 5);
+    // depths[i] = (i - 16) / 32 from 16 on: runs of 32 equal bytes.
+    constexpr int32_t kFirst = kDepthBytes - kFarthest;
+    std::memset(tables.depths, 0, kFirst);
+    for (int32_t i = kFirst; i < kDepthBytes; i += 32)
+        std::memset(tables.depths + i, (i - kFirst) >> 5, size_t(std::min(32, kDepthBytes - i)));
     for (int32_t side = 0; side < 2; ++side) {
         for (int32_t info = 0; info < 256; ++info) {
             PaintSlot& slot = tables.slots[side * 256 + info];
