@@ -53,6 +53,18 @@
 // The shade's factor limits (VpolyTerrain::shadeColor): +-0.5.
 #define RAY_SHADE_LIMIT 16384
 
+// A packed crossing of the region map (Vpolyn): its x at the top of its row
+// in the low RAY_CROSSING_X_BITS bits, in 1/16 map pixel (a point's x >>
+// RAY_SIXTEENTH_SHIFT), its dx to the next row, signed, from bit
+// RAY_CROSSING_DX_SHIFT. A RowParts::Part: 20 bytes, its mode of one
+// crossing, the offsets of its two regions.
+#define RAY_CROSSING_X_BITS 13
+#define RAY_CROSSING_DX_SHIFT 19
+#define RAY_SIXTEENTH_SHIFT 11
+#define RAY_PART_ONE_CROSSING 1
+#define RAY_PART_STOPPED 12
+#define RAY_PART_PASSED 16
+
 // Hits whose z advance is below this are filtered where the ground is
 // (ray::kFilterBelow); a slot of ray::PaintTables is 1 << RAY_SLOT_SIZE_SHIFT
 // bytes, the slots of the other z advances 256 slots on.
@@ -74,7 +86,7 @@
 #define RAY_PAINT_OUT 8
 #define RAY_PAINT_ROWS 12
 #define RAY_PAINT_CELLMAX 32
-#define RAY_PAINT_LOOKUP 40
+#define RAY_PAINT_ROWPARTS 40
 
 #if defined(__cplusplus)
 #include "course/RayMarch.h"
@@ -114,6 +126,13 @@ static_assert(SplitColor::of(0xFF0000).redBlue == 0xFF && SplitColor::of(0xFF).r
 static_assert(VpolyTerrain::shadeColor(0x808080, 2 * RAY_SHADE_LIMIT) == VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT)
     && VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT - 1) != VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT));
 static_assert(RAY_FILTER_BELOW == ray::kFilterBelow);
+// The row parts' modes: one region, one crossing, the region map's lookup.
+static_assert(RowParts::Part::kOneRegion == 0 && RowParts::Part::kOneCrossing == RAY_PART_ONE_CROSSING
+    && RowParts::Part::kLookUp == 2 && RowParts::kMapRows << RAY_ONE_SHIFT == RAY_GRID_END
+    && RAY_CELL_SHIFT == RAY_SIXTEENTH_SHIFT + 5);
+static_assert(Vpolyn::crossingX(Vpolyn::packCrossing((1 << RAY_CROSSING_X_BITS) - 1, 63, -1))
+        == (1 << RAY_CROSSING_X_BITS) - 1
+    && Vpolyn::crossingDx(Vpolyn::packCrossing(5, 63, -3)) == -3 && (Vpolyn::packCrossing(0, 0, 1) >> RAY_CROSSING_DX_SHIFT) == 1);
 // The depth bytes lie below the slots, one per base step left.
 static_assert(offsetof(ray::PaintTables, slots) == ray::kDepthBytes && ray::kDepthBytes >= ray::kFarthest);
 static_assert(RAY_DEPTH_BYTE == pixel::kDepthShift
@@ -139,8 +158,11 @@ static_assert(offsetof(ray::Paint, hit) == 0 && offsetof(ray::Paint, end) == 4
     && offsetof(ray::Paint, out) == RAY_PAINT_OUT && offsetof(ray::Paint, rows) == RAY_PAINT_ROWS
     && offsetof(ray::Paint, strideBytes) == 16 && offsetof(ray::Paint, cellInfo) == 20
     && offsetof(ray::Paint, slots) == 24 && offsetof(ray::Paint, cellMax) == RAY_PAINT_CELLMAX
-    && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4 && offsetof(ray::Paint, mixedLookup) == RAY_PAINT_LOOKUP
-    && offsetof(ray::Paint, mixedRegion) == RAY_PAINT_LOOKUP + 4);
+    && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4 && offsetof(ray::Paint, rowParts) == RAY_PAINT_ROWPARTS
+    && offsetof(ray::Paint, parts) == RAY_PAINT_ROWPARTS + 4);
+static_assert(sizeof(RowParts::Part) == 20 && offsetof(RowParts::Part, column) == 0
+    && offsetof(RowParts::Part, mode) == 4 && offsetof(RowParts::Part, crossing) == 8
+    && offsetof(RowParts::Part, stopped) == RAY_PART_STOPPED && offsetof(RowParts::Part, passed) == RAY_PART_PASSED);
 static_assert(offsetof(ray::PaintSlot, form) == 0 && offsetof(ray::PaintSlot, path) == 4
     && sizeof(ray::PaintSlot) == 1 << RAY_SLOT_SIZE_SHIFT);
 static_assert(offsetof(SplitColor, redBlue) == 0 && offsetof(SplitColor, green) == 4);

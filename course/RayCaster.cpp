@@ -66,6 +66,7 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     , m_cameraY(cameraY)
     , m_cameraZ(cameraZ)
     , m_hits(reinterpret_cast<ray::Hit*>(hits))
+    , m_rowParts(terrain)
 {
     terrain.invalidateHit();
     for (int32_t r = 0; r <= kRegions; ++r) {
@@ -78,82 +79,17 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
 #if defined(FERNHILL_ARM_MARCH)
     ray::makePaintTables(m_paintTables, m_textures);
 #endif
-    for (Part& part : m_parts)
-        part.column = -1;
 }
 
 RayCaster::~RayCaster() = default;
 
-// The region under (x, z) where the cell table names none (kRegions beyond
-// the map, for the ground picture of the outside), from the part of the map
-// row it lies in: the region lookup's rule (the
-// colour of the last crossing from the row's first on that the point is not
-// left of, stopping at the first one it is left of) for every point of the
-// part at once. Mostly one crossing of the row passes through the part, and
-// which side of it the point lies on decides.
+// The region under (x, z) where the cell table names none: kRegions beyond
+// the map (for the ground picture of the outside), else by the row parts.
 int32_t RayCaster::regionOf(int32_t x, int32_t z)
 {
     if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
         return kRegions;
-    int32_t row = z >> 15;
-    int32_t xs = x >> 11;
-    Part& part = m_parts[row];
-    if (part.column != xs >> 5)
-        part = partOf(row, xs >> 5);
-    if (part.mode == Part::kOneRegion)
-        return part.passed;
-    if (part.mode == Part::kLookUp)
-        return m_terrain.regionAt(x, z) & (kRegions - 1);
-    // The rule's test of the one crossing: wholly right of the point, or
-    // right of it at the point's height within the row.
-    int32_t top = Vpolyn::crossingX(part.crossing);
-    int32_t dx = Vpolyn::crossingDx(part.crossing);
-    bool stops = xs < top && xs <= top + dx;
-    if (!stops && !(xs >= top && xs > top + dx))
-        stops = x < (top << 11) + (((z & 0x7FFF) * dx) >> 4);
-    return stops ? part.stopped : part.passed;
-}
-
-// The rule's walk over the crossings of map row `row`, for the points of the
-// cell-wide part `column` at once: a crossing wholly right of every point of
-// it ends the walk for all, one wholly left of every point is passed by all;
-// the points of a part with one crossing of neither kind part there, and a
-// part with more than one is left to the region map.
-RayCaster::Part RayCaster::partOf(int32_t row, int32_t column) const
-{
-    Part part { column, Part::kOneRegion, 0, 0, 0 };
-    if (m_terrain.m_widthFixed != kMapRows << 15 || m_terrain.rowCount() != kMapRows) {
-        part.mode = Part::kLookUp; // the cells of another map are not the parts
-        return part;
-    }
-    const int32_t* edges = m_terrain.m_edges.data();
-    int32_t first = column << 5; // the part: first .. first + 31, 1/16 map pixel
-    int32_t last = first + 31;
-    int32_t region = 0;
-    for (int32_t k = m_terrain.rowBegin(row), end = m_terrain.rowEnd(row); k < end; ++k) {
-        int32_t c = edges[k];
-        int32_t top = Vpolyn::crossingX(c);
-        int32_t bottom = top + Vpolyn::crossingDx(c);
-        if (last < top && last <= bottom)
-            break; // wholly right of every point of the part
-        if (!(first >= top && first > bottom)) {
-            if (part.mode == Part::kOneCrossing) {
-                part.mode = Part::kLookUp;
-                return part;
-            }
-            part.mode = Part::kOneCrossing;
-            part.crossing = c;
-            part.stopped = region;
-        }
-        region = Vpolyn::crossingColor(c);
-    }
-    part.passed = region;
-    return part;
-}
-
-int32_t RayCaster::mixedRegion(void* caster, int32_t x, int32_t z)
-{
-    return static_cast<RayCaster*>(caster)->regionOf(x, z);
+    return m_rowParts.regionAt(x, z) & (kRegions - 1);
 }
 
 // The pixel word of a hit the painter leaves, beyond the grid: the point
@@ -180,7 +116,7 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
     const ray::PaintSlot* slots = nullptr;
 #endif
     ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, slots,
-        m_textures, m_cellMax, m_grid, this, &RayCaster::mixedRegion };
+        m_textures, m_cellMax, m_grid, &m_rowParts, m_rowParts.parts() };
     for (;;) {
         ray::paint(p);
         if (p.hit == p.end)

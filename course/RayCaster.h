@@ -2,6 +2,7 @@
 
 #include "course/RayMarch.h"
 #include "course/RayPaint.h"
+#include "course/RowParts.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
@@ -43,23 +44,9 @@ public:
     static constexpr int32_t kRegions = 64;
 
 private:
-    // What decides the region of the points of one cell-wide part of a map
-    // row (32 units of 1/16 map pixel): the lookup's rule for every point
-    // of it, worked out once (see partOf).
-    struct Part {
-        enum Mode : int32_t { kOneRegion, kOneCrossing, kLookUp };
-        int32_t column; // the part's cell column; -1 before the first
-        Mode mode;
-        int32_t crossing; // kOneCrossing: the packed crossing that decides
-        int32_t stopped; // kOneCrossing: the region of the points the crossing stops
-        int32_t passed; // of the points it does not stop (kOneRegion: of all)
-    };
-    static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
     int32_t pixelWord(const ray::Hit& h);
     int32_t regionOf(int32_t x, int32_t z);
-    Part partOf(int32_t row, int32_t column) const;
-    static int32_t mixedRegion(void* caster, int32_t x, int32_t z);
 
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
@@ -79,10 +66,10 @@ private:
     // (ray::Paint); the pictures are held while the caster lives.
     ray::Texture m_textures[ray::kTextureSlots];
     Ref<Vpicture> m_holders[kRegions + 1];
+    // For the points of cells more than one region shares: neighbouring
+    // columns cross the same rows.
+    RowParts m_rowParts;
 #if defined(FERNHILL_ARM_MARCH)
     ray::PaintTables m_paintTables; // the ARM painter's forms of m_textures
 #endif
-    // The last part asked of each map row, for the points of cells more
-    // than one region shares: neighbouring columns cross the same rows.
-    Part m_parts[kMapRows];
 };

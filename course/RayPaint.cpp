@@ -17,6 +17,8 @@ extern "C" void fernhillPaintHits(Paint* p);
 // filtered in a calm cell, a cell more than one region shares.
 extern "C" const void* const fernhillPaintPaths[5];
 void paint(Paint& p) { fernhillPaintHits(&p); }
+// The region of a point the routine's row parts do not tell.
+extern "C" int32_t fernhillRowPartsRegion(RowParts* parts, int32_t x, int32_t z) { return parts->regionAt(x, z); }
 #else
 void paint(Paint& p) { paintPortable(p); }
 #endif
@@ -59,7 +61,7 @@ void paintPortable(Paint& p)
     for (; hit < p.end && hit->cell >= 0; ++hit) {
         const Hit& h = *hit;
         uint32_t info = cellInfo[h.cell];
-        const Texture& t = p.textures[(info & VpolyTerrain::kMixedCell) ? p.mixedRegion(p.mixedLookup, h.x, h.z)
+        const Texture& t = p.textures[(info & VpolyTerrain::kMixedCell) ? p.rowParts->regionAt(h.x, h.z)
                                                                          : info & VpolyTerrain::kRegionBits];
         int32_t texel = texelAt(t, h.x, h.z, h.dz);
         // A calm cell has no slope shade.

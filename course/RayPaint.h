@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/RayMarch.h"
+#include "course/RowParts.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Fixed.h"
@@ -74,9 +75,9 @@ struct Paint {
     const uint8_t* cellMax;
     const uint8_t* grid;
     // The region at (x, z) in a cell that more than one region shares, from
-    // mixedRegion (mixedLookup, x, z).
-    void* mixedLookup;
-    int32_t (*mixedRegion)(void* lookup, int32_t x, int32_t z);
+    // rowParts (its parts, which the ARM routine reads first).
+    RowParts* rowParts;
+    const RowParts::Part* parts;
 };
 
 // Paints the hits from p.hit on up to the end or to the first one it leaves

@@ -28,7 +28,7 @@
 P_OUT     = RAY_PAINT_OUT
 P_ROWS    = RAY_PAINT_ROWS
 P_CELLMAX = RAY_PAINT_CELLMAX   @ cellMax, then grid
-P_LOOKUP  = RAY_PAINT_LOOKUP    @ mixedLookup, then mixedRegion
+P_ROWPARTS = RAY_PAINT_ROWPARTS @ rowParts, then parts
 
 @ Hit's fields (RayMarch.h).
 H_LEFT = RAY_HIT_LEFT
@@ -48,15 +48,16 @@ FILTER_BELOW = RAY_FILTER_BELOW                 @ z advances below it use the fi
 @ its corners, that height's terms (h00 << 12, R | P << 16 with R = h10 - h00
 @ and P = h01 - h00, Q = h11 - h10 - h01 + h00: the height at fx, fz is
 @ h00 << 12 + R * fx + P * fz + (Q * fx * fz >> 12)), the grid and the
-@ highest corners, the first hit and the rows left above the first pixel;
-@ the Paint above it.
+@ highest corners, the first hit and the rows left above the first pixel,
+@ the row parts' parts; the Paint above it.
 F_ON      = 0
 F_BASE    = 4       @ base, RP, Q
 F_GRID    = 16
 F_CELLMAX = 20
 F_FIRST   = 24
 F_ROWS    = 28
-FRAME     = 32      @ with the ten registers pushed, 72 bytes: sp stays 8-aligned
+F_PARTS   = 32
+FRAME     = 40      @ with the ten registers pushed, 80 bytes: sp stays 8-aligned
 F_PAINT   = FRAME
 
         .align  2
@@ -74,6 +75,8 @@ fernhillPaintHits:
         ldmia   r1, {r1, r2}            @ cellMax, grid
         str     r1, [sp, #F_CELLMAX]
         str     r2, [sp, #F_GRID]
+        ldr     r1, [r0, #(P_ROWPARTS + 4)]
+        str     r1, [sp, #F_PARTS]
         mvn     r3, #0
         str     r3, [sp, #F_ON]         @ no cell's terms made yet
         b       loop
@@ -273,16 +276,53 @@ path_plain_calm:
         bic     r2, r2, #0xFF000000
         b       word_kept
 
-@ A cell that more than one region shares: its region from the Paint's
-@ mixedRegion (lookup, x, z), then the slot of a cell of that region; r4 to
-@ r11 survive the call.
+@ A cell that more than one region shares: its region from the row parts
+@ (RowParts) when the point's map row remembers its part and one region or
+@ one crossing decides there, else from fernhillRowPartsRegion (which
+@ leaves r4 to r11); then the slot of a cell of that region.
 path_mixed:
+        ldr     r3, [sp, #F_PARTS]
+        lsr     r2, r1, #RAY_ONE_SHIFT  @ the point's map row (z < 0x1000000 in the grid)
+        add     r2, r2, r2, lsl #2
+        add     r3, r3, r2, lsl #2      @ its part, 20 bytes
+        ldmia   r3, {r2, r5, r12}       @ column, mode, crossing
+        cmp     r2, r0, lsr #RAY_CELL_SHIFT
+        bne     mixed_ask               @ another part of the row
+        cmp     r5, #RAY_PART_ONE_CROSSING
+        bhi     mixed_ask               @ more crossings: the region map's
+        bne     mixed_passed            @ one region
+        lsl     r2, r12, #(32 - RAY_CROSSING_X_BITS)
+        lsr     r2, r2, #(32 - RAY_CROSSING_X_BITS) @ the crossing's x at the row's top, 1/16 map pixel
+        asr     r12, r12, #RAY_CROSSING_DX_SHIFT @ its dx to the next row
+        asr     r5, r0, #RAY_SIXTEENTH_SHIFT @ the point's x, 1/16 map pixel
+        add     lr, r2, r12             @ the crossing's x at the next row
+        cmp     r5, r2
+        bge     1f
+        cmp     r5, lr
+        ble     mixed_stopped           @ wholly right of the point
+        b       2f
+1:      cmp     r5, lr
+        bgt     mixed_passed            @ wholly left of it
+2:      lsl     lr, r1, #(32 - RAY_ONE_SHIFT)
+        lsr     lr, lr, #(32 - RAY_ONE_SHIFT) @ the point's height within the row
+        mul     r5, r12, lr
+        asr     r5, r5, #(RAY_ONE_SHIFT - RAY_SIXTEENTH_SHIFT)
+        add     r5, r5, r2, lsl #RAY_SIXTEENTH_SHIFT @ the crossing's x at that height
+        cmp     r0, r5
+        blt     mixed_stopped
+mixed_passed:
+        ldr     r0, [r3, #RAY_PART_PASSED]
+        b       mixed_found
+mixed_stopped:
+        ldr     r0, [r3, #RAY_PART_STOPPED]
+        b       mixed_found
+mixed_ask:
         ldr     r3, [sp, #F_PAINT]
         mov     r2, r1
         mov     r1, r0
-        add     r3, r3, #P_LOOKUP
-        ldmia   r3, {r0, r3}
-        blx     r3
+        ldr     r0, [r3, #P_ROWPARTS]
+        bl      fernhillRowPartsRegion
+mixed_found:
         ldrb    lr, [r9, r11]
         and     lr, lr, #RAY_CALM_CELL
         orr     lr, lr, r0              @ the region, calm as the cell is

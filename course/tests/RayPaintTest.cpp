@@ -51,9 +51,6 @@ public:
     const ray::Texture* textures() const { return m_textures; }
     const ray::PaintSlot* slots() const { return m_tables->slots; }
 
-    // The region of a point of a cell that more than one region shares.
-    static int32_t mixed(void*, int32_t x, int32_t z) { return int32_t(uint32_t((x >> 13) + (z >> 12)) % kRegions); }
-
 private:
     IntArray m_pixels[kPictures];
     TextureForms m_forms;
@@ -69,15 +66,16 @@ struct Painted {
 };
 
 // Paints a column's hits as the caster does: the hits the painter leaves
-// (beyond the grid) are written here, with a word of their own.
-Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Pictures& pictures,
+// (beyond the grid) are written here, with a word of their own. The regions
+// of the cells more than one region shares come from parts.
+Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Pictures& pictures, RowParts& parts,
     const std::vector<ray::Hit>& hits, int32_t rows)
 {
     Painted result;
     result.pixels.assign(size_t((rows + 1) * kStride), kUntouched);
     int32_t* bottom = result.pixels.data() + rows * kStride + 1;
     ray::Paint p { hits.data(), hits.data() + hits.size() - 1, bottom, rows, kStride * 4, t.m_cellInfo.data(),
-        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &pictures, &Pictures::mixed };
+        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &parts, parts.parts() };
     for (;;) {
         painter(p);
         result.stops.push_back({ p.hit - hits.data(), p.out - bottom, p.rows });
@@ -95,9 +93,12 @@ Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Picture
 
 // Every column of the view painted by the build's painter and by the
 // portable one: the same pixels, nothing outside the column's rows, and the
-// same hits left to the caller.
+// same hits left to the caller. Each keeps row parts of its own over the
+// view, as the caster does.
 void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
 {
+    auto fastParts = std::make_unique<RowParts>(t);
+    auto portableParts = std::make_unique<RowParts>(t);
     std::vector<ray::Hit> room;
     std::vector<ray::Start> rays = raysOf(t, cam, room);
     int32_t rows = cam.bottom - cam.top;
@@ -105,8 +106,8 @@ void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
         ray::Hit* end = ray::marchPortable(rays[c]);
         *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
         std::vector<ray::Hit> hits(room.data(), end + 1);
-        Painted fast = paintColumn(&ray::paint, t, pictures, hits, rows);
-        Painted portable = paintColumn(&ray::paintPortable, t, pictures, hits, rows);
+        Painted fast = paintColumn(&ray::paint, t, pictures, *fastParts, hits, rows);
+        Painted portable = paintColumn(&ray::paintPortable, t, pictures, *portableParts, hits, rows);
         ASSERT_EQ(fast.stops, portable.stops) << "column " << c;
         for (size_t i = 0; i < portable.pixels.size(); ++i)
             ASSERT_EQ(fast.pixels[i], portable.pixels[i]) << "column " << c << " row " << i / kStride;
