@@ -33,9 +33,9 @@ HITS    = 0         @ the next hit record
 GRID    = 4
 OUTSIDE = 8
 HIGHEST = 12
-CACHE   = 16        @ a cell and its line coefficients: cell, a0, a1, b0, b1
+CACHE   = 16        @ a cell's terms (see exactHeight): cell + (Q << 16), A, R, P
 FRAME   = 36        @ with the nine registers pushed, 72 bytes: sp stays 8-aligned
-SAVED   = 28        @ bytes exactHeight pushes above the frame
+SAVED   = 20        @ bytes exactHeight pushes above the frame
 
 @ Start's fields (RayMarch.h), the grid's end (x and z below it, unsigned,
 @ lie in a grid cell) and the rest in RayArm.h.
@@ -293,43 +293,84 @@ done:
         pop     {r4-r11, pc}
 
 @ The ground height at (x, z) in cell r11, not calm: the bilinear height of
-@ VpolyTerrain::cellHeight, from the cell's two lines a0 + a1 * fx (row z)
-@ and b0 + b1 * fx (row z + 1), kept for the last cell asked. Returns the
-@ height in r12 and the flags of comparing it with y.
+@ VpolyTerrain::cellHeight. With R = h10 - h00, P = h01 - h00 and the twist
+@ Q = h11 - h10 - h01 + h00 of the cell (i, j), heightAt's lines give
+@ h00 << 12 + R fx + P fz + (Q fx fz >> 12) for the fractions fx = (x >> 4)
+@ - (i << 12), fz alike; so a cell without a twist is as high as A + R (x >>
+@ 4) + P (z >> 4), A = (h00 - R i - P j) << 12. The cell asked last keeps
+@ its terms in the frame: cell + (Q << 16), A, R, P; a twist up to 128 (whose
+@ term fits 32 bits) is added to them, a cell twisted more takes the lines.
+@ Returns the height in r12 and the flags of comparing it with y.
 exactHeight:
-        push    {r3-r8, lr}
+        push    {r3-r6, lr}
         add     lr, sp, #SAVED + CACHE
-        ldmia   lr, {r3-r7}             @ cell, a0, a1, b0, b1
-        cmp     r3, r11
+        ldmia   lr, {r3-r6}             @ cell + (Q << 16), A, R, P
+1:      cmp     r3, r11
         bne     8f
-1:      lsl     r12, r0, #(32 - RAY_CELL_SHIFT)
-        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
-        mla     r4, r5, r12, r4         @ a
-        mla     r6, r7, r12, r6         @ b
-        subs    r6, r6, r4
-        moveq   r12, r4
-        beq     9f
-        lsl     r12, r2, #(32 - RAY_CELL_SHIFT)
-        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fz
-        smull   r5, r7, r6, r12         @ (b - a) * fz, 64 bits
-        lsr     r5, r5, #RAY_FRACTION_BITS
-        orr     r5, r5, r7, lsl #(32 - RAY_FRACTION_BITS)
-        add     r12, r4, r5
-9:      cmp     r12, r1
-        pop     {r3-r8, pc}
-8:      ldr     r3, [sp, #SAVED + GRID]
+        asr     r3, r0, #RAY_FRACTION_LOW
+        mla     r4, r5, r3, r4          @ A + R (x >> 4)
+        asr     r3, r2, #RAY_FRACTION_LOW
+        mla     r12, r6, r3, r4         @ + P (z >> 4)
+        cmp     r12, r1
+        pop     {r3-r6, pc}
+8:      eor     r12, r3, r11
+        lsls    r12, r12, #16
+        bne     7f                      @ another cell: its terms
+        sub     r3, r3, r11
+        asr     r3, r3, #16             @ this cell, twisted by Q
+        asr     r12, r0, #RAY_FRACTION_LOW
+        mla     r4, r5, r12, r4
+        asr     r12, r2, #RAY_FRACTION_LOW
+        mla     r4, r6, r12, r4
+        lsl     r5, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     r5, r5, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
+        lsl     r6, r2, #(32 - RAY_CELL_SHIFT)
+        lsr     r6, r6, #(32 - RAY_FRACTION_BITS) @ fz
+        mul     r12, r5, r6
+        mul     r5, r3, r12
+        add     r12, r4, r5, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
+        cmp     r12, r1
+        pop     {r3-r6, pc}
+7:      ldr     r3, [sp, #SAVED + GRID]
         add     r3, r3, r11
         ldrb    r4, [r3]                @ h00
         ldrb    r5, [r3, #1]            @ h10
         ldrb    r6, [r3, #RAY_GRID_ROW] @ h01
-        ldrb    r7, [r3, #(RAY_GRID_ROW + 1)] @ h11
-        sub     r5, r5, r4
-        lsl     r4, r4, #RAY_HEIGHT_SHIFT
-        sub     r7, r7, r6
-        lsl     r6, r6, #RAY_HEIGHT_SHIFT
-        mov     r3, r11
-        stmia   lr, {r3-r7}
+        ldrb    r3, [r3, #(RAY_GRID_ROW + 1)] @ h11
+        sub     r5, r5, r4              @ R
+        sub     r3, r3, r6              @ h11 - h01
+        sub     r6, r6, r4              @ P
+        sub     r3, r3, r5              @ Q
+        add     r12, r3, #128
+        cmp     r12, #256
+        bhi     6f                      @ |Q| > 128
+        and     r12, r11, #(RAY_GRID_ROW - 1)
+        mul     r12, r5, r12
+        sub     r4, r4, r12             @ h00 - R i
+        lsr     r12, r11, #RAY_GRID_ROW_SHIFT
+        mul     r12, r6, r12
+        sub     r4, r4, r12             @ - P j
+        lsl     r4, r4, #RAY_HEIGHT_SHIFT @ A
+        add     r3, r11, r3, lsl #16
+        stmia   lr, {r3-r6}
         b       1b
+6:      add     r6, r6, r4              @ h01; heightAt's lines, not kept
+        add     r3, r3, r5              @ h11 - h01
+        lsl     lr, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     lr, lr, #(32 - RAY_FRACTION_BITS) @ fx
+        mul     r5, lr, r5
+        add     r4, r5, r4, lsl #RAY_HEIGHT_SHIFT @ a
+        mul     r3, lr, r3
+        add     r6, r3, r6, lsl #RAY_HEIGHT_SHIFT @ b
+        sub     r6, r6, r4
+        lsl     lr, r2, #(32 - RAY_CELL_SHIFT)
+        lsr     lr, lr, #(32 - RAY_FRACTION_BITS) @ fz
+        smull   r5, r3, r6, lr          @ (b - a) * fz, 64 bits
+        lsr     r5, r5, #RAY_FRACTION_BITS
+        orr     r5, r5, r3, lsl #(32 - RAY_FRACTION_BITS)
+        add     r12, r4, r5
+        cmp     r12, r1
+        pop     {r3-r6, pc}
         .subsection 1                   @ after the calm cells' lines of EXACT
         .size   fernhillMarchRay, . - fernhillMarchRay
         .subsection 0
