@@ -33,7 +33,7 @@ HITS    = 0         @ the next hit record
 GRID    = 4
 OUTSIDE = 8
 HIGHEST = 12
-CACHE   = 16        @ a cell's terms (see exactHeight): cell + (Q << 16), A, R, P
+CACHE   = 16        @ a cell and its terms (see exactHeight)
 FRAME   = 36        @ with the nine registers pushed, 72 bytes: sp stays 8-aligned
 SAVED   = 20        @ bytes exactHeight pushes above the frame
 
@@ -298,13 +298,14 @@ done:
 @ h00 << 12 + R fx + P fz + (Q fx fz >> 12) for the fractions fx = (x >> 4)
 @ - (i << 12), fz alike; so a cell without a twist is as high as A + R (x >>
 @ 4) + P (z >> 4), A = (h00 - R i - P j) << 12. The cell asked last keeps
-@ its terms in the frame: cell + (Q << 16), A, R, P; a twist up to 128 (whose
-@ term fits 32 bits) is added to them, a cell twisted more takes the lines.
-@ Returns the height in r12 and the flags of comparing it with y.
+@ its terms in the frame: the cell and A, R, P, or, twisted by up to 128
+@ (whose term fits 32 bits), the cell + 0x10000 and h00 << 12, R | P << 16,
+@ Q; a cell twisted more takes the lines, not kept. Returns the height in
+@ r12 and the flags of comparing it with y.
 exactHeight:
         push    {r3-r6, lr}
         add     lr, sp, #SAVED + CACHE
-        ldmia   lr, {r3-r6}             @ cell + (Q << 16), A, R, P
+        ldmia   lr, {r3-r6}
 1:      cmp     r3, r11
         bne     8f
         asr     r3, r0, #RAY_FRACTION_LOW
@@ -314,21 +315,17 @@ exactHeight:
         cmp     r12, r1
         pop     {r3-r6, pc}
 8:      eor     r12, r3, r11
-        lsls    r12, r12, #16
+        cmp     r12, #0x10000
         bne     7f                      @ another cell: its terms
-        sub     r3, r3, r11
-        asr     r3, r3, #16             @ this cell, twisted by Q
-        asr     r12, r0, #RAY_FRACTION_LOW
-        mla     r4, r5, r12, r4
-        asr     r12, r2, #RAY_FRACTION_LOW
-        mla     r4, r6, r12, r4
-        lsl     r5, r0, #(32 - RAY_CELL_SHIFT)
-        lsr     r5, r5, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
-        lsl     r6, r2, #(32 - RAY_CELL_SHIFT)
-        lsr     r6, r6, #(32 - RAY_FRACTION_BITS) @ fz
-        mul     r12, r5, r6
-        mul     r5, r3, r12
-        add     r12, r4, r5, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
+        lsl     r3, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     r3, r3, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
+        lsl     r12, r2, #(32 - RAY_CELL_SHIFT)
+        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fz
+        smlabb  r4, r5, r3, r4          @ h00 << 12 + R fx
+        smlatb  r4, r5, r12, r4         @ + P fz
+        smulbb  r3, r3, r12
+        mul     r12, r6, r3
+        add     r12, r4, r12, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
         cmp     r12, r1
         pop     {r3-r6, pc}
 7:      ldr     r3, [sp, #SAVED + GRID]
@@ -340,10 +337,8 @@ exactHeight:
         sub     r5, r5, r4              @ R
         sub     r3, r3, r6              @ h11 - h01
         sub     r6, r6, r4              @ P
-        sub     r3, r3, r5              @ Q
-        add     r12, r3, #128
-        cmp     r12, #256
-        bhi     6f                      @ |Q| > 128
+        subs    r3, r3, r5              @ Q
+        bne     5f
         and     r12, r11, #(RAY_GRID_ROW - 1)
         mul     r12, r5, r12
         sub     r4, r4, r12             @ h00 - R i
@@ -351,7 +346,18 @@ exactHeight:
         mul     r12, r6, r12
         sub     r4, r4, r12             @ - P j
         lsl     r4, r4, #RAY_HEIGHT_SHIFT @ A
-        add     r3, r11, r3, lsl #16
+        mov     r3, r11
+        stmia   lr, {r3-r6}
+        b       1b
+5:      add     r12, r3, #128
+        cmp     r12, #256
+        bhi     6f                      @ |Q| > 128
+        lsl     r5, r5, #16
+        lsr     r5, r5, #16
+        orr     r5, r5, r6, lsl #16     @ R | P << 16
+        mov     r6, r3
+        lsl     r4, r4, #RAY_HEIGHT_SHIFT
+        add     r3, r11, #0x10000
         stmia   lr, {r3-r6}
         b       1b
 6:      add     r6, r6, r4              @ h01; heightAt's lines, not kept

@@ -44,14 +44,12 @@ BETWEEN   = ((1 << RAY_SPLIT_BLUE) - 1) & ~0xFF @ the bits between red and blue
 BLUE_HIGH = RAY_SPLIT_BLUE + FRACTION - 32      @ blue in the high word of a sum
 FILTER_BELOW = RAY_FILTER_BELOW                 @ z advances below it use the first slots
 
-@ The stack frame: the last cell one map pixel on whose height was made from
-@ its corners, that height's terms (h00 << 12, R | P << 16 with R = h10 - h00
-@ and P = h01 - h00, Q = h11 - h10 - h01 + h00: the height at fx, fz is
-@ h00 << 12 + R * fx + P * fz + (Q * fx * fz >> 12)), the grid and the
-@ highest corners, the first hit and the rows left above the first pixel,
-@ the row parts' parts; the Paint above it.
-F_ON      = 0
-F_BASE    = 4       @ base, RP, Q
+@ The stack frame: the terms of the last cell one map pixel on whose height
+@ was made from its corners (see SLOPE and SLOPE_TERMS) and its word, the
+@ grid and the highest corners, the first hit and the rows left above the
+@ first pixel, the row parts' parts; the Paint above it.
+F_TERMS   = 0       @ three words
+F_ON      = 12
 F_GRID    = 16
 F_CELLMAX = 20
 F_FIRST   = 24
@@ -154,43 +152,59 @@ fernhillPaintHits:
 .endm
 
 @ The drop to the point one map pixel toward +x, +z, halved, in r12; to
-@ FLAT when it is 0. From the height there: its cell's terms, kept for the
-@ last cell (the next cell is calm: its highest corner). r2 and lr (the
-@ texel) stay.
+@ FLAT when it is 0. The height there comes from its cell's terms (as in
+@ the march's exactHeight): in the cell (i, j), with R = h10 - h00, P = h01
+@ - h00 and the twist Q = h11 - h10 - h01 + h00, heightAt's lines give
+@ h00 << 12 + R fx + P fz + (Q fx fz >> 12), and the point's fractions are
+@ fx = (x >> 4) + 2048 - (i << 12), fz alike; so an untwisted cell is as high
+@ there as A + R (x >> 4) + P (z >> 4), A = (h00 - R i - P j) << 12 + 2048
+@ (R + P). The last cell's terms stay in the frame (a calm cell is as high
+@ as its highest corner). r2 and lr (the texel) stay.
 .macro SLOPE name, flat
         and     r3, r0, #RAY_ONE
         add     r11, r11, r3, lsr #RAY_ONE_SHIFT
         and     r3, r1, #RAY_ONE
         add     r11, r11, r3, lsr #(RAY_ONE_SHIFT - RAY_GRID_ROW_SHIFT) @ the cell one map pixel on
-        eor     r0, r0, #RAY_ONE
-        lsl     r0, r0, #(32 - RAY_CELL_SHIFT)
-        lsr     r0, r0, #(32 - RAY_FRACTION_BITS) @ fx there
-        eor     r1, r1, #RAY_ONE
-        lsl     r1, r1, #(32 - RAY_CELL_SHIFT)
-        lsr     r1, r1, #(32 - RAY_FRACTION_BITS) @ fz there
+again_\name:
         ldr     r3, [sp, #F_ON]
         cmp     r3, r11
-        bne     make_\name
-        ldmib   sp, {r3, r5, r11}       @ base, RP, Q
-terms_\name:
-        smlabb  r3, r5, r0, r3          @ + R * fx
-        smlatb  r3, r5, r1, r3          @ + P * fz
-        smulbb  r0, r0, r1
-        mul     r1, r11, r0
-        add     r3, r3, r1, asr #RAY_FRACTION_BITS @ + Q * fx * fz >> 12
+        bne     twist_\name
+        ldmia   sp, {r3, r5, r11}       @ A, R, P
+        asr     r0, r0, #RAY_FRACTION_LOW
+        mla     r3, r5, r0, r3          @ A + R (x >> 4)
+        asr     r1, r1, #RAY_FRACTION_LOW
+        mla     r3, r11, r1, r3         @ + P (z >> 4)
 height_\name:
         sub     r12, r12, r3
         asrs    r12, r12, #1
         beq     \flat
 .endm
 
-@ The terms of the cell r11 from its corners (a calm one: its highest
-@ corner); a twist Q beyond +-128 (whose term would not fit 32 bits) gives
-@ the height by heightAt's lines instead, not kept.
+@ The cell r11 kept twisted (its word the cell + 0x10000, its terms h00 <<
+@ 12, R | P << 16, Q: a twist up to 128, whose term fits 32 bits), or
+@ another cell: its terms from its corners (a cell twisted more takes
+@ heightAt's lines instead, not kept).
 .macro SLOPE_TERMS name
+twist_\name:
+        eor     r3, r3, r11
+        cmp     r3, #0x10000
+        bne     make_\name
+        eor     r0, r0, #RAY_ONE
+        lsl     r0, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     r0, r0, #(32 - RAY_FRACTION_BITS) @ fx there
+        eor     r1, r1, #RAY_ONE
+        lsl     r1, r1, #(32 - RAY_CELL_SHIFT)
+        lsr     r1, r1, #(32 - RAY_FRACTION_BITS) @ fz there
+        ldmia   sp, {r3, r5, r11}       @ h00 << 12, R | P << 16, Q
+        smlabb  r3, r5, r0, r3          @ + R fx
+        smlatb  r3, r5, r1, r3          @ + P fz
+        smulbb  r0, r0, r1
+        mul     r1, r11, r0
+        add     r3, r3, r1, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
+        b       height_\name
 make_\name:
-        ldrb    r3, [r9, r11]
-        tst     r3, #RAY_CALM_CELL
+        ldrb    r5, [r9, r11]
+        tst     r5, #RAY_CALM_CELL
         bne     calm_\name
         push    {r0, r1, r2, lr}
         ldr     r3, [sp, #(16 + F_GRID)]
@@ -202,22 +216,42 @@ make_\name:
         sub     r1, r1, r0              @ R
         sub     lr, lr, r2              @ h11 - h01
         sub     r2, r2, r0              @ P
-        sub     lr, lr, r1              @ Q
+        subs    lr, lr, r1              @ Q
+        bne     twisted_\name
+        and     r3, r11, #(RAY_GRID_ROW - 1)
+        mul     r5, r1, r3
+        sub     r0, r0, r5              @ h00 - R i
+        lsr     r3, r11, #RAY_GRID_ROW_SHIFT
+        mul     r5, r2, r3
+        sub     r0, r0, r5              @ - P j
+        add     r5, r1, r2
+        lsl     r0, r0, #RAY_HEIGHT_SHIFT
+        add     r0, r0, r5, lsl #(RAY_FRACTION_BITS - 1) @ A
+        mov     r3, r11
+kept_\name:
+        add     r5, sp, #16
+        stmia   r5, {r0-r3}             @ the terms, the cell's word
+        pop     {r0, r1, r2, lr}
+        b       again_\name
+twisted_\name:
         add     r3, lr, #128
         cmp     r3, #256
-        bhi     twisted_\name
-        lsl     r5, r1, #16
-        lsr     r5, r5, #16
-        orr     r5, r5, r2, lsl #16     @ R | P << 16
-        lsl     r3, r0, #RAY_HEIGHT_SHIFT
-        str     r11, [sp, #(16 + F_ON)]
-        add     r0, sp, #(16 + F_BASE)
-        stmia   r0, {r3, r5, lr}
-        mov     r11, lr
-        pop     {r0, r1, r2, lr}
-        b       terms_\name
-twisted_\name:
-        ldmia   sp, {r3, r5}            @ fx, fz
+        bhi     lines_\name             @ |Q| > 128
+        lsl     r1, r1, #16
+        lsr     r1, r1, #16
+        orr     r1, r1, r2, lsl #16     @ R | P << 16
+        mov     r2, lr
+        lsl     r0, r0, #RAY_HEIGHT_SHIFT
+        add     r3, r11, #0x10000
+        b       kept_\name
+lines_\name:
+        ldmia   sp, {r3, r5}            @ x, z
+        eor     r3, r3, #RAY_ONE
+        lsl     r3, r3, #(32 - RAY_CELL_SHIFT)
+        lsr     r3, r3, #(32 - RAY_FRACTION_BITS) @ fx there
+        eor     r5, r5, #RAY_ONE
+        lsl     r5, r5, #(32 - RAY_CELL_SHIFT)
+        lsr     r5, r5, #(32 - RAY_FRACTION_BITS) @ fz there
         add     lr, lr, r1              @ h11 - h01
         add     r2, r2, r0              @ h01
         mul     r1, r3, r1
