@@ -65,6 +65,11 @@
 #define RAY_PART_STOPPED 12
 #define RAY_PART_PASSED 16
 
+// A cell's entry in the cell terms (ray::CellTerms): the low RAY_TERMS_BITS
+// bits of its number, entries 1 << RAY_TERMS_SIZE_SHIFT bytes.
+#define RAY_TERMS_BITS 10
+#define RAY_TERMS_SIZE_SHIFT 5
+
 // Hits whose z advance is below this are filtered where the ground is
 // (ray::kFilterBelow); a slot of ray::PaintTables is 1 << RAY_SLOT_SIZE_SHIFT
 // bytes, the slots of the other z advances 256 slots on.
@@ -87,6 +92,7 @@
 #define RAY_PAINT_ROWS 12
 #define RAY_PAINT_CELLMAX 32
 #define RAY_PAINT_ROWPARTS 40
+#define RAY_PAINT_TERMS 48
 
 #if defined(__cplusplus)
 #include "course/RayMarch.h"
@@ -125,7 +131,7 @@ static_assert(SplitColor::of(0xFF0000).redBlue == 0xFF && SplitColor::of(0xFF).r
     && SplitColor::of(0xFF00).green == 0xFF);
 static_assert(VpolyTerrain::shadeColor(0x808080, 2 * RAY_SHADE_LIMIT) == VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT)
     && VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT - 1) != VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT));
-static_assert(RAY_FILTER_BELOW == ray::kFilterBelow);
+static_assert(RAY_FILTER_BELOW == ray::kFilterBelow && (1 << RAY_TERMS_BITS) == ray::kCellTermsEntries);
 // The row parts' modes: one region, one crossing, the region map's lookup.
 static_assert(RowParts::Part::kOneRegion == 0 && RowParts::Part::kOneCrossing == RAY_PART_ONE_CROSSING
     && RowParts::Part::kLookUp == 2 && RowParts::kMapRows << RAY_ONE_SHIFT == RAY_GRID_END
@@ -147,7 +153,9 @@ static_assert(offsetof(ray::Start, x) == 0 && offsetof(ray::Start, y) == 4 && of
     && offsetof(ray::Start, rows) == RAY_START_ROWS && offsetof(ray::Start, hits) == RAY_START_ROWS + 4
     && offsetof(ray::Start, cellMax) == RAY_START_ROWS + 8 && offsetof(ray::Start, cellInfo) == RAY_START_ROWS + 12
     && offsetof(ray::Start, grid) == RAY_START_ROWS + 16 && offsetof(ray::Start, outside) == RAY_START_ROWS + 20
-    && offsetof(ray::Start, highestHeight) == RAY_START_ROWS + 24);
+    && offsetof(ray::Start, highestHeight) == RAY_START_ROWS + 24
+    && offsetof(ray::Start, cellTerms) == RAY_START_ROWS + 28);
+static_assert(sizeof(ray::CellTerms) == 1 << RAY_TERMS_SIZE_SHIFT && offsetof(ray::CellTerms, cell) == 0);
 // The painter loads a hit with one ldm and its last four fields with another.
 static_assert(offsetof(ray::Hit, x) == 0 && offsetof(ray::Hit, z) == 4 && offsetof(ray::Hit, dz) == 8
     && offsetof(ray::Hit, left) == RAY_HIT_LEFT && offsetof(ray::Hit, rowsLeft) == RAY_HIT_ROWS
@@ -159,7 +167,7 @@ static_assert(offsetof(ray::Paint, hit) == 0 && offsetof(ray::Paint, end) == 4
     && offsetof(ray::Paint, strideBytes) == 16 && offsetof(ray::Paint, cellInfo) == 20
     && offsetof(ray::Paint, slots) == 24 && offsetof(ray::Paint, cellMax) == RAY_PAINT_CELLMAX
     && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4 && offsetof(ray::Paint, rowParts) == RAY_PAINT_ROWPARTS
-    && offsetof(ray::Paint, parts) == RAY_PAINT_ROWPARTS + 4);
+    && offsetof(ray::Paint, parts) == RAY_PAINT_ROWPARTS + 4 && offsetof(ray::Paint, cellTerms) == RAY_PAINT_TERMS);
 static_assert(sizeof(RowParts::Part) == 20 && offsetof(RowParts::Part, column) == 0
     && offsetof(RowParts::Part, mode) == 4 && offsetof(RowParts::Part, crossing) == 8
     && offsetof(RowParts::Part, stopped) == RAY_PART_STOPPED && offsetof(RowParts::Part, passed) == RAY_PART_PASSED);

@@ -105,7 +105,7 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
 {
     int32_t dy = (m_horizon - bottom) * kRowSlope;
     ray::Start start { m_cameraX + kNearest * dx, m_cameraY + kNearest * dy, m_cameraZ + kNearest * dz, dx, dy, dz,
-        bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight };
+        bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight, m_cellTerms };
     ray::Hit* end = ray::march(start);
     *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 }; // the end, for the painter
     // The hits from the nearest on, each written to the rows it covers; the
@@ -116,7 +116,7 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
     const ray::PaintSlot* slots = nullptr;
 #endif
     ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, slots,
-        m_textures, m_cellMax, m_grid, &m_rowParts, m_rowParts.parts() };
+        m_textures, m_cellMax, m_grid, &m_rowParts, m_rowParts.parts(), m_cellTerms };
     for (;;) {
         ray::paint(p);
         if (p.hit == p.end)

@@ -71,5 +71,8 @@ private:
     RowParts m_rowParts;
 #if defined(FERNHILL_ARM_MARCH)
     ray::PaintTables m_paintTables; // the ARM painter's forms of m_textures
+    ray::CellTerms m_cellTerms[ray::kCellTermsEntries]; // the ARM routines' for every column
+#else
+    ray::CellTerms* const m_cellTerms = nullptr;
 #endif
 };

@@ -33,9 +33,9 @@ HITS    = 0         @ the next hit record
 GRID    = 4
 OUTSIDE = 8
 HIGHEST = 12
-CACHE   = 16        @ a cell and its terms (see exactHeight)
+TERMS   = 16        @ the cell terms (see exactHeight)
 FRAME   = 36        @ with the nine registers pushed, 72 bytes: sp stays 8-aligned
-SAVED   = 20        @ bytes exactHeight pushes above the frame
+SAVED   = 24        @ bytes exactHeight pushes above the frame
 
 @ Start's fields (RayMarch.h), the grid's end (x and z below it, unsigned,
 @ lie in a grid cell) and the rest in RayArm.h.
@@ -54,12 +54,10 @@ fernhillMarchRay:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         add     lr, r0, #START_ROWS
-        ldmia   lr, {r4-r10}            @ rows, hits, cellMax, cellInfo, grid, outside, highest
+        ldmia   lr, {r4-r11}            @ rows, hits, cellMax, cellInfo, grid, outside, highest, terms
         str     r5, [sp, #HITS]
         add     lr, sp, #GRID
-        stmia   lr, {r8-r10}            @ GRID, OUTSIDE, HIGHEST
-        mvn     r8, #0
-        str     r8, [sp, #CACHE]        @ no cell cached yet
+        stmia   lr, {r8-r11}            @ GRID, OUTSIDE, HIGHEST, TERMS
         mov     r9, r6
         mov     r10, r7
         mov     r7, r4
@@ -297,23 +295,27 @@ done:
 @ Q = h11 - h10 - h01 + h00 of the cell (i, j), heightAt's lines give
 @ h00 << 12 + R fx + P fz + (Q fx fz >> 12) for the fractions fx = (x >> 4)
 @ - (i << 12), fz alike; so a cell without a twist is as high as A + R (x >>
-@ 4) + P (z >> 4), A = (h00 - R i - P j) << 12. The cell asked last keeps
-@ its terms in the frame: the cell and A, R, P, or, twisted by up to 128
-@ (whose term fits 32 bits), the cell + 0x10000 and h00 << 12, R | P << 16,
-@ Q; a cell twisted more takes the lines, not kept. Returns the height in
-@ r12 and the flags of comparing it with y.
+@ 4) + P (z >> 4), A = (h00 - R i - P j) << 12. A cell's terms, once made,
+@ stay in its entry of the cell terms for the drawing (the painting makes
+@ and reads them too): the cell, A + 2048 (R + P) (the painting's), R, P, A;
+@ or, twisted by up to 128 (whose term fits 32 bits), the cell + 0x10000,
+@ h00 << 12, R | P << 16, Q. A cell twisted more takes the lines, not kept.
+@ Returns the height in r12 and the flags of comparing it with y.
 exactHeight:
-        push    {r3-r6, lr}
-        add     lr, sp, #SAVED + CACHE
-        ldmia   lr, {r3-r6}
+        push    {r3-r7, lr}
+        ldr     lr, [sp, #SAVED + TERMS]
+        eor     r3, r11, r11, lsr #RAY_GRID_ROW_SHIFT
+        lsl     r3, r3, #(32 - RAY_TERMS_BITS)
+        add     lr, lr, r3, lsr #(32 - RAY_TERMS_BITS - RAY_TERMS_SIZE_SHIFT) @ the cell's entry
+        ldmia   lr, {r3-r7}
 1:      cmp     r3, r11
         bne     8f
         asr     r3, r0, #RAY_FRACTION_LOW
-        mla     r4, r5, r3, r4          @ A + R (x >> 4)
+        mla     r7, r5, r3, r7          @ A + R (x >> 4)
         asr     r3, r2, #RAY_FRACTION_LOW
-        mla     r12, r6, r3, r4         @ + P (z >> 4)
+        mla     r12, r6, r3, r7         @ + P (z >> 4)
         cmp     r12, r1
-        pop     {r3-r6, pc}
+        pop     {r3-r7, pc}
 8:      eor     r12, r3, r11
         cmp     r12, #0x10000
         bne     7f                      @ another cell: its terms
@@ -327,45 +329,47 @@ exactHeight:
         mul     r12, r6, r3
         add     r12, r4, r12, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
         cmp     r12, r1
-        pop     {r3-r6, pc}
+        pop     {r3-r7, pc}
 7:      ldr     r3, [sp, #SAVED + GRID]
         add     r3, r3, r11
-        ldrb    r4, [r3]                @ h00
+        ldrb    r7, [r3]                @ h00
         ldrb    r5, [r3, #1]            @ h10
         ldrb    r6, [r3, #RAY_GRID_ROW] @ h01
         ldrb    r3, [r3, #(RAY_GRID_ROW + 1)] @ h11
-        sub     r5, r5, r4              @ R
+        sub     r5, r5, r7              @ R
         sub     r3, r3, r6              @ h11 - h01
-        sub     r6, r6, r4              @ P
+        sub     r6, r6, r7              @ P
         subs    r3, r3, r5              @ Q
         bne     5f
         and     r12, r11, #(RAY_GRID_ROW - 1)
         mul     r12, r5, r12
-        sub     r4, r4, r12             @ h00 - R i
+        sub     r7, r7, r12             @ h00 - R i
         lsr     r12, r11, #RAY_GRID_ROW_SHIFT
         mul     r12, r6, r12
-        sub     r4, r4, r12             @ - P j
-        lsl     r4, r4, #RAY_HEIGHT_SHIFT @ A
+        sub     r7, r7, r12             @ - P j
+        lsl     r7, r7, #RAY_HEIGHT_SHIFT @ A
+        add     r4, r5, r6
+        add     r4, r7, r4, lsl #(RAY_FRACTION_BITS - 1) @ the painting's A
         mov     r3, r11
-        stmia   lr, {r3-r6}
+        stmia   lr, {r3-r7}
         b       1b
 5:      add     r12, r3, #128
         cmp     r12, #256
         bhi     6f                      @ |Q| > 128
+        lsl     r4, r7, #RAY_HEIGHT_SHIFT
         lsl     r5, r5, #16
         lsr     r5, r5, #16
         orr     r5, r5, r6, lsl #16     @ R | P << 16
         mov     r6, r3
-        lsl     r4, r4, #RAY_HEIGHT_SHIFT
         add     r3, r11, #0x10000
         stmia   lr, {r3-r6}
         b       1b
-6:      add     r6, r6, r4              @ h01; heightAt's lines, not kept
+6:      add     r6, r6, r7              @ h01; heightAt's lines, not kept
         add     r3, r3, r5              @ h11 - h01
         lsl     lr, r0, #(32 - RAY_CELL_SHIFT)
         lsr     lr, lr, #(32 - RAY_FRACTION_BITS) @ fx
         mul     r5, lr, r5
-        add     r4, r5, r4, lsl #RAY_HEIGHT_SHIFT @ a
+        add     r4, r5, r7, lsl #RAY_HEIGHT_SHIFT @ a
         mul     r3, lr, r3
         add     r6, r3, r6, lsl #RAY_HEIGHT_SHIFT @ b
         sub     r6, r6, r4
@@ -376,7 +380,7 @@ exactHeight:
         orr     r5, r5, r3, lsl #(32 - RAY_FRACTION_BITS)
         add     r12, r4, r5
         cmp     r12, r1
-        pop     {r3-r6, pc}
+        pop     {r3-r7, pc}
         .subsection 1                   @ after the calm cells' lines of EXACT
         .size   fernhillMarchRay, . - fernhillMarchRay
         .subsection 0

@@ -78,6 +78,8 @@ struct Paint {
     // rowParts (its parts, which the ARM routine reads first).
     RowParts* rowParts;
     const RowParts::Part* parts;
+    // The cell terms the march used (RayMarch.h), for the ARM routine.
+    CellTerms* cellTerms;
 };
 
 // Paints the hits from p.hit on up to the end or to the first one it leaves

@@ -29,6 +29,7 @@ P_OUT     = RAY_PAINT_OUT
 P_ROWS    = RAY_PAINT_ROWS
 P_CELLMAX = RAY_PAINT_CELLMAX   @ cellMax, then grid
 P_ROWPARTS = RAY_PAINT_ROWPARTS @ rowParts, then parts
+P_TERMS   = RAY_PAINT_TERMS
 
 @ Hit's fields (RayMarch.h).
 H_LEFT = RAY_HIT_LEFT
@@ -44,12 +45,10 @@ BETWEEN   = ((1 << RAY_SPLIT_BLUE) - 1) & ~0xFF @ the bits between red and blue
 BLUE_HIGH = RAY_SPLIT_BLUE + FRACTION - 32      @ blue in the high word of a sum
 FILTER_BELOW = RAY_FILTER_BELOW                 @ z advances below it use the first slots
 
-@ The stack frame: the terms of the last cell one map pixel on whose height
-@ was made from its corners (see SLOPE and SLOPE_TERMS) and its word, the
-@ grid and the highest corners, the first hit and the rows left above the
-@ first pixel, the row parts' parts; the Paint above it.
-F_TERMS   = 0       @ three words
-F_ON      = 12
+@ The stack frame: the cell terms, the grid and the highest corners, the
+@ first hit and the rows left above the first pixel, the row parts' parts;
+@ the Paint above it.
+F_TERMS   = 0
 F_GRID    = 16
 F_CELLMAX = 20
 F_FIRST   = 24
@@ -75,8 +74,8 @@ fernhillPaintHits:
         str     r2, [sp, #F_GRID]
         ldr     r1, [r0, #(P_ROWPARTS + 4)]
         str     r1, [sp, #F_PARTS]
-        mvn     r3, #0
-        str     r3, [sp, #F_ON]         @ no cell's terms made yet
+        ldr     r1, [r0, #P_TERMS]
+        str     r1, [sp, #F_TERMS]
         b       loop
 
 @ The texel of the plain texels r2 at (x, z), its top byte undefined.
@@ -152,24 +151,28 @@ fernhillPaintHits:
 .endm
 
 @ The drop to the point one map pixel toward +x, +z, halved, in r12; to
-@ FLAT when it is 0. The height there comes from its cell's terms (as in
-@ the march's exactHeight): in the cell (i, j), with R = h10 - h00, P = h01
+@ FLAT when it is 0. The height there comes from its cell's terms, made by
+@ the march's exactHeight or here and kept in the cell terms for the
+@ drawing (see exactHeight): in the cell (i, j), with R = h10 - h00, P = h01
 @ - h00 and the twist Q = h11 - h10 - h01 + h00, heightAt's lines give
 @ h00 << 12 + R fx + P fz + (Q fx fz >> 12), and the point's fractions are
 @ fx = (x >> 4) + 2048 - (i << 12), fz alike; so an untwisted cell is as high
 @ there as A + R (x >> 4) + P (z >> 4), A = (h00 - R i - P j) << 12 + 2048
-@ (R + P). The last cell's terms stay in the frame (a calm cell is as high
-@ as its highest corner). r2 and lr (the texel) stay.
+@ (R + P) (a calm cell: its highest corner). r2 and lr (the texel) stay.
 .macro SLOPE name, flat
         and     r3, r0, #RAY_ONE
         add     r11, r11, r3, lsr #RAY_ONE_SHIFT
         and     r3, r1, #RAY_ONE
         add     r11, r11, r3, lsr #(RAY_ONE_SHIFT - RAY_GRID_ROW_SHIFT) @ the cell one map pixel on
 again_\name:
-        ldr     r3, [sp, #F_ON]
-        cmp     r3, r11
+        ldr     r3, [sp, #F_TERMS]
+        eor     r5, r11, r11, lsr #RAY_GRID_ROW_SHIFT
+        lsl     r5, r5, #(32 - RAY_TERMS_BITS)
+        add     r3, r3, r5, lsr #(32 - RAY_TERMS_BITS - RAY_TERMS_SIZE_SHIFT) @ its entry
+        ldr     r5, [r3], #4
+        cmp     r5, r11
         bne     twist_\name
-        ldmia   sp, {r3, r5, r11}       @ A, R, P
+        ldmia   r3, {r3, r5, r11}       @ A, R, P
         asr     r0, r0, #RAY_FRACTION_LOW
         mla     r3, r5, r0, r3          @ A + R (x >> 4)
         asr     r1, r1, #RAY_FRACTION_LOW
@@ -180,14 +183,15 @@ height_\name:
         beq     \flat
 .endm
 
-@ The cell r11 kept twisted (its word the cell + 0x10000, its terms h00 <<
-@ 12, R | P << 16, Q: a twist up to 128, whose term fits 32 bits), or
-@ another cell: its terms from its corners (a cell twisted more takes
-@ heightAt's lines instead, not kept).
+@ The cell r11 kept twisted (by up to 128, whose term fits 32 bits: its
+@ entry's word the cell + 0x10000, its terms h00 << 12, R | P << 16, Q), or
+@ a cell whose terms are not kept: made from its corners (a cell twisted
+@ more takes heightAt's lines instead, not kept). r3 points at the entry's
+@ terms.
 .macro SLOPE_TERMS name
 twist_\name:
-        eor     r3, r3, r11
-        cmp     r3, #0x10000
+        eor     r5, r5, r11
+        cmp     r5, #0x10000
         bne     make_\name
         eor     r0, r0, #RAY_ONE
         lsl     r0, r0, #(32 - RAY_CELL_SHIFT)
@@ -195,7 +199,7 @@ twist_\name:
         eor     r1, r1, #RAY_ONE
         lsl     r1, r1, #(32 - RAY_CELL_SHIFT)
         lsr     r1, r1, #(32 - RAY_FRACTION_BITS) @ fz there
-        ldmia   sp, {r3, r5, r11}       @ h00 << 12, R | P << 16, Q
+        ldmia   r3, {r3, r5, r11}       @ h00 << 12, R | P << 16, Q
         smlabb  r3, r5, r0, r3          @ + R fx
         smlatb  r3, r5, r1, r3          @ + P fz
         smulbb  r0, r0, r1
@@ -207,43 +211,46 @@ make_\name:
         tst     r5, #RAY_CALM_CELL
         bne     calm_\name
         push    {r0, r1, r2, lr}
-        ldr     r3, [sp, #(16 + F_GRID)]
-        add     r3, r3, r11
-        ldrb    r0, [r3]                @ h00
-        ldrb    r1, [r3, #1]            @ h10
-        ldrb    r2, [r3, #RAY_GRID_ROW] @ h01
-        ldrb    lr, [r3, #(RAY_GRID_ROW + 1)] @ h11
-        sub     r1, r1, r0              @ R
-        sub     lr, lr, r2              @ h11 - h01
-        sub     r2, r2, r0              @ P
-        subs    lr, lr, r1              @ Q
+        ldr     r5, [sp, #(16 + F_GRID)]
+        add     r5, r5, r11
+        ldrb    r0, [r5]                @ h00
+        ldrb    r2, [r5, #1]            @ h10
+        ldrb    r1, [r5, #RAY_GRID_ROW] @ h01
+        ldrb    lr, [r5, #(RAY_GRID_ROW + 1)] @ h11
+        sub     r2, r2, r0              @ R
+        sub     lr, lr, r1              @ h11 - h01
+        sub     r1, r1, r0              @ P
+        subs    lr, lr, r2              @ Q
         bne     twisted_\name
-        and     r3, r11, #(RAY_GRID_ROW - 1)
-        mul     r5, r1, r3
-        sub     r0, r0, r5              @ h00 - R i
-        lsr     r3, r11, #RAY_GRID_ROW_SHIFT
-        mul     r5, r2, r3
-        sub     r0, r0, r5              @ - P j
-        add     r5, r1, r2
-        lsl     r0, r0, #RAY_HEIGHT_SHIFT
-        add     r0, r0, r5, lsl #(RAY_FRACTION_BITS - 1) @ A
-        mov     r3, r11
-kept_\name:
-        add     r5, sp, #16
-        stmia   r5, {r0-r3}             @ the terms, the cell's word
+        mov     r5, r1
+        and     r1, r11, #(RAY_GRID_ROW - 1)
+        mul     lr, r2, r1
+        sub     r0, r0, lr              @ h00 - R i
+        lsr     r1, r11, #RAY_GRID_ROW_SHIFT
+        mul     lr, r5, r1
+        sub     r0, r0, lr              @ - P j
+        lsl     lr, r0, #RAY_HEIGHT_SHIFT @ the march's A
+        add     r1, r2, r5
+        add     r1, lr, r1, lsl #(RAY_FRACTION_BITS - 1) @ A
+        mov     r0, r11
+        sub     r3, r3, #4
+        stmia   r3, {r0, r1, r2, r5, lr} @ the cell, A, R, P, the march's A
         pop     {r0, r1, r2, lr}
         b       again_\name
 twisted_\name:
-        add     r3, lr, #128
-        cmp     r3, #256
+        add     r5, lr, #128
+        cmp     r5, #256
         bhi     lines_\name             @ |Q| > 128
-        lsl     r1, r1, #16
-        lsr     r1, r1, #16
-        orr     r1, r1, r2, lsl #16     @ R | P << 16
-        mov     r2, lr
-        lsl     r0, r0, #RAY_HEIGHT_SHIFT
-        add     r3, r11, #0x10000
-        b       kept_\name
+        lsl     r2, r2, #16
+        lsr     r2, r2, #16
+        orr     r2, r2, r1, lsl #16     @ R | P << 16
+        mov     r5, lr
+        lsl     r1, r0, #RAY_HEIGHT_SHIFT
+        add     r0, r11, #0x10000
+        sub     r3, r3, #4
+        stmia   r3, {r0, r1, r2, r5}    @ the cell + 0x10000, h00 << 12, R | P << 16, Q
+        pop     {r0, r1, r2, lr}
+        b       again_\name
 lines_\name:
         ldmia   sp, {r3, r5}            @ x, z
         eor     r3, r3, #RAY_ONE
@@ -252,17 +259,17 @@ lines_\name:
         eor     r5, r5, #RAY_ONE
         lsl     r5, r5, #(32 - RAY_CELL_SHIFT)
         lsr     r5, r5, #(32 - RAY_FRACTION_BITS) @ fz there
-        add     lr, lr, r1              @ h11 - h01
-        add     r2, r2, r0              @ h01
-        mul     r1, r3, r1
-        add     r0, r1, r0, lsl #RAY_HEIGHT_SHIFT @ a
+        add     lr, lr, r2              @ h11 - h01
+        add     r1, r1, r0              @ h01
+        mul     r2, r3, r2
+        add     r0, r2, r0, lsl #RAY_HEIGHT_SHIFT @ a
         mul     lr, r3, lr
-        add     r2, lr, r2, lsl #RAY_HEIGHT_SHIFT @ b
-        sub     r2, r2, r0
-        smull   r1, lr, r2, r5          @ (b - a) * fz, 64 bits
-        lsr     r1, r1, #RAY_FRACTION_BITS
-        orr     r1, r1, lr, lsl #(32 - RAY_FRACTION_BITS)
-        add     r3, r0, r1
+        add     r1, lr, r1, lsl #RAY_HEIGHT_SHIFT @ b
+        sub     r1, r1, r0
+        smull   r2, lr, r1, r5          @ (b - a) * fz, 64 bits
+        lsr     r2, r2, #RAY_FRACTION_BITS
+        orr     r2, r2, lr, lsl #(32 - RAY_FRACTION_BITS)
+        add     r3, r0, r2
         pop     {r0, r1, r2, lr}
         b       height_\name
 calm_\name:

@@ -69,13 +69,13 @@ struct Painted {
 // (beyond the grid) are written here, with a word of their own. The regions
 // of the cells more than one region shares come from parts.
 Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Pictures& pictures, RowParts& parts,
-    const std::vector<ray::Hit>& hits, int32_t rows)
+    ray::CellTerms* cellTerms, const std::vector<ray::Hit>& hits, int32_t rows)
 {
     Painted result;
     result.pixels.assign(size_t((rows + 1) * kStride), kUntouched);
     int32_t* bottom = result.pixels.data() + rows * kStride + 1;
     ray::Paint p { hits.data(), hits.data() + hits.size() - 1, bottom, rows, kStride * 4, t.m_cellInfo.data(),
-        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &parts, parts.parts() };
+        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &parts, parts.parts(), cellTerms };
     for (;;) {
         painter(p);
         result.stops.push_back({ p.hit - hits.data(), p.out - bottom, p.rows });
@@ -91,23 +91,28 @@ Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Picture
     return result;
 }
 
-// Every column of the view painted by the build's painter and by the
-// portable one: the same pixels, nothing outside the column's rows, and the
-// same hits left to the caller. Each keeps row parts of its own over the
-// view, as the caster does.
+// Every column of the view marched and painted by the build's routines and
+// by the portable ones: the same pixels, nothing outside the column's rows,
+// and the same hits left to the caller. The build's march and painter share
+// cell terms over the view, as the caster's do; each painter keeps row parts
+// of its own.
 void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
 {
     auto fastParts = std::make_unique<RowParts>(t);
     auto portableParts = std::make_unique<RowParts>(t);
+    std::vector<ray::CellTerms> cellTerms(ray::kCellTermsEntries);
     std::vector<ray::Hit> room;
-    std::vector<ray::Start> rays = raysOf(t, cam, room);
+    std::vector<ray::Start> rays = raysOf(t, cam, room, cellTerms.data());
     int32_t rows = cam.bottom - cam.top;
     for (size_t c = 0; c < rays.size(); ++c) {
-        ray::Hit* end = ray::marchPortable(rays[c]);
+        ray::Hit* end = ray::march(rays[c]);
         *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
         std::vector<ray::Hit> hits(room.data(), end + 1);
-        Painted fast = paintColumn(&ray::paint, t, pictures, *fastParts, hits, rows);
-        Painted portable = paintColumn(&ray::paintPortable, t, pictures, *portableParts, hits, rows);
+        Painted fast = paintColumn(&ray::paint, t, pictures, *fastParts, cellTerms.data(), hits, rows);
+        end = ray::marchPortable(rays[c]);
+        *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
+        hits.assign(room.data(), end + 1);
+        Painted portable = paintColumn(&ray::paintPortable, t, pictures, *portableParts, nullptr, hits, rows);
         ASSERT_EQ(fast.stops, portable.stops) << "column " << c;
         for (size_t i = 0; i < portable.pixels.size(); ++i)
             ASSERT_EQ(fast.pixels[i], portable.pixels[i]) << "column " << c << " row " << i / kStride;
