@@ -44,13 +44,34 @@ RowParts::Part RowParts::partOf(int32_t row, int32_t column) const
     int32_t first = column << 5; // the part: first .. first + 31, 1/16 map pixel
     int32_t last = first + 31;
     int32_t region = 0;
-    for (int32_t k = m_map.rowBegin(row), end = m_map.rowEnd(row); k < end; ++k) {
+    int32_t k = m_map.rowBegin(row);
+    const int32_t end = m_map.rowEnd(row);
+    auto whollyLeft = [&](int32_t c) {
+        return first >= Vpolyn::crossingX(c) && first > Vpolyn::nextRowX(c);
+    };
+    if (!m_map.rowTangled(row)) {
+        // Sorted at the row's top and at its bottom alike, the crossings
+        // wholly left of every point of the part come first: past them at
+        // once.
+        int32_t low = k, high = end;
+        while (low < high) {
+            int32_t middle = (low + high) / 2;
+            if (whollyLeft(edges[middle]))
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        if (low > k)
+            region = Vpolyn::crossingColor(edges[low - 1]);
+        k = low;
+    }
+    for (; k < end; ++k) {
         int32_t c = edges[k];
         int32_t top = Vpolyn::crossingX(c);
         int32_t bottom = top + Vpolyn::crossingDx(c);
         if (last < top && last <= bottom)
             break; // wholly right of every point of the part
-        if (!(first >= top && first > bottom)) {
+        if (!whollyLeft(c)) {
             if (part.mode == Part::kOneCrossing) {
                 part.mode = Part::kLookUp;
                 return part;
