@@ -50,6 +50,8 @@ if(FERNHILL_SANITIZE)
   add_link_options(-fsanitize=${_fh_san})
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/Hardening.cmake)
+
 # Game libraries whose objects the no-floating-point check inspects.
 set_property(GLOBAL PROPERTY FERNHILL_GAME_LIBRARIES "")
 

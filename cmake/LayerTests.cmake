@@ -30,5 +30,11 @@ set_tests_properties(layer_include_scan_finds_planted_tool_include PROPERTIES
   PASS_REGULAR_EXPRESSION
   "PlantedTool.cpp:7: tools/holeplay may not include tools/contactsheet/LibraryImages.h [^\n]*\n[^\n]*PlantedTool.cpp:8: tools/holeplay may not include tools/coursec/CourseCompiler.cpp "
   FAIL_REGULAR_EXPRESSION "CourseCompiler.h|ShotSimulator")
+# One backend never includes the other.
+add_test(NAME layer_include_scan_finds_planted_backend_include
+  COMMAND ${FERNHILL_PERL} ${_fh_layers} ${PROJECT_SOURCE_DIR} --as platform/sdl ${_fh_planted}/PlantedSdl.cpp)
+set_tests_properties(layer_include_scan_finds_planted_backend_include PROPERTIES
+  PASS_REGULAR_EXPRESSION "PlantedSdl.cpp:6: platform may not include platform/headless/HeadlessBackend.h\n"
+  FAIL_REGULAR_EXPRESSION "include platform/Backend.h")
 add_test(NAME layer_include_scan_accepts_allowed_includes
   COMMAND ${FERNHILL_PERL} ${_fh_layers} ${PROJECT_SOURCE_DIR} --as shell ${_fh_planted}/Clean.cpp)

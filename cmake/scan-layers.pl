@@ -135,6 +135,10 @@ sub allowed {
     for my $no (@{ $row->{never} // [] }) {
         return 0 if startsWith($target, $no);
     }
+    # A backend never includes the other: what both need is the core's.
+    for my $backend (grep { startsWith($from, $_) } @backends) {
+        return 0 if grep { $_ ne $backend && startsWith($target, $_) } @backends;
+    }
     return 0 if $folder eq 'tools' && toolIncludeFault($from, $target) ne '';
     my @may = @{ $row->{may} };
     if ($test) {

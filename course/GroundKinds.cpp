@@ -1,16 +1,17 @@
 #include "course/GroundKinds.h"
 
+#include "course/HoleTable.h"
 #include "sprites/Vilib.h"
 
 GroundClass classifyGround(int32_t color, int32_t course)
 {
-    int32_t c = course == 0 ? 0 : (course == 1 ? 1 : 2);
+    int32_t c = courseRow(course);
     int32_t red = (color >> 16) & 0xFF;
     int32_t green = (color >> 8) & 0xFF;
     int32_t blue = color & 0xFF;
     int32_t mask = (red ? 4 : 0) | (green ? 2 : 0) | (blue ? 1 : 0);
-    static constexpr int32_t kRedBlueKind[3] = { kWoodsKind, kWasteKind, kHeatherKind };
-    static constexpr int32_t kDefaultKind[3] = { kParklandKind, kDesertSandKind, kMoorKind };
+    static constexpr int32_t kRedBlueKind[kCourseCount] = { kWoodsKind, kWasteKind, kHeatherKind };
+    static constexpr int32_t kDefaultKind[kCourseCount] = { kParklandKind, kDesertSandKind, kMoorKind };
     switch (mask) {
     case 4:
         return { kRoughKind, red, 0x4CCC }; // 0.6

@@ -34,7 +34,7 @@ constexpr int32_t kHeatherKind = 10; // course 2's red and blue
 constexpr int32_t kMoorKind = 11; // course 2's own ground
 constexpr int32_t kLastGroundKind = kMoorKind;
 
-// Classifies one colour word for a course (0, 1, anything else counts as 2).
+// Classifies one colour word for a course (its row: courseRow, course/HoleTable.h).
 GroundClass classifyGround(int32_t color, int32_t course);
 
 // Gives every colour index of a loaded terrain its ground picture, height

@@ -23,6 +23,17 @@ constexpr const char* kCourseFilePrefixes[3] = { "c0_", "c1_", "c2_" };
 constexpr const char* kHoleFileNames[kHoleFilesPerCourse]
     = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
 
+// The wind arrow's shape file "arrow": drawn pointing up in a square of
+// kWindArrowSize pixels and read at that size with room for
+// kArrowEdgeCapacity crossings and kArrowColorCapacity colours (its one fill
+// and none); the heads-up display turns it in kArrowDirections steps of
+// kArrowTurnStep (1/32 turn).
+constexpr int32_t kWindArrowSize = 24;
+constexpr int32_t kArrowEdgeCapacity = 48;
+constexpr int32_t kArrowColorCapacity = 2;
+constexpr int32_t kArrowDirections = 32;
+constexpr int32_t kArrowTurnStep = 0x400;
+
 // Reads the hole file name (relative to the program directory) into map with
 // the game's sizes, unrotated. A missing file prints the reader's diagnostic
 // and leaves the map empty.

@@ -14,5 +14,13 @@ struct HolePositions {
 constexpr int32_t kCourseCount = 3;
 constexpr int32_t kHolesPerCourse = 18;
 
+// The row of the per-course tables (hole positions, file prefixes, ground
+// kinds) that a course index reads: the courses before the last as
+// themselves, any other index as the last course.
+constexpr int32_t courseRow(int32_t course)
+{
+    return course >= 0 && course < kCourseCount - 1 ? course : kCourseCount - 1;
+}
+
 // REQUIRES: 0 <= course < 3, 0 <= hole < 18.
 const HolePositions& holePositions(int32_t course, int32_t hole);

@@ -1,11 +1,13 @@
 #include "course/VpolyTerrain.h"
 
+#include "course/ByteWords.h"
 #include "runtime/Assert.h"
 #include "sprites/PixelWord.h"
 #include "sprites/Vilib.h"
 #include "sprites/Vpicture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -72,32 +74,61 @@ void VpolyTerrain::smooth(ByteArray& grid, ByteArray& scratch)
 {
     // The pair blurRows (scratch <- grid), blurRows (grid <- scratch) blurs
     // along the rows and then along the columns, each pass writing its result
-    // transposed. The same two passes here, untransposed, so that both run
-    // along memory: every row into scratch, then every column back into the
-    // grid. A row's end bytes count three times, as a row repeated past its
-    // ends would give.
+    // transposed. The same two passes here, untransposed and in place, four
+    // bytes a word: every row, then every column. A row's end bytes count
+    // three times, as a row repeated past its ends would give. Where a word
+    // and its neighbours are one height (most of a hole) the blur leaves it
+    // as it is, and nothing is written.
     VERIFY(grid.length() >= kGridBytes && scratch.length() >= kGridBytes);
+    using namespace bytewords;
+    constexpr int32_t kLastWord = kGridSize - 4;
     uint8_t* g = grid.data();
-    uint8_t* s = scratch.data();
-    uint8_t row[kGridSize + 2];
     for (int32_t j = 0; j < kGridSize; ++j) {
-        const uint8_t* in = g + j * kGridSize;
-        std::memcpy(row + 1, in, kGridSize);
-        row[0] = in[0];
-        row[kGridSize + 1] = in[kGridSize - 1];
-        uint8_t* out = s + j * kGridSize;
-        for (int32_t i = 0; i < kGridSize; ++i)
-            out[i] = uint8_t((row[i] + 2 * row[i + 1] + row[i + 2]) >> 2);
+        uint8_t* p = g + j * kGridSize; // the word being blurred
+        uint8_t* last = p + kLastWord;
+        uint32_t w = load(p);
+        uint32_t before = w << 24; // the first byte stands left of itself
+        for (;;) {
+            uint32_t after = p < last ? load(p + 4) : w >> 24; // the last byte stands right of itself
+            if (p < last && after == w && before == w && w == std::rotr(w, 8)) {
+                // One height on both sides: so is every word after it that
+                // equals the word after it.
+                do
+                    p += 4;
+                while (p < last && (after = load(p + 4)) == w);
+                if (p == last)
+                    after = w >> 24;
+            }
+            uint32_t left = fromLeft(w, before);
+            uint32_t right = fromRight(w, after);
+            if (left != w || right != w)
+                store(p, blur(left, w, right));
+            if (p == last)
+                break;
+            before = w;
+            w = after;
+            p += 4;
+        }
     }
+    // Down the columns, each row from the row above as it was before this
+    // pass (kept in above), itself and the row below.
+    alignas(4) uint8_t above[kGridSize];
+    std::memcpy(above, g, kGridSize);
     for (int32_t j = 0; j < kGridSize; ++j) {
-        const uint8_t* above = s + std::max(j - 1, 0) * kGridSize;
-        const uint8_t* middle = s + j * kGridSize;
-        const uint8_t* below = s + std::min(j + 1, kGridSize - 1) * kGridSize;
-        // Into a row of its own first: written through a pointer that may
-        // alias the rows read, the loop could not run many bytes at once.
-        for (int32_t i = 0; i < kGridSize; ++i)
-            row[i] = uint8_t((above[i] + 2 * middle[i] + below[i]) >> 2);
-        std::memcpy(g + j * kGridSize, row, kGridSize);
+        uint8_t* middle = g + j * kGridSize;
+        int32_t down = j + 1 < kGridSize ? kGridSize : 0; // the last row stands below itself
+        uint8_t* saved = above;
+        for (uint8_t* end = middle + kGridSize; middle < end; middle += 4, saved += 4) {
+            uint32_t a = load(saved);
+            uint32_t m = load(middle);
+            uint32_t b = load(middle + down);
+            if (a != m) {
+                store(saved, m);
+                store(middle, blur(a, m, b));
+            } else if (b != m) {
+                store(middle, blur(a, m, b));
+            }
+        }
     }
 }
 
@@ -118,20 +149,37 @@ void VpolyTerrain::makeHeightMap()
                 int32_t c = m_edges[k];
                 int32_t at = crossingX(c) >> 5; // 0..255
                 if (at > column) {
-                    std::memset(cells + column, value, size_t(at - column));
+                    bytewords::fill(cells, column, at, uint8_t(value));
                     column = at;
                 }
                 value = m_colors[crossingColor(c)] & 0xFF;
             }
         }
-        std::memset(cells + column, value, size_t(kGridSize - column));
+        bytewords::fill(cells, column, kGridSize, uint8_t(value));
     }
-    ByteArray scratch = allocByte(kGridBytes);
-    smooth(m_grid, scratch);
-    smooth(m_grid, scratch);
+    // The smoothing's scratch grid: the highest-corner table, which is built
+    // from the smoothed grid below.
+    if (m_cellMax.length() < kGridBytes)
+        m_cellMax = allocByte(kGridBytes);
+    smooth(m_grid, m_cellMax);
+    smooth(m_grid, m_cellMax);
     m_outsideHeight = grid[0] * 4096;
     buildCellTables();
 }
+
+namespace {
+// The highest of the four corners of four cells that are not all flat (the
+// grid words of their row and the one below, and those words' bytes one to
+// the right), and the per-byte highest so far. Out of line: the flat cells
+// of most of a hole need none of it, and their loop keeps its registers.
+__attribute__((noinline)) uint32_t highestCorners(uint32_t a, uint32_t ra, uint32_t b, uint32_t rb, uint32_t& highest)
+{
+    using bytewords::larger;
+    uint32_t high = larger(larger(a, ra), larger(b, rb));
+    highest = larger(highest, high);
+    return high;
+}
+} // namespace
 
 void VpolyTerrain::buildCellTables()
 {
@@ -142,116 +190,174 @@ void VpolyTerrain::buildCellTables()
         m_cellMax = allocByte(kGridBytes);
     if (m_cellInfo.length() < kGridBytes)
         m_cellInfo = allocByte(kGridBytes);
+    buildCellRegions();
+    using namespace bytewords;
+    constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
     const uint8_t* grid = m_grid.data();
     uint8_t* highest = m_cellMax.data();
-    uint8_t* calm = m_cellInfo.data(); // 0 or 1 until the regions join the flags
     const uint8_t outside = uint8_t(m_outsideHeight >> 12);
-    constexpr int32_t kLast = kGridSize - 1; // cells of the last row and column are outside
 
-    // First the highest corner of every cell and, in calm, whether its four
-    // corners are equal. Each row runs over all 256 columns so that the loop
-    // has a fixed length; column 255 (read past the row's end into the next
-    // row, or into a copy of the last row) is overwritten below.
-    uint8_t lastRow[kGridSize + 1];
-    std::memcpy(lastRow, grid + kLast * kGridSize, kGridSize);
-    lastRow[kGridSize] = lastRow[kLast];
-    uint8_t top = outside;
+    // Row by row, four cells a word: the highest corner of every cell and
+    // whether its four corners are equal (a cell's corners are the bytes of
+    // its column and the next in its grid row and the one below). Where all
+    // four cells of a word are flat, their corners are one height (most of a
+    // hole); elsewhere three per-byte maxima. Column 255 (whose next corners
+    // are taken to be its own) is the outside's, below. Every grid byte is a
+    // corner of some cell, so the highest of them all is the grid's highest.
+    // A row's flat flags (0 or 1) make the calm flags of the row before.
+    alignas(4) uint8_t flat[kGridSize];
+    alignas(4) uint8_t pairs[2][kGridSize];
+    uint32_t top = outside;
+    uint32_t topWord = 0; // the per-byte highest of the words that are not flat
     for (int32_t j = 0; j < kLast; ++j) {
         const uint8_t* a = grid + j * kGridSize;
-        const uint8_t* b = j + 1 < kLast ? a + kGridSize : lastRow;
-        // Rows of their own first, as in smooth.
-        uint8_t h[kGridSize];
-        uint8_t f[kGridSize];
-        for (int32_t i = 0; i < kGridSize; ++i) {
-            uint8_t high = std::max(std::max(a[i], a[i + 1]), std::max(b[i], b[i + 1]));
-            uint8_t low = std::min(std::min(a[i], a[i + 1]), std::min(b[i], b[i + 1]));
-            h[i] = high;
-            f[i] = high == low;
-            top = std::max(top, high);
-        }
-        std::memcpy(highest + j * kGridSize, h, kGridSize);
-        std::memcpy(calm + j * kGridSize, f, kGridSize);
+        const uint8_t* b = a + kGridSize;
+        uint8_t* h = highest + j * kGridSize;
+        uint8_t* f = flat;
+        uint32_t wa = load(a);
+        uint32_t wb = load(b);
+        auto cells = [&](int32_t k, uint32_t na, uint32_t nb) {
+            uint32_t ra = fromRight(wa, na);
+            uint32_t rb = fromRight(wb, nb);
+            uint32_t bumpy = nonZero((wa ^ ra) | (wa ^ wb) | (wa ^ rb)); // 0x80: not flat
+            if (bumpy == 0) {
+                store(h + k, wa);
+                store(f + k, 0x01010101u);
+                top = std::max(top, wa & 0xFF);
+            } else {
+                store(h + k, highestCorners(wa, ra, wb, rb, topWord));
+                store(f + k, (bumpy >> 7) ^ 0x01010101u);
+            }
+            wa = na;
+            wb = nb;
+        };
+        for (int32_t k = 0; k < kGridSize - 4; k += 4)
+            cells(k, load(a + k + 4), load(b + k + 4));
+        cells(kGridSize - 4, wa >> 24, wb >> 24);
+        h[kLast] = outside;
+        f[kLast] = 1;
+        if (j > 0)
+            addCalmFlags(j - 1, pairs[(j - 1) & 1], f, pairs[j & 1]);
+        else
+            pairFlags(f, pairs[0]);
     }
+    // The last row stands for the outside: flat.
+    std::memset(flat, 1, kGridSize);
+    addCalmFlags(kLast - 1, pairs[(kLast - 1) & 1], flat, pairs[kLast & 1]);
+    for (int32_t i = 0; i < 4; ++i)
+        top = std::max(top, (topWord >> (8 * i)) & 0xFF);
     m_highestHeight = int32_t(top) << 12;
     // The last row and column stand for the outside (heightAt gives the
     // outside height there, and one map pixel on): their highest corner is
     // the outside height and they are calm.
-    for (int32_t j = 0; j < kLast; ++j) {
-        highest[j * kGridSize + kLast] = outside;
-        calm[j * kGridSize + kLast] = 1;
-    }
     std::memset(highest + kLast * kGridSize, outside, kGridSize);
-    std::memset(calm + kLast * kGridSize, 1, kGridSize);
-
-    // Then, in place, calm: a point one map pixel toward +x, +z lies in this
-    // cell or the next ones, so those must be flat too (they share corners,
-    // hence one height); where that point may leave the grid (cells of row
-    // or column 254), the outside height must be the same. A cell's flat
-    // flag is read only by cells before it, so the flags are overwritten in
-    // order; the last row and column count as flat.
-    for (int32_t j = 0; j < kLast; ++j) {
-        uint8_t* f = calm + j * kGridSize;
-        const uint8_t* next = f + kGridSize;
-        const uint8_t* corners = grid + j * kGridSize;
-        if (j + 1 < kLast) {
-            // All 256 columns, for a loop of fixed length; column 255 (which
-            // reads the next row's first flag) is set back after it.
-            for (int32_t i = 0; i < kGridSize; ++i)
-                f[i] = f[i] & f[i + 1] & next[i] & next[i + 1];
-            f[kLast] = 1;
-            f[kLast - 1] &= corners[kLast - 1] == outside;
-        } else {
-            for (int32_t i = 0; i < kLast; ++i)
-                f[i] = f[i] & f[i + 1] & next[i] & next[i + 1] & (corners[i] == outside);
-        }
-    }
-    buildCellRegions();
+    uint8_t* info = m_cellInfo.data();
+    for (int32_t i = 0; i < kGridSize; ++i)
+        info[kLast * kGridSize + i] |= kCalmCell;
 }
 
+// The flags of cells flat together with the next cell in their row, from
+// a row's flat flags (0 or 1; column 255 counts as flat).
+void VpolyTerrain::pairFlags(const uint8_t* flat, uint8_t* pairs)
+{
+    using namespace bytewords;
+    uint32_t w = load(flat);
+    for (int32_t k = 0; k < kGridSize; k += 4) {
+        uint32_t after = k + 4 < kGridSize ? load(flat + k + 4) : 1;
+        store(pairs + k, w & fromRight(w, after));
+        w = after;
+    }
+}
+
+// Joins the calm flags of cell row j to m_cellInfo: a point one map pixel
+// toward +x, +z lies in the cell or the next ones, so those must be flat too
+// (they share corners, hence one height): the cell with the next in its row
+// (pairs, from pairFlags) and the two below (made here from flatBelow, the
+// flat flags of row j + 1, into pairsBelow for the next row). Where that
+// point may leave the grid (cells of row or column 254), the outside height
+// must be the same. Column 255 stands for the outside: calm.
+void VpolyTerrain::addCalmFlags(int32_t j, const uint8_t* pairs, const uint8_t* flatBelow, uint8_t* pairsBelow)
+{
+    using namespace bytewords;
+    const uint8_t* corners = m_grid.data() + j * kGridSize;
+    uint32_t outside = uint32_t(m_outsideHeight >> 12) * 0x01010101u;
+    bool lastRow = j == kGridSize - 2; // every point one pixel on may leave the grid toward +z
+    uint8_t* info = m_cellInfo.data() + j * kGridSize;
+    uint32_t w = load(flatBelow);
+    for (int32_t k = 0; k < kGridSize - 4; k += 4) {
+        uint32_t after = load(flatBelow + k + 4);
+        uint32_t below = w & fromRight(w, after);
+        store(pairsBelow + k, below);
+        uint32_t calm = load(pairs + k) & below;
+        if (lastRow)
+            calm &= (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u; // 1: the corner is the outside's
+        store(info + k, load(info + k) | (calm << 7));
+        w = after;
+    }
+    // Columns 252 to 255: column 254's points one pixel on may leave the
+    // grid toward +x; column 255 is the outside.
+    constexpr int32_t k = kGridSize - 4;
+    uint32_t below = w & fromRight(w, 1);
+    store(pairsBelow + k, below);
+    uint32_t even = (nonZero(load(corners + k) ^ outside) >> 7) ^ 0x01010101u;
+    uint32_t calm = ((load(pairs + k) & below & (lastRow ? even : even | 0x0000FFFFu)) & 0x00FFFFFFu) | 0x01000000u;
+    store(info + k, load(info + k) | (calm << 7));
+}
+
+// m_cellInfo without the calm flags: the region of every cell, or kMixedCell.
+// A cell is two map rows high and 32 crossing units wide. In each of its
+// rows, where no crossing may lie inside the cell, every crossing lies
+// wholly left or wholly right of it, those left of it come first (crossings
+// are kept sorted by x), and the region rule (regionAt) gives the colour of
+// the last one whose top is not right of the cell's left edge. Where the two
+// rows give one region, that is the cell's. Otherwise the byte is the upper
+// row's region with kMixedCell set, and kMixedCell alone where a crossing
+// of the upper row may lie inside the cell.
 void VpolyTerrain::buildCellRegions()
 {
     uint8_t* cells = m_cellInfo.data();
     if (m_widthFixed != kMapPixels << 15 || rowCount() != kMapPixels || m_edges.isNull()) {
         // Only the 512 x 512 map has a grid cell per 2 x 2 map pixels.
-        for (int32_t i = 0; i < kGridBytes; ++i)
-            cells[i] = uint8_t(cells[i] * kCalmCell | kMixedCell);
+        std::memset(cells, kMixedCell, kGridBytes);
         return;
     }
-    uint8_t rows[2][kGridSize];
+    const int32_t* edges = m_edges.data();
     for (int32_t j = 0; j < kGridSize; ++j) {
-        cellRegionsOfRow(2 * j, rows[0]);
-        cellRegionsOfRow(2 * j + 1, rows[1]);
-        // Where the two rows differ, one of them is mixed or the regions
-        // differ: the cell is mixed. The calm flag (0 or 1) moves to its bit.
         uint8_t* out = cells + j * kGridSize;
-        uint8_t both[kGridSize];
-        for (int32_t i = 0; i < kGridSize; ++i)
-            both[i] = uint8_t(out[i] * kCalmCell | rows[0][i] | (rows[0][i] == rows[1][i] ? 0 : kMixedCell));
-        std::memcpy(out, both, kGridSize);
+        // Both rows' regions at once, cell run by cell run; at is the first
+        // cell not left of the top of a row's next crossing.
+        int32_t a = rowBegin(2 * j), aEnd = rowEnd(2 * j);
+        int32_t b = rowBegin(2 * j + 1), bEnd = rowEnd(2 * j + 1);
+        auto at = [edges](int32_t k, int32_t end) { return k < end ? (crossingX(edges[k]) + 31) >> 5 : kGridSize; };
+        int32_t atA = at(a, aEnd);
+        int32_t atB = at(b, bEnd);
+        int32_t upper = 0;
+        int32_t lower = 0;
+        for (int32_t column = 0; column < kGridSize;) {
+            while (atA <= column) {
+                upper = crossingColor(edges[a]);
+                atA = at(++a, aEnd);
+            }
+            while (atB <= column) {
+                lower = crossingColor(edges[b]);
+                atB = at(++b, bEnd);
+            }
+            int32_t next = std::min(atA, atB);
+            bytewords::fill(out, column, next, uint8_t(upper | (upper == lower ? 0 : kMixedCell)));
+            column = next;
+        }
+        markCrossedCells<false>(rowBegin(2 * j), aEnd, out);
+        markCrossedCells<true>(rowBegin(2 * j + 1), bEnd, out);
     }
 }
 
-// The region of every cell-wide part of map row r (a cell is 32 crossing
-// units wide), or kMixedCell where a crossing may lie inside it. Where no
-// crossing does, every crossing lies wholly left or wholly right of the
-// part, those left of it come first (crossings are kept sorted by x), and
-// regionAt finds the colour of the last one left of it, from whatever
-// cursor it starts.
-void VpolyTerrain::cellRegionsOfRow(int32_t r, uint8_t* out) const
+// Marks the cells of a row of cells that the crossings in slots begin .. end
+// - 1 may pass through: kMixedCell alone (lower: added to the byte).
+template <bool lower>
+void VpolyTerrain::markCrossedCells(int32_t begin, int32_t end, uint8_t* out) const
 {
     const int32_t* edges = m_edges.data();
-    int32_t column = 0;
-    uint8_t value = 0;
-    for (int32_t k = rowBegin(r), end = rowEnd(r); k < end; ++k) {
-        int32_t at = (crossingX(edges[k]) + 31) >> 5; // the first cell not left of the crossing's top
-        if (at > column) {
-            std::memset(out + column, value, size_t(at - column));
-            column = at;
-        }
-        value = uint8_t(crossingColor(edges[k]));
-    }
-    std::memset(out + column, value, size_t(kGridSize - column));
-    for (int32_t k = rowBegin(r), end = rowEnd(r); k < end; ++k) {
+    for (int32_t k = begin; k < end; ++k) {
         int32_t x = crossingX(edges[k]);
         int32_t dx = crossingDx(edges[k]);
         int32_t first; // the first cell the crossing may lie inside
@@ -264,12 +370,16 @@ void VpolyTerrain::cellRegionsOfRow(int32_t r, uint8_t* out) const
         } else {
             // Wholly left of a cell from 32i on: 32i >= x and 32i > x + dx;
             // wholly right of it (32i .. 32i + 31): x > 32i + 31 and x + dx >= 32i + 31.
-            first = ((std::min(x - 1, x + dx) - 31) >> 5) + 1;
-            last = ((std::max(x, x + dx + 1) + 31) >> 5) - 1;
+            first = std::max(((std::min(x - 1, x + dx) - 31) >> 5) + 1, 0);
+            last = std::min(((std::max(x, x + dx + 1) + 31) >> 5) - 1, kGridSize - 1);
         }
-        // Mostly a cell or two: stores, not a call.
-        for (int32_t i = std::max(first, 0), n = std::min(last, kGridSize - 1); i <= n; ++i)
-            out[i] = kMixedCell;
+        // Mostly a cell or two: stores, not a call of memset (the empty
+        // statement keeps the compiler from making one of the loop).
+        for (int32_t i = first; i <= last; ++i) {
+            uint8_t mixed = kMixedCell;
+            __asm__("" : "+r"(mixed));
+            out[i] = lower ? out[i] | mixed : mixed;
+        }
     }
 }
 

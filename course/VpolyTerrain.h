@@ -166,6 +166,8 @@ public:
 
 private:
     void buildCellRegions();
-    // The region of each cell-wide part of map row r, or kMixedCell.
-    void cellRegionsOfRow(int32_t r, uint8_t* out) const;
+    template <bool lower>
+    void markCrossedCells(int32_t begin, int32_t end, uint8_t* out) const;
+    static void pairFlags(const uint8_t* flat, uint8_t* pairs);
+    void addCalmFlags(int32_t j, const uint8_t* pairs, const uint8_t* flatBelow, uint8_t* pairsBelow);
 };

@@ -1,5 +1,6 @@
 #include "course/Vpolyn.h"
 
+#include "course/SmallDivision.h"
 #include "runtime/Assert.h"
 #include "sprites/PixelWord.h"
 
@@ -14,6 +15,10 @@ inline bool whollyLeft(int32_t c, int32_t xs) { return xs >= Vpolyn::crossingX(c
 inline bool whollyRight(int32_t c, int32_t xs) { return xs < Vpolyn::crossingX(c) && xs <= Vpolyn::nextRowX(c); }
 
 inline int32_t clampX(int64_t x) { return int32_t(std::clamp<int64_t>(x, 0, Vpolyn::kMaxX)); }
+
+// A line whose ends lie within this many 1/16 pixels of x 0 (1024 pixels)
+// steps in 32 bits (addCrossings).
+constexpr int32_t kNearX = 16384;
 } // namespace
 
 Vpolyn::Vpolyn() { m_hit.row = -1; }
@@ -39,12 +44,6 @@ int32_t Vpolyn::addColor(int32_t color)
     return m_colorCount++;
 }
 
-int32_t Vpolyn::rowEnd(int32_t row) const
-{
-    int32_t end = m_rowStart[row + 1];
-    return m_gapRow == row + 1 ? end - m_gapSize : end;
-}
-
 void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, int32_t rightColor, bool firstRow)
 {
     int32_t rows = m_heightFixed >> 15;
@@ -53,71 +52,99 @@ void Vpolyn::addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, i
     if (rightColor < 0 || rightColor >= m_colors.length())
         rightColor = 0;
     x = clampX(x);
-    int32_t dx = clampX(xNext) - x;
-
-    // The new crossing goes before the first one right of it; in the row
-    // where its edge starts, before the first one at the same x with a
-    // larger dx. The row is sorted by x: a binary search finds the first
-    // crossing not left of x, and a walk over those at x the slot.
-    int32_t e = rowEnd(row);
-    const int32_t* row0 = m_edges.data();
-    int32_t slot = m_rowStart[row];
-    for (int32_t n = e - slot; n > 0;) {
-        int32_t half = n >> 1;
-        if (crossingX(row0[slot + half]) < x) {
-            slot += half + 1;
-            n -= half + 1;
-        } else {
-            n = half;
-        }
-    }
-    while (slot < e) {
-        int32_t c = row0[slot];
-        int32_t cx = crossingX(c);
-        if (cx > x || (cx == x && firstRow && dx < crossingDx(c)))
-            break;
-        ++slot;
-    }
-    e = moveGapTo(row, e, slot);
-    m_gapRow = row + 1;
-    m_gapSize -= 1;
-    int32_t* edges = m_edges.data();
-    std::memmove(edges + slot + 1, edges + slot, sizeof(int32_t) * size_t(e - slot));
-    edges[slot] = packCrossing(x, rightColor, dx);
+    arrive(packCrossing(x, rightColor, clampX(xNext) - x), row, firstRow);
 }
 
-// Makes the gap lie right after row (whose end slot is e) so the next crossing
-// of that row can be inserted by shifting that row's tail only.
-int32_t Vpolyn::moveGapTo(int32_t row, int32_t e, int32_t& slot)
+// The crossing waits in arrival order: moving the gap to its row at every
+// insertion cost some 45 slots moved a crossing on the hole files, whose
+// outlines run from row to row. REQUIRES: the row lies in the map, the
+// store is open.
+inline void Vpolyn::arrive(int32_t crossing, int32_t row, bool firstRow)
 {
-    int32_t rows = m_heightFixed >> 15;
-    int32_t* start = m_rowStart.data();
     if (m_gapSize == 0) {
-        IntArray grown = allocInt(m_edgeTotal + kGrowSlots);
-        std::memcpy(grown.data(), m_edges.data(), sizeof(int32_t) * size_t(e));
-        std::memcpy(grown.data() + e + kGrowSlots, m_edges.data() + e, sizeof(int32_t) * size_t(m_edgeTotal - e));
-        m_edges = grown;
         m_edgeTotal += kGrowSlots;
-        for (int32_t r = row + 1; r <= rows; ++r)
-            start[r] += kGrowSlots;
         m_gapSize = kGrowSlots;
-        return e;
+        m_rowStart[m_heightFixed >> 15] = m_edgeTotal;
     }
+    m_gapSize -= 1;
+    int32_t k = 2 * m_arrivalCount;
+    if (k + 2 > m_arrivals.length())
+        growArrivals();
+    int32_t* arrival = m_arrivals.data() + k;
+    arrival[0] = crossing;
+    arrival[1] = row * 2 + (firstRow ? 1 : 0);
+    m_arrivalCount += 1;
+}
+
+// Room for as many arrivals as the store has slots; out of line, so that
+// adding a crossing keeps its few values in registers.
+__attribute__((noinline)) void Vpolyn::growArrivals()
+{
+    IntArray grown = allocInt(2 * m_edgeTotal);
+    if (m_arrivalCount > 0)
+        std::memcpy(grown.data(), m_arrivals.data(), sizeof(int32_t) * 2 * size_t(m_arrivalCount));
+    m_arrivals = grown;
+}
+
+void Vpolyn::placeArrivals()
+{
+    int32_t count = m_arrivalCount;
+    if (count == 0)
+        return;
+    int32_t rows = m_heightFixed >> 15;
+    int32_t placed = m_edgeTotal - m_gapSize - count; // the rows' slots so far
+    if (m_edges.length() < m_edgeTotal) {
+        IntArray grown = allocInt(m_edgeTotal);
+        std::memcpy(grown.data(), m_edges.data(), sizeof(int32_t) * size_t(placed));
+        m_edges = grown;
+    }
+    int32_t* start = m_rowStart.data();
+    int32_t* fill = m_rowCursor.data(); // arrivals per row, then each row's end
+    const int32_t* arrivals = m_arrivals.data();
+    std::fill(fill, fill + rows, 0);
+    for (int32_t k = 0; k < count; ++k)
+        fill[arrivals[2 * k + 1] >> 1] += 1;
+    // Every row moves up by the arrivals of the rows before it, the last
+    // row first so that nothing is overwritten before it has moved.
     int32_t* edges = m_edges.data();
-    if (m_gapRow > row + 1) {
-        int32_t gapStart = start[m_gapRow] - m_gapSize;
-        std::memmove(edges + e + m_gapSize, edges + e, sizeof(int32_t) * size_t(gapStart - e));
-        for (int32_t r = row + 1; r < m_gapRow; ++r)
-            start[r] += m_gapSize;
-    } else if (m_gapRow < row + 1) {
-        int32_t from = start[m_gapRow];
-        std::memmove(edges + from - m_gapSize, edges + from, sizeof(int32_t) * size_t(e - from));
-        for (int32_t r = m_gapRow; r <= row; ++r)
-            start[r] -= m_gapSize;
-        e -= m_gapSize;
-        slot -= m_gapSize;
+    int32_t shift = count;
+    int32_t end = placed;
+    for (int32_t r = rows - 1; r >= 0; --r) {
+        shift -= fill[r];
+        int32_t from = start[r];
+        if (shift > 0 && end > from)
+            std::memmove(edges + from + shift, edges + from, sizeof(int32_t) * size_t(end - from));
+        start[r] = from + shift;
+        fill[r] = start[r] + end - from;
+        end = from;
     }
-    return e;
+    for (int32_t k = 0; k < count; ++k) {
+        int32_t c = arrivals[2 * k];
+        int32_t row = arrivals[2 * k + 1] >> 1;
+        int32_t first = start[row];
+        int32_t slot = fill[row]++;
+        int32_t x = crossingX(c);
+        // After every crossing with a smaller x: shift the larger ones on.
+        for (; slot > first && crossingX(edges[slot - 1]) > x; --slot)
+            edges[slot] = edges[slot - 1];
+        if (arrivals[2 * k + 1] & 1) {
+            // An edge's first row: before the first crossing at the same x
+            // with a larger dx.
+            int32_t dx = crossingDx(c);
+            int32_t equal = slot;
+            while (equal > first && crossingX(edges[equal - 1]) == x)
+                --equal;
+            while (equal < slot && dx >= crossingDx(edges[equal]))
+                ++equal;
+            for (int32_t i = slot; i > equal; --i)
+                edges[i] = edges[i - 1];
+            slot = equal;
+        }
+        edges[slot] = c;
+    }
+    m_arrivalCount = 0;
+    std::copy(start, start + rows + 1, m_rowCursor.data());
+    m_hit.row = -1;
 }
 
 int32_t Vpolyn::endEdges()
@@ -128,16 +155,16 @@ int32_t Vpolyn::endEdges()
     int32_t rows = m_heightFixed >> 15;
     if (m_gapRow > rows)
         return m_rowStart[rows];
-    // Close the gap: the rows after it move down so every row r owns exactly
-    // slots m_rowStart[r] .. m_rowStart[r + 1] - 1 and the gap trails the store.
-    if (m_gapSize > 0) {
-        int32_t* edges = m_edges.data();
-        int32_t from = m_rowStart[m_gapRow];
-        std::memmove(edges + from - m_gapSize, edges + from, sizeof(int32_t) * size_t(m_edgeTotal - from));
-        for (int32_t r = m_gapRow; r <= rows; ++r)
-            m_rowStart[r] -= m_gapSize;
+    placeArrivals();
+    if (m_edges.length() < m_edgeTotal) {
+        IntArray grown = allocInt(m_edgeTotal);
+        std::memcpy(grown.data(), m_edges.data(), sizeof(int32_t) * size_t(m_edgeTotal - m_gapSize));
+        m_edges = grown;
     }
-    m_gapRow = rows + 1; // closed: no row owns the gap
+    // Closed: every row r owns exactly slots m_rowStart[r] .. m_rowStart[r + 1] - 1
+    // and the free slots trail the store.
+    m_gapRow = rows + 1;
+    m_rowStart[rows] = m_edgeTotal - m_gapSize;
     for (int32_t r = 0; r <= rows; ++r)
         m_rowCursor[r] = m_rowStart[r];
     markTangledRows();
@@ -152,8 +179,16 @@ void Vpolyn::markTangledRows()
     uint8_t* tangled = m_rowTangled.data();
     for (int32_t r = 0, rows = rowCount(); r < rows; ++r) {
         uint8_t crossed = 0;
-        for (int32_t k = start[r] + 1; k < start[r + 1]; ++k)
-            crossed |= uint8_t(nextRowX(edges[k - 1]) > nextRowX(edges[k]));
+        int32_t k = start[r];
+        int32_t end = start[r + 1];
+        if (k < end) {
+            int32_t before = nextRowX(edges[k]);
+            for (++k; k < end; ++k) {
+                int32_t next = nextRowX(edges[k]);
+                crossed |= uint8_t(before > next);
+                before = next;
+            }
+        }
         tangled[r] = crossed;
     }
 }
@@ -187,6 +222,7 @@ void Vpolyn::init(int32_t width, int32_t height, int32_t edgeCapacity, int32_t c
     m_gapRow = height;
     m_rowStart[height] = m_edgeTotal;
     m_gapSize = m_edgeTotal;
+    m_arrivalCount = 0;
     m_hit.row = -1;
 }
 
@@ -203,22 +239,66 @@ void Vpolyn::addLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t fil
         std::swap(r0, r1);
         std::swap(left, right);
     }
-    // 64-bit steps: a hostile coordinate must not overflow; in-range values
-    // give the same results as 32-bit arithmetic.
-    int64_t xa = x0 >> 11;
-    int64_t xb = x1 >> 11;
-    int64_t n = int64_t(r1) - r0;
-    int64_t step = (xb - xa) * 32768;
-    if (n > 1)
-        step /= n;
     int32_t rows = m_heightFixed >> 15;
+    if (m_gapRow > rows)
+        return; // the store is closed
+    // Colour indexes outside the table are refused, as addEdge does.
+    if (right < 0 || right >= m_colors.length())
+        right = 0;
     int32_t first = std::max(r0, 0);
     int32_t last = std::min(r1, rows); // exclusive: the bottom row gets no crossing
-    int64_t acc = xa * 32768 + step * (int64_t(first) - r0);
-    for (int32_t r = first; r < last; ++r) {
-        int64_t next = acc + step;
-        addEdge(int32_t(std::clamp<int64_t>(acc >> 15, -1, kMaxX + 1)), r,
-            int32_t(std::clamp<int64_t>(next >> 15, -1, kMaxX + 1)), left, right, r == r0);
+    int32_t xa = x0 >> 11;
+    int32_t xb = x1 >> 11;
+    if (r0 >= 0 && xa >= -kNearX && xa < kNearX && xb >= -kNearX && xb < kNearX)
+        addCrossings<int32_t>(xa, xb, r0, r1, first, last, left, right);
+    else
+        addCrossings<int64_t>(xa, xb, r0, r1, first, last, left, right);
+}
+
+// The crossings of a downward line from x xa (1/16 pixel) in row r0 to xb in
+// row r1, rows first .. last - 1 of them, stepped in integers of type I: 64
+// bits hold any line; 32 bits a line that starts in the map and whose ends
+// lie within 1024 pixels of x 0 (every sum stays under 2^31), which steps
+// several times faster on ARMv5, whose 64-bit division is a long call. Each
+// crossing is added as addEdge would add it (x and x at the next row
+// clipped to 0 .. 8191), without a call through its slot for every row of
+// every line.
+template <typename I>
+void Vpolyn::addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_t first, int32_t last, int32_t left,
+    int32_t right)
+{
+    (void)left; // the left colour is not kept
+    I step = (I(xb) - xa) * 32768;
+    int32_t rows = r1 - r0;
+    if (rows > 1) {
+        if constexpr (sizeof(I) == sizeof(int32_t))
+            step = rows <= smalldivision::kLargestDivisor ? smalldivision::divide(step, rows) : step / rows;
+        else
+            step /= rows;
+    }
+    I acc = I(xa) * 32768 + step * (I(first) - r0);
+    if (first >= last)
+        return;
+    // The line's crossings take their slots at once, as one by one they
+    // would (the store grows by kGrowSlots whenever its free slots run out).
+    int32_t count = last - first;
+    while (m_gapSize < count) {
+        m_edgeTotal += kGrowSlots;
+        m_gapSize += kGrowSlots;
+    }
+    m_rowStart[m_heightFixed >> 15] = m_edgeTotal;
+    m_gapSize -= count;
+    if (2 * (m_arrivalCount + count) > m_arrivals.length())
+        growArrivals();
+    int32_t* arrival = m_arrivals.data() + 2 * m_arrivalCount;
+    m_arrivalCount += count;
+    int32_t color = right << 13;
+    for (int32_t r = first; r < last; ++r, arrival += 2) {
+        I next = acc + step;
+        int32_t x = int32_t(std::clamp<I>(acc >> 15, 0, kMaxX));
+        int32_t dx = int32_t(std::clamp<I>(next >> 15, 0, kMaxX)) - x;
+        arrival[0] = x | color | int32_t(uint32_t(dx) << 19);
+        arrival[1] = r * 2 + (r == r0 ? 1 : 0);
         acc = next;
     }
 }
@@ -252,6 +332,10 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
     int32_t xs = x >> 11;
     if (m_hit.row == row && m_hit.left <= xs && xs < m_hit.right)
         return m_hit.region;
+    if (m_arrivalCount > 0) {
+        placeArrivals();
+        markTangledRows();
+    }
     const int32_t* edges = m_edges.data();
     int32_t first = m_rowStart[row];
     int32_t end = rowEnd(row);
@@ -309,6 +393,10 @@ void Vpolyn::draw(
     if (left >= right || top >= bottom || m_colors.isNull() || m_absScale <= 0)
         return;
     VERIFY(left >= 0 && top >= 0 && right <= stride && int64_t(bottom) * stride <= pixels.length());
+    if (m_arrivalCount > 0) {
+        placeArrivals();
+        markTangledRows();
+    }
     int32_t step = m_absScale == 32768 ? 32768 : int32_t((int64_t(1) << 30) / m_absScale);
     int64_t sx = int64_t(left - m_left) * step;
     int32_t* buffer = pixels.data();

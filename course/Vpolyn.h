@@ -46,11 +46,13 @@ public:
     // and of the next one. Both are clipped to 0..8191; a row outside the map
     // and a colour index outside the table are refused (no crossing, index 0).
     // leftColor is not used. firstRow: the edge starts in this row, so it is
-    // ordered among equal x by its slope.
+    // ordered among equal x by its slope. The crossing takes a slot of the
+    // store at once (the store grows by kGrowSlots when none is free) but
+    // goes into its row when the rows are next read (below).
     virtual void addEdge(int32_t x, int32_t row, int32_t xNext, int32_t leftColor, int32_t rightColor, bool firstRow);
-    // Closes the store (gap moved to its end, row cursors reset, change key
-    // bumped); the number of used slots. Crossings added after it are ignored
-    // until the next init.
+    // Closes the store (every crossing in its row, the free slots at the end,
+    // row cursors reset, change key bumped); the number of used slots.
+    // Crossings added after it are ignored until the next init.
     virtual int32_t endEdges();
     // Colour word of the region at (x, y), fixed point; m_colors[0] outside.
     virtual int32_t colorAt(int32_t x, int32_t y);
@@ -78,14 +80,19 @@ public:
     // or at the point's height within the row); 0 left of the row's first
     // crossing. The answer depends on the map and the point alone: the row
     // cursor and the one-span cache only shorten the walk (in a tangled row
-    // the walk starts at the row's first crossing).
+    // the walk starts at the row's first crossing). Before endEdges it
+    // first puts the crossings added so far into their rows.
     int32_t regionAt(int32_t x, int32_t y);
     // Forgets the one-span cache (for callers that changed the tables).
     void invalidateHit() { m_hit.row = -1; }
     // Crossings of a finished row: slots rowBegin(row) .. rowEnd(row) - 1 of
-    // m_edges. REQUIRES: 0 <= row < map height.
+    // m_edges. REQUIRES: 0 <= row < map height, endEdges called.
     int32_t rowBegin(int32_t row) const { return m_rowStart[row]; }
-    int32_t rowEnd(int32_t row) const;
+    int32_t rowEnd(int32_t row) const
+    {
+        int32_t end = m_rowStart[row + 1];
+        return m_gapRow == row + 1 ? end - m_gapSize - m_arrivalCount : end;
+    }
     // Map height in rows (the row tables' height).
     int32_t rowCount() const { return m_heightFixed >> 15; }
     // Whether two crossings of a finished row cross inside it: one's x at
@@ -116,6 +123,11 @@ public:
     Hit m_hit;
     IntArray m_colors;
     int32_t m_colorCount;
+    // The edge store: m_edgeTotal slots (m_edges may be shorter until the
+    // rows are next read), row r owning m_rowStart[r] .. m_rowStart[r + 1] - 1
+    // and the m_gapSize free slots trailing the last row (m_gapRow is the
+    // map height while it is built, height + 1 once closed). Crossings that
+    // arrived and wait for their rows count as used.
     IntArray m_edges;
     int32_t m_edgeTotal;
     int32_t m_gapRow;
@@ -136,11 +148,23 @@ public:
     // too, so every crossing before one wholly left of a point is wholly
     // left of it as well and a lookup may start from the row cursor.
     ByteArray m_rowTangled;
+    // Crossings added but not yet in their rows, in the order they came: two
+    // words each, the packed crossing and row * 2 + first-row flag. Kept
+    // with its room from load to load, like the store.
+    IntArray m_arrivals;
+    int32_t m_arrivalCount;
 
 private:
-    // Moves the gap so it lies right after row; returns the new row end and
-    // shifts slot by the same amount.
-    int32_t moveGapTo(int32_t row, int32_t rowEndSlot, int32_t& slot);
+    // Puts the arrived crossings into their rows, each row's in the order
+    // they came, as inserting them one by one would have: after every
+    // crossing with a smaller x, and after those with an equal x unless it
+    // is an edge's first row and its dx is smaller than theirs.
+    void placeArrivals();
+    void arrive(int32_t crossing, int32_t row, bool firstRow);
+    void growArrivals();
+    template <typename I>
+    void addCrossings(int32_t xa, int32_t xb, int32_t r0, int32_t r1, int32_t first, int32_t last, int32_t left,
+        int32_t right);
     void markTangledRows();
     void drawRow(int32_t* out, int32_t count, int32_t sourceRow, int64_t sx, int32_t step);
 };

@@ -1,5 +1,6 @@
 #include "course/Vswf.h"
 
+#include "course/SmallDivision.h"
 #include "runtime/Fixed.h"
 #include "runtime/StringBuffer.h"
 
@@ -19,6 +20,60 @@ inline int32_t wrapMul(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint
 inline int32_t wrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 } // namespace
 
+inline int32_t Vswf::nextByte()
+{
+    m_filePosition += 1;
+    if (m_bufferIndex == m_bufferCount)
+        return refill();
+    return m_buffer[m_bufferIndex++];
+}
+
+inline uint32_t Vswf::bits(int32_t n)
+{
+    int32_t count = m_bitCount;
+    uint32_t held = uint32_t(m_bitBuffer);
+    uint32_t result = 0;
+    while (n > count) {
+        n -= count;
+        if (n < 32)
+            result |= held << n;
+        held = uint32_t(nextByte()) & 0xFF; // past the end: all ones
+        count = 8;
+    }
+    if (n > 0) {
+        count -= n;
+        result |= held >> count;
+        held &= (1u << count) - 1;
+    }
+    m_bitCount = count;
+    m_bitBuffer = int32_t(held);
+    return result;
+}
+
+inline int32_t Vswf::signedBits(int32_t n)
+{
+    if (n <= 0)
+        return 0;
+    uint32_t v = bits(n);
+    uint32_t sign = uint32_t(1) << (n - 1);
+    return int32_t((v ^ sign) - sign);
+}
+
+inline void Vswf::pen(int32_t dx, int32_t dy)
+{
+    m_twipX = wrapAdd(m_twipX, dx);
+    m_twipY = wrapAdd(m_twipY, dy);
+    m_pixelPenX = wrapAdd(wrapAdd(wrapMul(m_a, m_twipX), wrapMul(m_b, m_twipY)), m_centreX);
+    m_pixelPenY = wrapAdd(wrapAdd(wrapMul(m_c, m_twipX), wrapMul(m_d, m_twipY)), m_centreY);
+}
+
+inline void Vswf::moveBy(int32_t n)
+{
+    int32_t dx = signedBits(n);
+    int32_t dy = signedBits(n);
+    pen(dx, dy);
+}
+
 Vswf::Vswf()
 {
     m_fillIndexes = allocInt(16);
@@ -27,21 +82,71 @@ Vswf::Vswf()
 
 Vswf::~Vswf() = default;
 
-int32_t Vswf::chordDistance(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+namespace {
+// The chord test in integers of type I. 64 bits hold any input; 32 bits hold
+// the chords shorter than 128 pixels of points within 16384 pixels of 0
+// (every sum and product below but the last stays under 2^31), which are
+// nearly all of a curve's, at a fraction of the cost on ARMv5 (a 64-bit
+// division alone is some 150 instructions there).
+template <typename I>
+int32_t chordDistanceIn(I px, I py, I ax, I ay, I bx, I by)
+{
+    I dx = bx - ax;
+    I dy = by - ay;
+    if (dx == 0 && dy == 0)
+        return 0x7FFFFFFF;
+    I along = dy * (py - ay) + dx * (px - ax);
+    I length = dx * dx + dy * dy;
+    // t = along * 1.0 / length must lie in 0 .. 32767: past either end of the
+    // chord there is no quotient to take (along * 32768 <= -length, written
+    // so that it cannot overflow).
+    if (along >= length || (along < 0 && -along >= (length + 32767) >> 15))
+        return 0x7FFFFFFF;
+    I t;
+    if constexpr (sizeof(I) == sizeof(int32_t))
+        t = length <= smalldivision::kLargestDivisor ? smalldivision::divide(along * 32768, length)
+                                                     : (along * 32768) / length;
+    else
+        t = (along * 32768) / length;
+    I ex = ((t * dx) >> 15) - px + ax;
+    I ey = ((t * dy) >> 15) - py + ay;
+    return int32_t(std::min<int64_t>(int64_t(ex) * ex + int64_t(ey) * ey, 0x7FFFFFFF));
+}
+
+inline bool within16384(int32_t v) { return v >= -16384 && v < 16384; }
+inline bool within128(int32_t v) { return v > -128 && v < 128; }
+
+// The chord test of points within 16384 pixels of 0, in whichever width
+// holds it exactly.
+int32_t chordTestNear(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
 {
     if ((px == ax && py == ay) || (px == bx && py == by))
         return 0;
-    // 64-bit: a chord of more than about 180 pixels would overflow 32 bits.
-    int64_t dx = int64_t(bx) - ax;
-    int64_t dy = int64_t(by) - ay;
-    if (dx == 0 && dy == 0)
-        return 0x7FFFFFFF;
-    int64_t t = ((dy * (int64_t(py) - ay) + dx * (int64_t(px) - ax)) * 32768) / (dx * dx + dy * dy);
-    if (t < 0 || t > 32767)
-        return 0x7FFFFFFF;
-    int64_t ex = ((t * dx) >> 15) - px + ax;
-    int64_t ey = ((t * dy) >> 15) - py + ay;
-    return int32_t(std::min<int64_t>(ex * ex + ey * ey, 0x7FFFFFFF));
+    if (within128(bx - ax) && within128(by - ay))
+        return chordDistanceIn<int32_t>(px, py, ax, ay, bx, by);
+    return chordDistanceIn<int64_t>(px, py, ax, ay, bx, by);
+}
+
+// The chord test of any points.
+int32_t chordTest(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    if (within16384(px) && within16384(py) && within16384(ax) && within16384(ay) && within16384(bx)
+        && within16384(by))
+        return chordTestNear(px, py, ax, ay, bx, by);
+    if ((px == ax && py == ay) || (px == bx && py == by))
+        return 0;
+    return chordDistanceIn<int64_t>(px, py, ax, ay, bx, by);
+}
+
+// Points within this many fixed-point pixels of 0 (16384 pixels) halve in
+// 32 bits: no sum of two of them overflows.
+constexpr int32_t kHalvingLimit = 1 << 29;
+inline bool halvesIn32(int32_t v) { return v >= -kHalvingLimit && v < kHalvingLimit; }
+} // namespace
+
+int32_t Vswf::chordDistance(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by)
+{
+    return chordTest(px, py, ax, ay, bx, by);
 }
 
 int32_t Vswf::readByte()
@@ -50,23 +155,7 @@ int32_t Vswf::readByte()
     return readRawByte();
 }
 
-int32_t Vswf::readBits(int32_t n)
-{
-    uint32_t result = 0;
-    while (n > m_bitCount) {
-        n -= m_bitCount;
-        if (n < 32)
-            result |= uint32_t(m_bitBuffer) << n;
-        m_bitBuffer = readRawByte() & 0xFF; // past the end: all ones
-        m_bitCount = 8;
-    }
-    if (n > 0) {
-        m_bitCount -= n;
-        result |= uint32_t(m_bitBuffer) >> m_bitCount;
-        m_bitBuffer &= (1 << m_bitCount) - 1;
-    }
-    return int32_t(result);
-}
+int32_t Vswf::readBits(int32_t n) { return int32_t(bits(n)); }
 
 int32_t Vswf::readColor(int32_t version)
 {
@@ -110,14 +199,7 @@ void Vswf::readRect()
         field = readSignedBits(n);
 }
 
-int32_t Vswf::readSignedBits(int32_t n)
-{
-    if (n <= 0)
-        return 0;
-    uint32_t v = uint32_t(readBits(n));
-    uint32_t sign = uint32_t(1) << (n - 1);
-    return int32_t((v ^ sign) - sign);
-}
+int32_t Vswf::readSignedBits(int32_t n) { return signedBits(n); }
 
 int32_t Vswf::readShort()
 {
@@ -243,52 +325,61 @@ int32_t Vswf::fillEntry(int32_t index)
 
 bool Vswf::readShapeRecord(int32_t version)
 {
+    // The records of a hole file are read through the inline paths of the
+    // bit and pen operations: a file holds some 5000 records.
     if (m_atEnd)
         return true;
-    if (readBits(1) == 0) {
-        int32_t flags = readBits(5);
+    // The record's first six bits: the edge flag, then the style change's
+    // five flags or the edge's straight flag and 4-bit width.
+    int32_t head = int32_t(bits(6));
+    if ((head & 0x20) == 0) {
+        int32_t flags = head;
         if (flags == 0)
             return true;
         if (flags & 1) {
             m_twipX = m_originX;
             m_twipY = m_originY;
-            moveByDelta(readBits(5));
+            moveBy(int32_t(bits(5)));
         }
         if (flags & 2)
-            m_fill0 = fillEntry(readBits(m_fillBits));
+            m_fill0 = fillEntry(int32_t(bits(m_fillBits)));
         if (flags & 4)
-            m_fill1 = fillEntry(readBits(m_fillBits));
+            m_fill1 = fillEntry(int32_t(bits(m_fillBits)));
         if (flags & 8)
-            readBits(m_lineBits);
+            bits(m_lineBits);
         if (flags & 16) {
             readStyles(version);
-            m_fillBits = readBits(4);
-            m_lineBits = readBits(4);
+            m_fillBits = int32_t(bits(4));
+            m_lineBits = int32_t(bits(4));
         }
         return m_atEnd;
     }
-    bool straight = readBits(1) != 0;
-    int32_t n = readBits(4) + 2;
+    bool straight = (head & 0x10) != 0;
+    int32_t n = (head & 0xF) + 2;
     if (straight) {
         int32_t dx = 0;
         int32_t dy = 0;
-        if (readBits(1)) {
-            dx = readSignedBits(n);
-            dy = readSignedBits(n);
-        } else if (readBits(1)) {
-            dy = readSignedBits(n);
+        if (bits(1)) {
+            dx = signedBits(n);
+            dy = signedBits(n);
+        } else if (bits(1)) {
+            dy = signedBits(n);
         } else {
-            dx = readSignedBits(n);
+            dx = signedBits(n);
         }
-        if (!m_atEnd)
-            lineTo(dx, dy);
+        if (!m_atEnd) {
+            int32_t x0 = m_pixelPenX;
+            int32_t y0 = m_pixelPenY;
+            pen(dx, dy);
+            m_polygon->addLine(x0, y0, m_pixelPenX, m_pixelPenY, m_fill0, m_fill1);
+        }
     } else {
         int32_t x0 = m_pixelPenX;
         int32_t y0 = m_pixelPenY;
-        moveByDelta(n);
+        moveBy(n);
         int32_t cx = m_pixelPenX;
         int32_t cy = m_pixelPenY;
-        moveByDelta(n);
+        moveBy(n);
         if (!m_atEnd)
             curveTo(x0, y0, cx, cy, m_pixelPenX, m_pixelPenY);
     }
@@ -352,61 +443,59 @@ void Vswf::readTags()
 
 void Vswf::curveTo(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1)
 {
-    flatten(x0, y0, cx, cy, x1, y1, 0);
+    // Every point of the subdivision lies among the three given ones.
+    if (halvesIn32(x0) && halvesIn32(y0) && halvesIn32(cx) && halvesIn32(cy) && halvesIn32(x1) && halvesIn32(y1))
+        flatten<int32_t>(x0, y0, cx, cy, x1, y1, 0);
+    else
+        flatten<int64_t>(x0, y0, cx, cy, x1, y1, 0);
 }
 
+// Halvings by arithmetic shifts in integers of type I, wide enough that no
+// sum overflows.
+template <typename I>
 void Vswf::flatten(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1, int32_t depth)
 {
     int32_t row0 = y0 >> 15;
     int32_t row1 = y1 >> 15;
     int32_t rowC = cy >> 15;
-    int64_t rows = int64_t(row0) - row1;
+    int32_t rows = row0 - row1; // rows lie within +-65536
     if ((rows >= -1 && rows <= 1 && (rowC == row0 || rowC == row1)) || depth >= kMaxCurveDepth) {
         m_polygon->addLine(x0, y0, x1, y1, m_fill0, m_fill1);
         return;
     }
-    // Halvings by arithmetic shifts, in 64 bits so no sum overflows.
-    int32_t m01x = int32_t((int64_t(x0) + cx) >> 1);
-    int32_t m01y = int32_t((int64_t(y0) + cy) >> 1);
-    int32_t m12x = int32_t((int64_t(cx) + x1) >> 1);
-    int32_t m12y = int32_t((int64_t(cy) + y1) >> 1);
-    int32_t mx = int32_t((int64_t(m01x) + m12x) >> 1);
-    int32_t my = int32_t((int64_t(m01y) + m12y) >> 1);
-    if (chordDistance(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15) == 0) {
+    int32_t m01x = int32_t((I(x0) + cx) >> 1);
+    int32_t m01y = int32_t((I(y0) + cy) >> 1);
+    int32_t m12x = int32_t((I(cx) + x1) >> 1);
+    int32_t m12y = int32_t((I(cy) + y1) >> 1);
+    int32_t mx = int32_t((I(m01x) + m12x) >> 1);
+    int32_t my = int32_t((I(m01y) + m12y) >> 1);
+    // In 32 bits every point lies within 16384 pixels of 0.
+    int32_t distance = sizeof(I) == sizeof(int32_t)
+        ? chordTestNear(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15)
+        : chordTest(mx >> 15, my >> 15, x0 >> 15, y0 >> 15, x1 >> 15, y1 >> 15);
+    if (distance == 0) {
         m_polygon->addLine(x0, y0, x1, y1, m_fill0, m_fill1);
         return;
     }
-    flatten(x0, y0, m01x, m01y, mx, my, depth + 1);
-    flatten(mx, my, m12x, m12y, x1, y1, depth + 1);
+    flatten<I>(x0, y0, m01x, m01y, mx, my, depth + 1);
+    flatten<I>(mx, my, m12x, m12y, x1, y1, depth + 1);
 }
 
-int32_t Vswf::readRawByte()
+int32_t Vswf::readRawByte() { return nextByte(); }
+
+int32_t Vswf::refill()
 {
-    m_filePosition += 1;
-    if (m_bufferIndex == m_bufferCount) {
-        int32_t left = kMaxFileBytes - (m_filePosition - 1); // the buffer is empty: all read is used
-        int32_t got = m_stream && left > 0 ? m_stream->read(m_buffer, 0, std::min(kBufferBytes, left)) : -1;
-        m_bufferIndex = 0;
-        m_bufferCount = std::max(got, 0);
-        if (m_bufferCount == 0) {
-            m_atEnd = true;
-            return -1;
-        }
+    int32_t left = kMaxFileBytes - (m_filePosition - 1); // the buffer is empty: all read is used
+    int32_t got = m_stream && left > 0 ? m_stream->read(m_buffer, 0, std::min(kBufferBytes, left)) : -1;
+    m_bufferIndex = 0;
+    m_bufferCount = std::max(got, 0);
+    if (m_bufferCount == 0) {
+        m_atEnd = true;
+        return -1;
     }
     return m_buffer[m_bufferIndex++];
 }
 
-void Vswf::moveByDelta(int32_t n)
-{
-    int32_t dx = readSignedBits(n);
-    int32_t dy = readSignedBits(n);
-    movePen(dx, dy);
-}
+void Vswf::moveByDelta(int32_t n) { moveBy(n); }
 
-void Vswf::movePen(int32_t dx, int32_t dy)
-{
-    m_twipX = wrapAdd(m_twipX, dx);
-    m_twipY = wrapAdd(m_twipY, dy);
-    m_pixelPenX = wrapAdd(wrapAdd(wrapMul(m_a, m_twipX), wrapMul(m_b, m_twipY)), m_centreX);
-    m_pixelPenY = wrapAdd(wrapAdd(wrapMul(m_c, m_twipX), wrapMul(m_d, m_twipY)), m_centreY);
-}
+void Vswf::movePen(int32_t dx, int32_t dy) { pen(dx, dy); }

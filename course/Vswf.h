@@ -121,5 +121,15 @@ public:
 
 private:
     int32_t fillEntry(int32_t index);
+    template <typename I>
     void flatten(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1, int32_t depth);
+    // What readRawByte, readBits, readSignedBits, moveByDelta and movePen do,
+    // inline for the shape records (Vswf.cpp); refill is nextByte's read of
+    // the next 128 bytes.
+    int32_t nextByte();
+    int32_t refill();
+    uint32_t bits(int32_t n);
+    int32_t signedBits(int32_t n);
+    void moveBy(int32_t n);
+    void pen(int32_t dx, int32_t dy);
 };

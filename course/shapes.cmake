@@ -8,7 +8,8 @@ target_sources(fernhill_course PRIVATE
 
 fernhill_test(course_shape_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/VpolynTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/VswfTest.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/VpolyTerrainTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/VpolyTerrainTest.cpp ${CMAKE_CURRENT_LIST_DIR}/tests/ByteWordsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/SmallDivisionTest.cpp
   DEPS fernhill_course)
 
 # Whole-file tests need the shape-file writer (a build tool) and cairo.

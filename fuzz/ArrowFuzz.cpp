@@ -2,6 +2,7 @@
 // 24 polygon at angles as the wind turns, then drawn and looked up as the
 // heads-up display does.
 
+#include "course/HoleFile.h"
 #include "course/Vpolyn.h"
 #include "course/Vswf.h"
 #include "fuzz/FuzzFiles.h"
@@ -9,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kSide = 24;
+constexpr int32_t kSide = kWindArrowSize;
 
 } // namespace
 
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     IntArray frame = allocInt(kSide * kSide);
     // Straight up, one of the 32 wind directions, and an angle between them.
     int32_t odd = int32_t((size * 40503u) & 0x7FFF);
-    for (int32_t angle : { 0, 11 << 10, odd }) {
-        reader->load(arrow, str("arrow"), kSide, kSide, 48, 2, angle);
+    for (int32_t angle : { 0, 11 * kArrowTurnStep, odd }) {
+        reader->load(arrow, str("arrow"), kSide, kSide, kArrowEdgeCapacity, kArrowColorCapacity, angle);
         arrow->setScale(fx::kOne);
         arrow->refresh();
         arrow->renderChangeDetect(0, 0, fx::kOne);

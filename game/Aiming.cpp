@@ -1,13 +1,19 @@
+// Golf: the aiming screen's key loop, the aim mark, the swing meter and the wind.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/KeyBars.h"
 #include "game/Stroke.h"
 
+#include "course/HoleFile.h"
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
 
 #include <algorithm>
+
+namespace keys = keybars::aiming;
 
 namespace {
 constexpr int32_t kKeyTurn = 128;
@@ -18,11 +24,8 @@ constexpr int32_t kDragTurnShift = 6; // 64 heading units per pixel of drag
 constexpr int32_t kAimRunPerMs = 303;
 constexpr int32_t kAimRunLimit = 163829; // 5.0
 constexpr int32_t kLongestAimFrame = 100;
-constexpr int32_t kAimMarkHeight = 3640;
 
 constexpr int32_t kMeterOffset = 12;
-constexpr int32_t kMeterWidth = 24;
-constexpr int32_t kMeterHeight = 100;
 constexpr int32_t kMeterBottomMargin = 8;
 constexpr int32_t kLongestMeterFrame = 50;
 constexpr int32_t kPullBase = 910; // 10 degrees
@@ -30,10 +33,7 @@ constexpr int32_t kPullSpread = 456; // up to 5 degrees more
 
 constexpr int32_t kWindSpeedStep = 128;
 constexpr int32_t kWindDirStep = 2;
-constexpr int32_t kArrowSteps = 0x7C00; // 32 directions
-constexpr int32_t kArrowSize = 24;
-constexpr int32_t kArrowEdges = 48;
-constexpr int32_t kArrowColors = 2;
+constexpr int32_t kArrowDirectionMask = (kArrowDirections - 1) * kArrowTurnStep; // 0x7C00
 } // namespace
 
 void Golf::aimShot()
@@ -67,43 +67,42 @@ void Golf::aimShot()
         }
         switch (k) {
         case gamekey::kLeft:
-        case '4':
+        case keys::kLeft:
             turnAim(-kKeyTurn);
             break;
         case gamekey::kRight:
-        case '6':
+        case keys::kRight:
             turnAim(kKeyTurn);
             break;
         case gamekey::kUp:
-        case '2':
+        case keys::kCameraUp:
             raiseCamera(kKeyRaise);
             break;
         case gamekey::kDown:
-        case '8':
+        case keys::kCameraDown:
             raiseCamera(-kKeyRaise);
             break;
         case gamekey::kBack:
-        case '9':
+        case keys::kMenu:
             closeScreen(m_playKeys);
             m_state = kStateTitle;
             return;
-        case '1':
+        case keys::kClub:
             closeScreen(m_playKeys);
             clubMenu();
             putUpAimingBar();
             break;
-        case '7':
+        case keys::kMap:
             closeScreen(m_playKeys);
             enterMapState(kStateMap);
             return;
-        case '3':
-            // Free look: a key of this game's own (the aiming keys leave it free).
+        case keys::kFreeLook:
             closeScreen(m_playKeys);
             m_aimMark->removeFromParent();
             m_state = kStateFreeLook;
             return;
         case gamekey::kSoftKey2:
-        case '0':
+        case keys::kKeyHelp:
             if (m_keyBarShown) {
                 m_keyBarShown = 0;
                 openScreen(m_playKeys);
@@ -122,20 +121,20 @@ int32_t Golf::aimingTap()
     bool iconBar = m_playKeys->m_iconSize != 0;
     int32_t k = gamekey::kSelect;
     if (m_keyBarShown && iconBar && m_playKeys->hasParent() && m_playKeys->hitTest(x, y, 0)) {
-        m_playKeys->selectByTag('9');
-        k = '0';
+        m_playKeys->selectByTag(keys::kMenu);
+        k = keys::kKeyHelp;
     } else if (m_keyBarShown && m_hud->hitTest(x, y, 0)) {
-        k = '0';
+        k = keys::kKeyHelp;
     } else if (!m_keyBarShown && m_playKeys->hasParent() && m_playKeys->hitTest(x, y, 0)) {
         return k; // a tap on the open bar: the bar answers it
     } else {
         m_penAim = 1;
         if (m_golfer->hitTest(x, y, 0))
-            k = '5';
+            k = keys::kSwing;
         else if (x < m_ballSprite->m_left)
-            k = '4';
+            k = keys::kLeft;
         else
-            k = '6';
+            k = keys::kRight;
     }
     m_penX = 0;
     m_penY = 0;
@@ -149,7 +148,7 @@ int32_t Golf::keyBarAnswer(int32_t k)
         k = menuKey(m_playKeys, k);
         if (gamekey::isSelect(k)) {
             closeScreen(m_playKeys);
-        } else if (k == gamekey::kSoftKey2 || k == '0') {
+        } else if (k == gamekey::kSoftKey2 || k == keys::kKeyHelp) {
             collapseKeyBar(m_playKeys);
             k = gamekey::kNone;
         }
@@ -171,7 +170,7 @@ void Golf::putUpAimingBar()
         return;
     if (!m_keyBarShown) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag('5');
+            m_playKeys->selectByTag(keys::kSwing);
         openScreen(m_playKeys);
     } else if (m_playKeys->m_iconSize != 0) {
         addTail(m_playKeys);
@@ -199,7 +198,7 @@ void Golf::moveAimMark()
         m_terrainView->add(m_aimMark);
     int32_t x = m_ballSprite->m_worldX + fx::fmul(m_aimRun, fx::fsin(m_aimAngle));
     int32_t z = m_ballSprite->m_worldZ - fx::fmul(m_aimRun, fx::fcos(m_aimAngle));
-    m_aimMark->setWorld(x, m_terrain->heightAt(x, z) + kAimMarkHeight, z);
+    m_aimMark->setWorld(x, m_terrain->heightAt(x, z) + kBallHeight, z);
 }
 
 void Golf::startSwing()
@@ -265,9 +264,10 @@ void Golf::updateWind()
     int32_t direction = m_windDir;
     if (m_state != kStateMap && m_terrainView)
         direction += m_terrainView->getHeading();
-    direction &= kArrowSteps;
+    direction &= kArrowDirectionMask;
     if (direction != m_windArrow->m_user) {
         m_windArrow->m_user = direction;
-        m_windShape->load(m_windArrow, str("arrow"), kArrowSize, kArrowSize, kArrowEdges, kArrowColors, direction);
+        m_windShape->load(m_windArrow, str("arrow"), kWindArrowSize, kWindArrowSize, kArrowEdgeCapacity,
+            kArrowColorCapacity, direction);
     }
 }

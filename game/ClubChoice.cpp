@@ -1,3 +1,5 @@
+// Golf: choosing the club, by the shot's length and lie or from the club menu.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"

@@ -1,3 +1,5 @@
+// The club table: carries, launch angles and labels.
+
 #include "game/Clubs.h"
 
 #include "runtime/Assert.h"

@@ -1,7 +1,10 @@
+// The course table: names, menu labels, file prefixes, pars and hole files.
+
 #include "game/Courses.h"
 
 #include "course/HoleFile.h"
 #include "runtime/Assert.h"
+#include "sprites/GameKeys.h"
 
 namespace {
 
@@ -36,7 +39,21 @@ Ref<String> menuLabel(int32_t course)
 
 Ref<String> name(int32_t course) { return course >= 0 && course < kCourseCount ? kNames[course] : nullptr; }
 
-Ref<String> filePrefix(int32_t course) { return kPrefixes[course == 0 ? 0 : (course == 1 ? 1 : 2)]; }
+Ref<String> filePrefix(int32_t course) { return kPrefixes[courseRow(course)]; }
+
+int32_t menuKey(int32_t course)
+{
+    return course >= 0 && course < kCourseCount ? kMenuLabels[course]->chars()[0] : gamekey::kNone;
+}
+
+int32_t courseOfMenuKey(int32_t key)
+{
+    for (int32_t course = 0; course < kCourseCount; ++course) {
+        if (menuKey(course) == key)
+            return course;
+    }
+    return -1;
+}
 
 int32_t par(int32_t hole)
 {

@@ -24,7 +24,12 @@ constexpr int32_t kParOfRound = 72;
 Ref<String> menuLabel(int32_t course);
 // "Fernhill Classic" ...: the name the top scores show; null outside 0..2.
 Ref<String> name(int32_t course);
-// "c0_", "c1_" or "c2_" (course 0, 1, anything else).
+// The key that picks the course in the course menu, its label's first
+// character ("1" for course 0); gamekey::kNone outside 0..2.
+int32_t menuKey(int32_t course);
+// The course whose menu key is key, or -1.
+int32_t courseOfMenuKey(int32_t key);
+// "c0_", "c1_" or "c2_" (course 0, 1, anything else: courseRow).
 Ref<String> filePrefix(int32_t course);
 // The par of hole index 0..17 (4, 3, 5 for the three holes of every file).
 int32_t par(int32_t hole);
@@ -32,5 +37,8 @@ int32_t par(int32_t hole);
 int32_t parThrough(int32_t hole);
 // "holes_1-3" for hole indexes 0..2, ... "holes_16-18" for 15..17.
 Ref<String> holeFile(int32_t hole);
+// The course played after a round of course: the next one, after the last
+// the first.
+constexpr int32_t nextCourse(int32_t course) { return course + 1 >= kCourseCount ? 0 : course + 1; }
 
 } // namespace courses

@@ -1,3 +1,5 @@
+// Golf: the ball in flight, from the strike to rest, the cup, the water or out of bounds.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"

@@ -1,3 +1,5 @@
+// Golf: the one-time set-up of every long-lived screen element.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
@@ -5,6 +7,7 @@
 #include "game/Pictures.h"
 #include "game/SaveBlock.h"
 
+#include "course/HoleFile.h"
 #include "sprites/GameKeys.h"
 
 namespace {
@@ -15,11 +18,8 @@ constexpr int32_t kTextBarDim = 0x4000;
 constexpr int32_t kAimingBarDim = 0x6000;
 constexpr int32_t kMapBarDim = 0x7000;
 constexpr int32_t kHudPosition = 2;
-constexpr int32_t kWindArrowSize = 24;
 constexpr int32_t kAboutWidth = 200;
-constexpr int32_t kMeterBoxWidth = 24;
-constexpr int32_t kMeterBoxHeight = 25;
-constexpr int32_t kMeterBoxColors[4]
+constexpr int32_t kMeterBoxColors[Golf::kMeterBoxes]
     = { int32_t(0x80E0E0E0u), int32_t(0x80A0A0A0u), int32_t(0x80606060u), int32_t(0x80202020u) };
 
 // Icon bars on a Pocket PC whose screen is at least 176 pixels each way:
@@ -137,10 +137,10 @@ void Golf::init()
     updateWind();
 
     m_powerMeter = create<Vsprite>();
-    m_powerMeter->setSize(kMeterBoxWidth, 4 * kMeterBoxHeight);
-    for (int32_t i = 0; i < 4; ++i) {
+    m_powerMeter->setSize(kMeterWidth, kMeterHeight);
+    for (int32_t i = 0; i < kMeterBoxes; ++i) {
         Ref<Vsprite> box = create<Vsprite>();
-        box->setSize(kMeterBoxWidth, kMeterBoxHeight);
+        box->setSize(kMeterWidth, kMeterBoxHeight);
         box->setPosition(0, i * kMeterBoxHeight);
         box->setColor(kMeterBoxColors[i]);
         m_powerMeter->addTail(box);

@@ -1,6 +1,9 @@
+// Golf: construction, the screen size and the state loop.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"
+#include "game/SaveBlock.h"
 
 #include <algorithm>
 
@@ -13,7 +16,7 @@ Golf::Golf()
     m_ball = create<Vphob>();
     m_lastLie = create<Vector>();
     m_golferBase = pictures::kMaleGolfer;
-    m_saveBlock = allocByte(kSaveBlockSize);
+    m_saveBlock = allocByte(saveblock::kSize);
     m_scratch = create<StringBuffer>();
     m_holeReader = create<Vswf>();
     m_marks = allocRefs<Vsprite>(kTrailMarks);

@@ -31,6 +31,47 @@
 // Units: world positions and distances are fixed point (1.0 = 32768) in map
 // pixels, one yard 32766 units; headings in 1/32768 of a turn; sizes and
 // screen positions in whole pixels unless a name says otherwise.
+//
+// Where the methods are: one file of game/ per feature, in the order of play.
+//   Golf.cpp          the object and its state loop: Golf, ~Golf, setSize,
+//                     setDisplay, useSize, run, runPass, runState,
+//                     checkResize, playSound
+//   GameSetup.cpp     init: fonts, menus, key bars, result panel, HUD, wind
+//                     arrow, power meter, about panel
+//   TitleMenus.cpp    titleMenu, showTitle, buildMainMenu, takeSavedRound,
+//                     leaveMainMenu, showAbout, courseMenu, setSound,
+//                     golferPicture
+//   Screens.cpp       menus on the screen: flushKeys, isActionKey,
+//                     setTextCentred, layoutMenu, menuKey, openScreen,
+//                     closeScreen, scaledSize, addCentredOnScreen
+//   Help.cpp          showHelp, makeMark
+//   HoleSetup.cpp     startHole, setUpHole, holeRow, loadHoleFile,
+//                     makeTerrainView, placeObject, addGroundObject,
+//                     addSceneryObject, addMapMarker, decodeCourseAhead
+//   PlayScreen.cpp    the shot and the camera: setUpShot, setUpShotAtPin,
+//                     setUpView, turnAim, placeCameraBehindBall,
+//                     freeLookKeys, showMessage, showCourse
+//   Aiming.cpp        aimShot, aimingTap, keyBarAnswer, putUpAimingBar,
+//                     raiseCamera, moveAimMark, startSwing, swingMeter,
+//                     updateWind
+//   KeyBars.cpp       collapseKeyBar, collapseToIcon
+//   OverheadMap.cpp   viewMap, scrollByDrag, moveCourseView, enterMapState,
+//                     closeCourseView, zoomToFit, zoomBy, clampView
+//   ClubChoice.cpp    selectClub, pickClubForDistance, clubMenu
+//   StrokeStates.cpp  flightState, flightMapState, waterState,
+//                     holeResultState, swingState, puttState
+//   GolferFrames.cpp  prepareGolferFrames, playGolferFrame
+//   PicturesAhead.cpp waitFrame, decodeAhead, decodeGolferAhead
+//   Flight.cpp        hitBall, moveBall, leaveTrailMark, ballOutOfBounds,
+//                     ballInWater, ballHoled, returnBallToLastLie
+//   Scoring.cpp       holeFinished, fillResultPanel, appendSigned
+//   TopScores.cpp     insertTopScore, showTopScores
+//   SaveBlock.cpp     getSavedWord, setSavedWord, saveState
+// Beside the class: the tables of clubs (Clubs.h), courses, pars and hole
+// files (Courses.h), the keys of the aiming and map screens with their key
+// bars (KeyBars.h), the picture numbers (Pictures.h), the save file's
+// format (SaveBlock.h) and the rules of a stroke shared with the course tools
+// (Stroke.h).
 class Golf : public Viewport {
 public:
     // The states of m_state. 3 and 7 are unused; other values run nothing.
@@ -48,9 +89,6 @@ public:
     static constexpr int32_t kStatePutt = 13;
     static constexpr int32_t kStateFreeLook = 14;
 
-    // The saved-state block's size in bytes (game/SaveBlock.h).
-    static constexpr int32_t kSaveBlockSize = 40;
-
     // A pass of the state loop: the frame ends this long after the last one.
     static constexpr int32_t kFrameMs = 16;
     // Half-transparent teal: the background of every panel and menu.
@@ -58,7 +96,18 @@ public:
     // The sky's gradient, also the title screen's background.
     static constexpr int32_t kSkyTop = int32_t(0xFF005995u);
     static constexpr int32_t kSkyBottom = int32_t(0xFF3399FFu);
+    // The swing power meter: four boxes kMeterWidth x kMeterBoxHeight stacked
+    // into one kMeterHeight high, in which the marker rises from the foot.
+    static constexpr int32_t kMeterWidth = 24;
+    static constexpr int32_t kMeterBoxes = 4;
+    static constexpr int32_t kMeterBoxHeight = 25;
+    static constexpr int32_t kMeterHeight = kMeterBoxes * kMeterBoxHeight;
     static constexpr int32_t kPowerMarkerColor = int32_t(0xFFFF8040u);
+    // How far above the ground the ball, its shadow and the aim mark stand
+    // (0.111 map pixel), and how tall the flag and the golfer stand (2.0).
+    static constexpr int32_t kBallHeight = 3640;
+    static constexpr int32_t kFlagHeight = 65532;
+    static constexpr int32_t kGolferHeight = 65532;
     // The camera stands this far behind the ball (11.33 yards).
     static constexpr int32_t kCameraBack = 371348;
     // The overhead map's smallest scale is this times the longer screen side
@@ -76,6 +125,9 @@ public:
     void setDisplay(Ref<Vdisplay> display) override;
     // The game thread's body: set-up on the first call, then the state loop.
     void run() override;
+    // The frame clock's wait, after decoding one of the pictures asked for
+    // ahead (decodeAhead) unless the frame loaded a hole file.
+    uint32_t waitFrame(int32_t ms) override;
 
     // Game operations, in table order.
     virtual void turnAim(int32_t step);
@@ -282,6 +334,23 @@ private:
     void puttState();
     // Scoring: appends label and n with its sign ("+0", "-2") to m_scratch.
     void appendSigned(Ref<String> label, int32_t n);
+    // Pictures the coming scenes show, decoded ahead one a frame between
+    // frames (game/PicturesAhead.cpp), so that no frame decodes many at
+    // once: pictures first .. last, after those asked for before; numbers
+    // outside the library and freed pictures are passed over.
+    void decodeAhead(int32_t first, int32_t last);
+    // The golfer's swing and putt, and the scenery and the course's own
+    // ground of a course (before its first hole).
+    void decodeGolferAhead();
+    void decodeCourseAhead(int32_t course);
+    struct PictureRange {
+        int32_t first, last;
+    };
+    static constexpr int32_t kAheadRanges = 8;
+    PictureRange m_ahead[kAheadRanges];
+    int32_t m_aheadCount;
+    // Set by a hole file's load: that frame decodes nothing ahead.
+    uint8_t m_aheadPaused;
 
     // The main menu has been left for play since start-up.
     uint8_t m_playedSinceStart;

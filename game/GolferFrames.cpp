@@ -1,3 +1,5 @@
+// Golf: the golfer's swing and putt pictures, loaded, thinned and played.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"

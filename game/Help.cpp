@@ -1,3 +1,5 @@
+// Golf: the scrolling help screen.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"

@@ -1,6 +1,9 @@
+// Golf: loading a hole and placing ball, flag, golfer, scenery and map markers.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"
+#include "game/KeyBars.h"
 #include "game/Pictures.h"
 #include "game/Stroke.h"
 
@@ -14,14 +17,11 @@
 namespace {
 constexpr int32_t kViewDepth = 0x7FFFFF;
 
-constexpr int32_t kBallHeight = 3640; // 0.111
 constexpr int32_t kBallMinScale = 0x5000;
 constexpr int32_t kShadowOpacity = 0x4000;
 constexpr int32_t kAimMarkOpacity = 0x6000;
 constexpr int32_t kMarkerScale = 0x2000;
-constexpr int32_t kFlagHeight = 65532; // 2.0
 constexpr int32_t kMapFlagScale = 0x1555;
-constexpr int32_t kGolferHeight = 65532;
 constexpr int32_t kGolferScaleLimit = 0x8000;
 
 struct Scenery {
@@ -47,7 +47,7 @@ void Golf::startHole()
     wipeColumns();
     if (!m_keyBarShown && !m_playKeys->hasParent()) {
         if (m_playKeys->m_iconSize == 0)
-            m_playKeys->selectByTag('5');
+            m_playKeys->selectByTag(keybars::aiming::kSwing);
         openScreen(m_playKeys);
     }
     flushKeys();
@@ -113,11 +113,30 @@ void Golf::setUpHole()
         if (s.course == m_course)
             addSceneryObject(s.picture, s.dx, s.dz, s.height, 1, s.shadow);
     }
+    // The golfer's swing and putt are decoded while the view is wiped in and
+    // aimed; during the last hole of a round, the next course's own pictures.
+    decodeGolferAhead();
+    if (m_holesPlayed == kHolesPerCourse - 1)
+        decodeCourseAhead(courses::nextCourse(m_course));
+}
+
+void Golf::decodeCourseAhead(int32_t course)
+{
+    for (const Scenery& s : kScenery) {
+        if (s.course == course)
+            decodeAhead(s.picture, s.picture);
+    }
+    // Its red-and-blue ground and the ground where no shape lies; the other
+    // kinds are every course's.
+    for (int32_t color : { 0x00FF00FF, 0 }) {
+        int32_t kind = classifyGround(color, course).kind;
+        decodeAhead(kind, kind);
+    }
 }
 
 const HolePositions& Golf::holeRow()
 {
-    return holePositions(m_course == 0 ? 0 : (m_course == 1 ? 1 : 2), m_holesPlayed);
+    return holePositions(courseRow(m_course), m_holesPlayed);
 }
 
 void Golf::loadHoleFile(Ref<String> name)
@@ -136,6 +155,8 @@ void Golf::loadHoleFile(Ref<String> name)
     m_terrainView->m_terrain = terrain;
     m_terrainView->m_groundPictures = m_pictures;
     terrain->setDepth(kViewDepth);
+    // This frame is long enough as it is.
+    m_aheadPaused = 1;
     loadHoleShapes(*m_holeReader, terrain, name);
     // Ground outside the map is water when the file has any, else the
     // region of no fill (the course's default ground).

@@ -1,3 +1,5 @@
+// Golf: folding a key bar away to its corner icon.
+
 #include "game/Golf.h"
 
 namespace {

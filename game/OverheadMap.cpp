@@ -1,10 +1,16 @@
+// Golf: the overhead map's key loop, its zoom and its scrolling.
+
 #include "game/Golf.h"
+
+#include "game/KeyBars.h"
 
 #include "course/HoleFile.h"
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
 
 #include <algorithm>
+
+namespace keys = keybars::map;
 
 namespace {
 constexpr int32_t kFitMargin = 0x100000; // 32 map pixels round ball and pin
@@ -37,22 +43,22 @@ void Golf::viewMap()
         bool tap = k == gamekey::kSelect && penX > 0;
         if (m_mapKeys->m_iconSize != 0 && m_keyBarShown && tap && m_mapKeys->hasParent()
             && m_mapKeys->hitTest(penX, penY, 0)) {
-            m_mapKeys->selectByTag('9');
+            m_mapKeys->selectByTag(keys::kBack);
             m_penX = 0;
             m_penY = 0;
-            k = '0';
+            k = keys::kKeyHelp;
         }
         if (!m_keyBarShown) {
             if (!m_mapKeys->hasParent()) {
-                m_mapKeys->selectByTag('9');
+                m_mapKeys->selectByTag(keys::kBack);
                 openScreen(m_mapKeys);
             }
             if (tap && m_hud->hitTest(penX, penY, 0))
-                k = '0';
+                k = keys::kKeyHelp;
             k = menuKey(m_mapKeys, k);
-            if (k == '9') {
+            if (k == keys::kBack) {
                 closeScreen(m_mapKeys);
-            } else if (k == gamekey::kSoftKey2 || k == '0') {
+            } else if (k == gamekey::kSoftKey2 || k == keys::kKeyHelp) {
                 collapseKeyBar(m_mapKeys);
                 k = gamekey::kNone;
             }
@@ -65,39 +71,39 @@ void Golf::viewMap()
         int32_t scale = m_courseView->m_scale;
         switch (k) {
         case gamekey::kLeft:
-        case '4':
+        case keys::kLeft:
             moveCourseView(kScrollStep, 0);
             break;
         case gamekey::kRight:
-        case '6':
+        case keys::kRight:
             moveCourseView(-kScrollStep, 0);
             break;
         case gamekey::kUp:
-        case '2':
+        case keys::kUp:
             moveCourseView(0, kScrollStep);
             break;
         case gamekey::kDown:
-        case '8':
+        case keys::kDown:
             moveCourseView(0, -kScrollStep);
             break;
         case gamekey::kPlus:
-        case '1':
+        case keys::kZoomIn:
             if (scale < kMaxZoom)
                 zoomBy(kZoomIn);
             break;
         case gamekey::kMinus:
-        case '3':
+        case keys::kZoomOut:
             if (scale > kMinZoom)
                 zoomBy(kZoomOut);
             break;
         case gamekey::kSoftKey2:
-        case '0':
+        case keys::kKeyHelp:
             m_keyBarShown = 0;
             openScreen(m_mapKeys);
             break;
         case gamekey::kBack:
-        case '7':
-        case '9':
+        case keys::kToggle:
+        case keys::kBack:
             if (m_message) {
                 m_message->removeFromParent();
                 m_message = nullptr;
@@ -134,7 +140,7 @@ void Golf::enterMapState(int32_t state)
     zoomToFit();
     if (!m_keyBarShown && state == kStateMap) {
         if (m_mapKeys->m_iconSize == 0)
-            m_mapKeys->selectByTag('9');
+            m_mapKeys->selectByTag(keys::kBack);
         openScreen(m_mapKeys);
     } else if (state == kStateMap && m_mapKeys->m_iconSize != 0 && !m_mapKeys->hasParent()) {
         addTail(m_mapKeys);

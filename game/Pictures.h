@@ -1,5 +1,7 @@
 #pragma once
 
+#include "course/GroundKinds.h"
+
 #include <cstdint>
 
 // The numbers of the pictures in the game's picture library "golf"
@@ -7,8 +9,13 @@
 namespace pictures {
 
 constexpr int32_t kTitle = 0;
-// Ground textures 1..11 are the ground kinds themselves (course/GroundKinds.h).
+// Pictures 1..11 are the ground textures, numbered by the ground kinds they
+// show (course/GroundKinds.h): kinds and picture numbers share one range. A
+// new ground kind therefore takes the number after the last kind, and every
+// picture from kArrowRight on moves up by one (here, in the picture
+// library's manifest and in the golfers' bases alike).
 constexpr int32_t kArrowRight = 12;
+static_assert(kArrowRight == kLastGroundKind + 1, "the pictures after the ground textures follow the last kind");
 constexpr int32_t kArrowLeft = 13;
 constexpr int32_t kArrowUp = 14;
 constexpr int32_t kArrowDown = 15;
@@ -34,6 +41,10 @@ constexpr int32_t kBallShadow = 31;
 constexpr int32_t kMaleGolfer = 32;
 constexpr int32_t kFemaleGolfer = 55;
 constexpr int32_t kPuttingStance = 17;
+constexpr int32_t kSwingFirst = 1;
+constexpr int32_t kSwingLast = 16;
+constexpr int32_t kPuttFirst = 18;
+constexpr int32_t kPuttLast = 22;
 constexpr int32_t kLastGolferPicture = 77;
 
 } // namespace pictures

@@ -1,3 +1,5 @@
+// Golf: setting up each shot, the camera behind the ball, free look, the aiming screen.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"

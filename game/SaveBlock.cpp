@@ -1,3 +1,5 @@
+// Golf: the saved-state block's words and writing the save file.
+
 #include "game/SaveBlock.h"
 
 #include "game/Golf.h"

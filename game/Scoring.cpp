@@ -1,3 +1,5 @@
+// Golf: the end of a hole, its score and the result panel.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"

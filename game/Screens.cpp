@@ -1,3 +1,5 @@
+// Golf: menus and panels on the screen, and the keys read in their loops.
+
 #include "game/Golf.h"
 
 #include "game/Pictures.h"

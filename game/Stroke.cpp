@@ -1,3 +1,5 @@
+// The rules of a stroke: the launch and the judgement of each frame of flight.
+
 #include "game/Stroke.h"
 
 #include "game/Clubs.h"

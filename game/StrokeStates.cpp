@@ -1,4 +1,10 @@
+// Golf: a stroke's state handlers: flight, water, the hole's result, swing and putt.
+
 #include "game/Golf.h"
+
+#include "game/Courses.h"
+#include "game/KeyBars.h"
+#include "game/Pictures.h"
 
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
@@ -9,14 +15,14 @@ constexpr int32_t kSinkOpacityStep = 512; // 64 passes from 1.0 to 0
 constexpr int32_t kSinkStep = 2048; // 1/16 pixel a pass
 constexpr int32_t kWaterPauseMs = 1000;
 
-// The golfer's pictures from the base b: the swing b + 1 .. b + 16 strikes
-// the ball after b + 9, the putt b + 18 .. b + 22 after b + 18.
-constexpr int32_t kSwingFirst = 1;
+// The golfer's pictures from the base b (game/Pictures.h): the swing
+// strikes the ball after b + 9, the putt after its first picture.
+using pictures::kPuttFirst;
+using pictures::kPuttLast;
+using pictures::kSwingFirst;
+using pictures::kSwingLast;
 constexpr int32_t kSwingSound = 7; // "swing" after this picture
 constexpr int32_t kSwingStrike = 9;
-constexpr int32_t kSwingLast = 16;
-constexpr int32_t kPuttFirst = 18;
-constexpr int32_t kPuttLast = 22;
 } // namespace
 
 void Golf::flightState()
@@ -25,7 +31,7 @@ void Golf::flightState()
                        && m_ballSprite->m_top > kAboveScreen)
         || (m_ballShadow->m_hiddenCount == 0 && overlaps(m_ballShadow));
     int32_t k = nextKey() & 0xFF;
-    if (k == gamekey::kSelect || k == '7' || k == gamekey::kSpace || !visible) {
+    if (k == gamekey::kSelect || k == keybars::aiming::kMap || k == gamekey::kSpace || !visible) {
         enterMapState(kStateFlightMap);
         return;
     }
@@ -75,7 +81,7 @@ bool Golf::holeResultState()
     if (m_holesPlayed == 0) {
         // The round is over: its place among the best, then the next course.
         showTopScores();
-        m_course = m_course + 1 >= kCourseCount ? 0 : m_course + 1;
+        m_course = courses::nextCourse(m_course);
     } else {
         m_courseView->removeFromParent();
     }

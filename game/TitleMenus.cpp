@@ -1,3 +1,5 @@
+// Golf: the title, the main menu, the course menu and the about panel.
+
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
@@ -169,7 +171,7 @@ bool Golf::courseMenu()
         menu->addKeyItem(courses::menuLabel(course));
     menu->addKeyItem(golferLabel(m_golferBase));
     menu->addKeyItem(str("Back"));
-    menu->selectByTag('1' + m_course);
+    menu->selectByTag(courses::menuKey(m_course));
     layoutMenu(menu);
     addCentredOnScreen(menu);
     for (;;) {
@@ -192,8 +194,8 @@ bool Golf::courseMenu()
             saveState();
             if (m_golfer)
                 m_golfer->setPicture(m_pictures, golferPicture());
-        } else if (a >= '1' && a <= '3') {
-            m_course = a - '1';
+        } else if (courses::courseOfMenuKey(a) >= 0) {
+            m_course = courses::courseOfMenuKey(a);
             m_state = kStateStartHole;
             m_holesPlayed = 0;
             m_roundStrokes = 0;

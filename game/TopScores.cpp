@@ -1,3 +1,5 @@
+// Golf: the seven best rounds, entered and shown.
+
 #include "game/Golf.h"
 
 #include "game/Courses.h"

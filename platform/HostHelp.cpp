@@ -48,8 +48,10 @@ const std::vector<HelpEntry> kFiles = {
 
 const std::vector<HelpEntry> kExitStatus = {
     { "0", "the game ended: Exit in its main menu, or the window was closed" },
-    { "1", "the window could not be opened" },
-    { "2", "a fault of the command line or of the data files, named in one line on standard error" },
+    { "1", "the window could not be made, or the input trace not written" },
+    { "2",
+        "a fault of the command line or of the data files, or no display to open the window on, named in one line on "
+        "standard error" },
     { "4", "headless: the program did not end within 5 s of --end" },
 };
 

@@ -96,15 +96,15 @@ bool parseHostOptions(int argc, char** argv, ProgramKeysFunction keys, HostOptio
     while (args.next()) {
         const std::string word = args.word();
         // Only the options of the list exist.
-        const HostOption* spec = findHostOption(word);
-        if (!spec) {
+        const HostOption* listed = findHostOption(word);
+        if (!listed) {
             args.unknown();
             break;
         }
         o.given.insert(word);
-        if (spec->group == G::Window && windowOption.empty())
+        if (listed->group == G::Window && windowOption.empty())
             windowOption = word;
-        if (spec->group == G::Headless && headlessOption.empty())
+        if (listed->group == G::Headless && headlessOption.empty())
             headlessOption = word;
         if (word == "--version") {
             std::printf("%s\n", hostVersion().c_str());

@@ -16,8 +16,9 @@
 //   neither             the host program's own folder when the data files lie
 //                       beside it (the build tree, or a program without data
 //                       files such as the shell's demonstration); else the
-//                       installed layout: data in ../share/fernhill beside
-//                       the program's bin/ folder, handled as --data-dir.
+//                       installed layout: data in ../share/games/fernhill
+//                       beside the program's games/ folder, handled as
+//                       --data-dir.
 //
 // A folder with a data list (platform/DataManifest.h) has every listed file
 // checked first; the data folder of --data-dir and of an install must have
@@ -26,7 +27,7 @@ namespace device {
 
 // A path on the device has at most 259 characters (260 with its end).
 constexpr size_t kDevicePathLimit = 260;
-constexpr const char* kInstalledDataFolder = "/../share/fernhill";
+constexpr const char* kInstalledDataFolder = "/../share/games/fernhill";
 
 struct ProgramFolders {
     std::string programDir; // the game's program directory

@@ -61,7 +61,7 @@ bool temporaryPath(const char (&path)[kPathCapacity], char (&temporary)[kPathCap
 }
 
 // Whether the host keeps saved files apart is decided once per program
-// directory: when a file cannot be created there.
+// directory: for an installed copy, or when a file cannot be created there.
 const char16_t* findSaveDirectory()
 {
     static const char kProbe[] = "fernhill-probe.new";
@@ -71,8 +71,10 @@ const char16_t* findSaveDirectory()
     copyText(s_programDirectory, s_saveDirectory);
     s_saveDirectoryFound = true;
     char16_t folder[kPathCapacity];
-    char probe[kPathCapacity];
-    if (hostSaveFolder(folder) && buildPathIn(s_programDirectory, kProbe, probe) && !hostCanCreate(probe)) {
+    char probe[kPathCapacity], directory[kPathCapacity];
+    bool installed = buildPathIn(s_programDirectory, "", directory) && hostIsInstalledCopy(directory);
+    if (hostSaveFolder(folder) && buildPathIn(s_programDirectory, kProbe, probe)
+        && (installed || !hostCanCreate(probe))) {
         char folderPath[kPathCapacity];
         if (buildPathIn(folder, "", folderPath) && hostMakeFolder(folderPath))
             copyText(folder, s_saveDirectory);

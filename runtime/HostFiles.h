@@ -36,5 +36,11 @@ bool hostCanCreate(const char* path);
 // user's application-data folder), with a final separator; false when the
 // host has none. Nothing is created.
 bool hostSaveFolder(char16_t (&folder)[kPathCapacity]);
+// True when the program directory (its path, with a final separator) is an
+// installed copy's, which keeps its saved files in the host's save folder
+// even where it could write beside the program: on Windows the installer
+// marks its copy with the file "installed.txt". A copy run from where it was
+// unpacked has no mark.
+bool hostIsInstalledCopy(const char* directoryPath);
 // Creates the folder (an existing one is fine); true when it is there.
 bool hostMakeFolder(const char* path);

@@ -80,4 +80,6 @@ bool hostCanCreate(const char* path)
 // Saved files stay in the program directory here.
 bool hostSaveFolder(char16_t (&)[kPathCapacity]) { return false; }
 
+bool hostIsInstalledCopy(const char*) { return false; }
+
 bool hostMakeFolder(const char* path) { return ::mkdir(path, 0755) == 0 || errno == EEXIST; }

@@ -1,11 +1,12 @@
 // The file calls in a browser page: the POSIX ones, but for the two below.
 // The program directory is the page's in-memory file system; what the
-// program saves there is kept in the browser's persistent storage (IndexedDB, set up by the page), under the
-// file's name: the page reads it back into the folder before the program
-// starts. A rename over a file is the program's "save done": it returns
-// only once the storage has written the whole new file, so a save that
-// reports success survives a reload or a closed tab, and a save the storage
-// refused fails as a full disk does (the old file stays in both places).
+// program saves there is kept in the browser's persistent storage
+// (IndexedDB, set up by the page), under the file's name: the page reads it
+// back into the folder before the program starts. A rename over a file is
+// the program's "save done": it returns only once the storage has written
+// the whole new file, so a save that reports success survives a reload or a
+// closed tab, and a save the storage refused fails as a full disk does (the
+// old file stays in both places).
 #include "runtime/HostFiles.h"
 
 #include <emscripten.h>

@@ -1,6 +1,7 @@
 #include "runtime/HostFiles.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <direct.h>
 #include <filesystem>
@@ -14,6 +15,8 @@ namespace {
 constexpr int kWideCapacity = 2 * kPathCapacity;
 // The folder of the game's saved files in the user's application data.
 constexpr wchar_t kSaveFolder[] = L"Fernhill Golf\\";
+// The installer's mark beside the program it installed.
+constexpr char kInstalledMark[] = "installed.txt";
 
 // UTF-8 to UTF-16; false when the text is malformed or does not fit.
 bool widen(const char* text, wchar_t (&out)[kWideCapacity])
@@ -150,6 +153,19 @@ bool hostSaveFolder(char16_t (&folder)[kPathCapacity])
     for (size_t j = 0; j <= extra; ++j)
         folder[i++] = char16_t(kSaveFolder[j]);
     return true;
+}
+
+bool hostIsInstalledCopy(const char* directoryPath)
+{
+    size_t n = std::strlen(directoryPath);
+    char path[kPathCapacity];
+    if (n + sizeof kInstalledMark > sizeof path)
+        return false;
+    std::memcpy(path, directoryPath, n);
+    std::memcpy(path + n, kInstalledMark, sizeof kInstalledMark);
+    wchar_t widePath[kWideCapacity];
+    std::error_code error;
+    return widen(path, widePath) && std::filesystem::is_regular_file(widePath, error);
 }
 
 bool hostMakeFolder(const char* path)

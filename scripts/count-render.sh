@@ -7,7 +7,10 @@
 # in HOST_BUILD_DIR/render-tees.txt), of one drawing of the test terrain's maps at
 # 240 x 320 (the rasteriser's region map and the filtered course map), and of
 # one load of each course's first hole file as the game loads it (shape file,
-# region map, ground kinds, height map, cell tables):
+# region map, ground kinds, height map, cell tables), and of each of the 18
+# hole files loaded one after the other into the terrain of the one before,
+# as the game loads them (the worst and the median; every file's figures and
+# checksum in HOST_BUILD_DIR/render-loads.txt):
 #   - on the host under callgrind (x86 instructions, and per screen pixel);
 #   - on the ARMv5TE soft-float build under qemu-arm's instruction trace.
 # Each count is the difference between runs of 3 and 1 renders, halved, so
@@ -86,18 +89,32 @@ tees_summary() { # counts-file
     echo "$sorted" | head -n 1 | sed 's/:/ (/'))"
 }
 
-# Under callgrind every call of measuredRedraw (one redraw) is dumped alone.
-callgrind_tees() { # counts-file
-  valgrind --tool=callgrind --collect-atstart=no --toggle-collect=measuredRedraw --dump-after=measuredRedraw \
-    --callgrind-out-file="$work/tee" "$subject" tees "$host/data" >"$work/tees-x86-sums.txt" 2>/dev/null
-  for i in $(seq 1 54); do sed -n 's/^summary: //p' "$work/tee.$i"; done >"$1"
+# Under callgrind every call of the measured function (one redraw, one
+# load) of the subject's run in a mode (tees, loads) is dumped alone: a
+# count a line.
+callgrind_each() { # mode function calls counts-file
+  valgrind --tool=callgrind --collect-atstart=no --toggle-collect="$2" --dump-after="$2" \
+    --callgrind-out-file="$work/$1" "$subject" "$1" "$host/data" >"$work/$1-x86-sums.txt" 2>/dev/null
+  for i in $(seq 1 "$3"); do sed -n 's/^summary: //p' "$work/$1.$i"; done >"$4"
+}
+
+# The 18 loads, a count a line in file order: their worst and median.
+loads_summary() { # counts-file
+  local sorted
+  sorted=$(paste -d: "$1" <(awk '{ print $2 }' "$work/loads-x86-sums.txt") | sort -t: -k1,1n)
+  echo "  the 18 hole files loaded one after another: worst $(echo "$sorted" | tail -n 1 | sed 's/:/ (course:hole /')), median $(
+    echo "$sorted" | cut -d: -f1 | sed -n '9p;10p' | awk '{ s += $1 } END { printf "%d", s / 2 }')"
 }
 
 echo "x86 (callgrind):"
 count_all callgrind_count "$subject"
 if [ "$tees" = 1 ]; then
-  callgrind_tees "$work/tees-x86.txt"
+  callgrind_each tees measuredRedraw 54 "$work/tees-x86.txt"
   tees_summary "$work/tees-x86.txt"
+fi
+if [ -f "$host/data/c0_holes_1-3" ]; then
+  callgrind_each loads measuredLoad 18 "$work/loads-x86.txt"
+  loads_summary "$work/loads-x86.txt"
 fi
 
 if ! command -v arm-linux-gnueabi-g++ >/dev/null || ! command -v qemu-arm >/dev/null; then
@@ -134,26 +151,37 @@ qemu_count() { # subject arguments
 arm_run() { qemu-arm -L "$sysroot" "$armsubject" "$@"; }
 
 # Under the emulator the counting plugin counts between the subject's marker
-# calls: every second stretch is a redraw.
-qemu_tees() { # counts-file
+# calls: every second stretch is a measured redraw or load.
+qemu_each() { # mode counts-file
   local mark
   mark=$(arm-linux-gnueabi-nm "$armsubject" | awk '$3 == "renderCountMark" { print $1 }')
-  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/tees-arm-marks.txt" \
-    "$armsubject" tees "$host/data" >"$work/tees-arm-sums.txt"
-  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/tees-arm-marks.txt" >"$1"
+  qemu-arm -L "$sysroot" -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/$1-arm-marks.txt" \
+    "$armsubject" "$1" "$host/data" >"$work/$1-arm-sums.txt"
+  awk '$1 == "mark" && ++n % 2 == 0 { print $2 }' "$work/$1-arm-marks.txt" >"$2"
+}
+
+# Both builds must have drawn (loaded) the same; every figure of a mode's run
+# with its checksum into HOST_BUILD_DIR/render-MODE.txt.
+write_each() { # mode what header
+  if ! cmp -s "$work/$1-x86-sums.txt" "$work/$1-arm-sums.txt"; then
+    echo "count-render: the ARM build's $2 are not the host's" >&2
+    exit 1
+  fi
+  { echo "$3"
+    paste -d' ' <(awk '{ print $2 }' "$work/$1-x86-sums.txt") "$work/$1-x86.txt" "$work/$1-arm.txt" \
+      <(awk '{ print $4 }' "$work/$1-x86-sums.txt"); } >"$host/render-$1.txt"
+  echo "  (every one in $host/render-$1.txt)"
 }
 
 echo "ARMv5TE soft float (qemu-arm instruction trace):"
 count_all qemu_count arm_run
+if [ -f "$host/data/c0_holes_1-3" ]; then
+  qemu_each loads "$work/loads-arm.txt"
+  loads_summary "$work/loads-arm.txt"
+  write_each loads "hole loads" "# hole file (course:first hole), x86 instructions, ARM instructions, checksum of the terrain"
+fi
 if [ "$tees" = 1 ]; then
-  qemu_tees "$work/tees-arm.txt"
+  qemu_each tees "$work/tees-arm.txt"
   tees_summary "$work/tees-arm.txt"
-  if ! cmp -s "$work/tees-x86-sums.txt" "$work/tees-arm-sums.txt"; then
-    echo "count-render: the ARM build's tees are not the host's pixels" >&2
-    exit 1
-  fi
-  { echo "# tee (course:hole from 0), x86 instructions, ARM instructions, checksum of the frame"
-    paste -d' ' <(awk '{ print $2 }' "$work/tees-x86-sums.txt") "$work/tees-x86.txt" "$work/tees-arm.txt" \
-      <(awk '{ print $4 }' "$work/tees-x86-sums.txt"); } >"$host/render-tees.txt"
-  echo "  (every tee in $host/render-tees.txt)"
+  write_each tees "tees" "# tee (course:hole from 0), x86 instructions, ARM instructions, checksum of the frame"
 fi

@@ -7,13 +7,15 @@
 # sets how much is played. The host build's autoplayer plays the rounds
 # from a fresh install and writes down its keys; the ARM build's game_frames
 # replays them under the emulator with the framecount plugin, which counts
-# the instructions between frame marks, the game's (the game libraries, the
-# C and C++ libraries, the compiler's helpers, libjpeg) apart from the
-# host's stand-in for the device (the device core, the headless backend,
-# the frame log itself, libpng and zlib). Writes ARM_BUILD_DIR/frame-profile.md
-# (the table), frame-profile-frames.txt (every frame: number, virtual ms,
-# kind, state, pixel hash, game instructions, host instructions) and prints
-# the table.
+# the instructions between frame marks, the game's (the game libraries and
+# libjpeg) apart from the host's stand-in for the device (the device core,
+# the headless backend, the frame log itself, libpng and zlib); the C and
+# C++ libraries and the compiler's helpers count for whichever of the two
+# called them. Writes ARM_BUILD_DIR/frame-profile.md (the table),
+# frame-profile-frames.txt (every frame: number, virtual ms, kind, state,
+# pixel hash, game instructions, host instructions), frame-log.txt (the
+# replay's frame log, to compare whole with another build's) and prints the
+# table.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,20 +45,31 @@ trap 'rm -rf "$work"' EXIT
 "$host/tools/autoplay/autoplay" --data "$host/data" --rounds "$rounds" --record-script "$work/keys.txt" >/dev/null
 
 # The host's code: every input section of the link map that came from the
-# device stand-in's objects.
-perl -ne '
-  BEGIN { $host = qr{/lib(fernhill_platform|fernhill_hostio|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/} }
-  $on = 1, next if /^Linker script and memory map/;
-  next unless $on;
-  if (defined $name) { take($1, $2, $3) if /^\s+0x(\S+)\s+0x(\S+)\s+(\S.*)$/; undef $name; next }
-  if (/^ (\.text\S*)\s*$/) { $name = $1; next }
-  take($1, $2, $3) if /^ \.text\S*\s+0x(\S+)\s+0x(\S+)\s+(\S.*)$/;
-  sub take { my ($a, $s, $f) = @_; printf "%x %x\n", hex $a, hex($a) + hex $s if hex $s && hex $a && $f =~ $host }
-' "$program.map" >"$work/host-ranges.txt"
+# device stand-in's objects; the shared code, which counts for whoever runs
+# it: the C and C++ run-time libraries, the compiler's helpers and the
+# kernel's helper page at the top of the address space (atomic operations
+# and the thread pointer, which ARMv5 has no instructions for).
+perl -e '
+  my $host = qr{/lib(fernhill_platform|fernhill_hostio|fernhill_game_replay|png16|z)\.a\(|/game_frames\.dir/};
+  my $shared = qr{/lib(c|m|stdc\+\+|supc\+\+|gcc|gcc_eh|atomic|pthread)\.a\(};
+  open my $h, ">", $ARGV[1] or die; open my $s, ">", $ARGV[2] or die;
+  sub take { my ($a, $n, $f) = @_; return unless hex $n && hex $a;
+             my $out = $f =~ $host ? $h : ($f =~ $shared ? $s : undef);
+             printf $out "%x %x\n", hex $a, hex($a) + hex $n if $out }
+  open my $map, "<", $ARGV[0] or die; my ($on, $name);
+  while (<$map>) {
+    $on = 1, next if /^Linker script and memory map/;
+    next unless $on;
+    if (defined $name) { take($1, $2, $3) if /^\s+0x(\S+)\s+0x(\S+)\s+(\S.*)$/; undef $name; next }
+    if (/^ (\.text\S*)\s*$/) { $name = $1; next }
+    take($1, $2, $3) if /^ \.text\S*\s+0x(\S+)\s+0x(\S+)\s+(\S.*)$/;
+  }
+  print $s "ffff0000 100000000\n";
+' "$program.map" "$work/host-ranges.txt" "$work/shared-ranges.txt"
 mark=$(arm-linux-gnueabi-nm "$program" | awk '$3 == "frameProfileMark" { print $1 }')
 
 start=$SECONDS
-qemu-arm -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/counts.txt,host=$work/host-ranges.txt" \
+qemu-arm -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/counts.txt,host=$work/host-ranges.txt,shared=$work/shared-ranges.txt" \
   "$program" --data "$host/data" --script "$work/keys.txt" --out "$work/frames.txt"
 seconds=$((SECONDS - start))
 played=$(sed -n 2p "$work/keys.txt")
@@ -64,6 +77,7 @@ if [ "# $(tail -n 1 "$work/frames.txt")" != "$played" ]; then
   echo "frame-profile: the replay under the emulator did not show the frames the autoplayer saw" >&2
   exit 1
 fi
+cp "$work/frames.txt" "$arm/frame-log.txt"
 
 # Frame k's instructions are the k-th marked stretch after the start-up.
 perl -e '

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tools and the tests need.
 # Safe to run again: only missing packages are installed.
-#   scripts/install-deps.sh          host build, tools and tests
+#   scripts/install-deps.sh          host build, tools and tests, the Debian package's checks and
+#                                    the Windows build with its installer
 #   scripts/install-deps.sh --cross  also the ARM soft-float cross build and its libraries
 #   scripts/install-deps.sh --wine   also Wine and the X tools for the Windows programs' end-to-end tests
 #   scripts/install-deps.sh --fuzz   also clang with libFuzzer and the sanitizer runtimes
@@ -33,6 +34,8 @@ host_packages=(
   desktop-file-utils appstream
   g++-mingw-w64-x86-64
   dpkg-dev
+  lintian man-db
+  nsis
 )
 # The ARM build's own libraries (libjpeg for armel) are unpacked into the
 # build tree by scripts/arm-sysroot.sh, so no foreign architecture is installed.
@@ -43,10 +46,11 @@ wine_packages=(wine wine64 xdotool imagemagick x11-utils)
 # The fuzz build (scripts/fuzz.sh): Debian's clang, its fuzzer and sanitizer
 # runtimes, and the symbolizer for readable reports.
 fuzz_packages=(clang libclang-rt-14-dev llvm)
-# The browser build (scripts/web-build.sh): Debian's emscripten; its test
-# (web/tests/) drives Debian's Chromium with playwright-core from npm, which
-# Node.js's npm installs (Debian's npm only when the machine has none).
-web_packages=(emscripten chromium)
+# The browser build (scripts/web-build.sh): Debian's emscripten, and patch
+# for the change SDL2's sources get; its test (web/tests/) drives Debian's
+# Chromium with playwright-core from npm, which Node.js's npm installs
+# (Debian's npm only when the machine has none).
+web_packages=(emscripten patch chromium)
 if ! command -v npm >/dev/null 2>&1; then web_packages+=(npm); fi
 
 sudo_cmd=()

@@ -24,7 +24,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 generator=()
 if [ ! -f "$host/CMakeCache.txt" ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
 cmake -S "$root" -B "$host" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$host" -j "$jobs" --target game_data desktop_icons
+cmake --build "$host" -j "$jobs" --target data_manifest desktop_icons
 
 "$root/scripts/web-libs.sh" "$web/libs"
 

@@ -18,12 +18,12 @@ jobs=${FERNHILL_JOBS:-$(nproc)}
 # Debian's emscripten runs its tools with Debian's python and node.
 export EMSDK_PYTHON=${EMSDK_PYTHON:-/usr/bin/python3}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-
-
-
+# The change SDL2's browser gamepads need (web-libs-sdl2.patch, below); a
+# library built without this very change is built again.
+sdl_patch="$(cd "$(dirname "$0")" && pwd)/web-libs-sdl2.patch"
 
 want=()
-[ -f "$dir/lib/libSDL2.a" ] || want+=(libsdl2)
+if [ ! -f "$dir/lib/libSDL2.a" ] || ! cmp -s "$sdl_patch" "$dir/lib/libSDL2.patch"; then want+=(libsdl2); fi
 [ -f "$dir/lib/libjpeg.a" ] || want+=(libjpeg-turbo)
 [ -f "$dir/lib/libz.a" ] || want+=(zlib)
 [ -f "$dir/lib/libpng16.a" ] || want+=(libpng1.6)
@@ -50,10 +50,17 @@ mkdir -p "$dir/work" "$dir/include" "$dir/lib"
 if [[ " ${want[*]} " == *" libsdl2 "* ]]; then
   # The page's own video (a 2-D canvas: no OpenGL, so no WebGL), events,
   # audio and gamepads; no threads (the program's threads take turns in the
-  # page, platform/web/).
+  # page, platform/web/). Its browser gamepads report a pad's axes at the
+  # first update after it is opened, as SDL's other backends do, so that the
+  # first push of a stick is not taken for the stick's rest (the patch is
+  # applied once, also to a source unpacked before).
+  if ! patch -d "$dir/source/libsdl2" -p1 -R --dry-run --quiet <"$sdl_patch" >/dev/null 2>&1; then
+    patch -d "$dir/source/libsdl2" -p1 --quiet <"$sdl_patch"
+  fi
   build libsdl2 "$dir/source/libsdl2" SDL2-static -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF
   cp "$dir/work/libsdl2/libSDL2.a" "$dir/lib/"
+  cp "$sdl_patch" "$dir/lib/libSDL2.patch"
   mkdir -p "$dir/include/SDL2"
   cp "$dir/source/libsdl2/include/"*.h "$dir/include/SDL2/"
   cp "$dir/work/libsdl2/include/SDL2/"*.h "$dir/include/SDL2/" 2>/dev/null || true

@@ -3,6 +3,10 @@
 #                         then the 64-bit loader, then wine64 or wine on the
 #                         PATH); fails when there is none
 #   find_wineserver WINE  prints the wineserver beside it, or the one on the PATH
+#   find_wine_and_tools WHAT TOOL...
+#                         sets $wine and $wineserver and checks that the tools
+#                         are on the PATH; else says in one line what is
+#                         missing ("skipped: ...: WHAT") and returns 1
 #   pass TEXT, fail TEXT  one result line; they count in $passed and $failed
 #   prepare_prefix        makes the prefix $WINEPREFIX with "$wine" and keeps
 #                         "$wineserver" running for the whole test (starting
@@ -25,6 +29,26 @@ find_wineserver() {
   server=$(dirname "$1")/wineserver
   [ -x "$server" ] || server=$(command -v wineserver 2>/dev/null || true)
   [ -n "$server" ] && echo "$server"
+}
+
+find_wine_and_tools() {
+  local what=$1 tool
+  shift
+  if ! wine=$(find_wine); then
+    echo "skipped: wine not installed: $what"
+    return 1
+  fi
+  wineserver=$(find_wineserver "$wine")
+  if [ -z "$wineserver" ]; then
+    echo "skipped: wineserver not found beside $wine: $what"
+    return 1
+  fi
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "skipped: $tool not installed: $what"
+      return 1
+    fi
+  done
 }
 
 pass() {

@@ -87,7 +87,7 @@ if [ -z "${FERNHILL_WINE_DISPLAY:-}" ]; then
       pass "the program's resources: title, class, accelerators, icon group 101 of 4 images, hi-res flag, manifest"
     fi
   fi
-  want_files="FernhillSetup.exe README.txt fernhill.exe arrow f10.bin f13.bin f16.bin help.txt"
+  want_files="FernhillHandheldSetup.exe README.txt LICENSE.txt LICENSE-DejaVu.txt fernhill.exe arrow f10.bin f13.bin f16.bin help.txt"
   for course in 0 1 2; do
     for holes in 1-3 4-6 7-9 10-12 13-15 16-18; do want_files="$want_files c${course}_holes_$holes"; done
   done
@@ -96,7 +96,7 @@ if [ -z "${FERNHILL_WINE_DISPLAY:-}" ]; then
   want_sorted=$(tr ' ' '\n' <<<"$want_files" | grep -v '^$' | sort | tr '\n' ' ')
   zip_sorted=$(cd "$win/package" && cmake -E tar tf FernhillGolf-windows.zip 2>/dev/null | sed -n 's|^FernhillGolf/\(.\)|\1|p' | sort | tr '\n' ' ')
   if [ "$zip_sorted" = "$want_sorted" ]; then
-    pass "the package holds fernhill.exe, the 34 data files, FernhillSetup.exe and README.txt"
+    pass "the package holds fernhill.exe, the 34 data files, FernhillHandheldSetup.exe, README.txt and the licences"
   else
     fail "the package's contents: [$zip_sorted], want [$want_sorted]"
   fi
@@ -163,7 +163,7 @@ reference() {
   local name=$1 dir=$work/ref/$1
   mkdir -p "$dir/program" "$dir/frames"
   for f in "$package"/*; do
-    case "$(basename "$f")" in *.exe | README.txt) ;; *) ln -s "$f" "$dir/program/" ;; esac
+    case "$(basename "$f")" in *.exe | README.txt | LICENSE*.txt) ;; *) ln -s "$f" "$dir/program/" ;; esac
   done
   shift
   for script in "$@"; do

@@ -22,38 +22,39 @@ struct KeyUse {
 
 // The items of the aiming screen's key bar, by their keys.
 constexpr KeyUse kAimingBar[] = {
-    { '1', "the club menu (up and down choose, select takes the club)", {} },
-    { '4', "turns the aim left", { gamekey::kLeft } },
-    { '5', "starts the swing meter (select again strikes the ball)", { gamekey::kSelect, gamekey::kSpace } },
-    { '6', "turns the aim right", { gamekey::kRight } },
-    { '7', "the overhead map of the hole", {} },
-    { '9', "back to the main menu", { gamekey::kBack } },
+    { keybars::aiming::kClub, "the club menu (up and down choose, select takes the club)", {} },
+    { keybars::aiming::kLeft, "turns the aim left", { gamekey::kLeft } },
+    { keybars::aiming::kSwing, "starts the swing meter (select again strikes the ball)",
+        { gamekey::kSelect, gamekey::kSpace } },
+    { keybars::aiming::kRight, "turns the aim right", { gamekey::kRight } },
+    { keybars::aiming::kMap, "the overhead map of the hole", {} },
+    { keybars::aiming::kMenu, "back to the main menu", { gamekey::kBack } },
 };
 // The aiming screen's keys that its bar does not show.
 constexpr KeyUse kAimingMore[] = {
-    { '2', "raises the camera", { gamekey::kUp } },
-    { '8', "lowers the camera", { gamekey::kDown } },
-    { '3', "free look: the camera leaves the ball", {} },
-    { '0', "hides the key bar, or shows it again", { gamekey::kSoftKey2 } },
+    { keybars::aiming::kCameraUp, "raises the camera", { gamekey::kUp } },
+    { keybars::aiming::kCameraDown, "lowers the camera", { gamekey::kDown } },
+    { keybars::aiming::kFreeLook, "free look: the camera leaves the ball", {} },
+    { keybars::aiming::kKeyHelp, "hides the key bar, or shows it again", { gamekey::kSoftKey2 } },
 };
 constexpr KeyUse kMapBar[] = {
-    { '1', "zooms in", { gamekey::kPlus } },
-    { '3', "zooms out", { gamekey::kMinus } },
-    { '2', "scrolls up", { gamekey::kUp } },
-    { '8', "scrolls down", { gamekey::kDown } },
-    { '4', "scrolls left", { gamekey::kLeft } },
-    { '6', "scrolls right", { gamekey::kRight } },
-    { '9', "back to the aim", { gamekey::kBack, '7' } },
+    { keybars::map::kZoomIn, "zooms in", { gamekey::kPlus } },
+    { keybars::map::kZoomOut, "zooms out", { gamekey::kMinus } },
+    { keybars::map::kUp, "scrolls up", { gamekey::kUp } },
+    { keybars::map::kDown, "scrolls down", { gamekey::kDown } },
+    { keybars::map::kLeft, "scrolls left", { gamekey::kLeft } },
+    { keybars::map::kRight, "scrolls right", { gamekey::kRight } },
+    { keybars::map::kBack, "back to the aim", { gamekey::kBack, keybars::map::kToggle } },
 };
 constexpr KeyUse kMapMore[] = {
-    { '0', "hides the key bar, or shows it again", { gamekey::kSoftKey2 } },
+    { keybars::map::kKeyHelp, "hides the key bar, or shows it again", { gamekey::kSoftKey2 } },
 };
 constexpr KeyUse kSwingKeys[] = {
     { '5', "strikes the ball with the power the meter shows", { gamekey::kSelect, gamekey::kSpace } },
     { gamekey::kSoftKey2, "takes the swing back", {} },
 };
 constexpr KeyUse kFlightKeys[] = {
-    { '7', "follows the ball on the map", { gamekey::kSelect, gamekey::kSpace } },
+    { keybars::aiming::kMap, "follows the ball on the map", { gamekey::kSelect, gamekey::kSpace } },
 };
 constexpr KeyUse kFreeLookKeys[] = {
     { gamekey::kLeft, "turns left", { '4' } },

@@ -47,15 +47,19 @@ target_link_options(fernhill PRIVATE -municode -Wl,-u,wWinMain)
 set_target_properties(fernhill PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${FERNHILL_DATA_DIR})
 
 # The package: build-win/package/FernhillGolf (the program beside its data
-# files, the setup launcher and the read-me) and FernhillGolf-windows.zip.
+# files, the handheld's setup launcher, the read-me and the licences),
+# FernhillGolf-windows.zip and the installer FernhillGolf-windows-installer.exe
+# (NSIS).
+find_program(FERNHILL_MAKENSIS makensis REQUIRED)
 set(FERNHILL_PACKAGE_DIR ${PROJECT_BINARY_DIR}/package)
 add_custom_target(windows_package ALL
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fernhill> -DHOST_BUILD=${FERNHILL_HOST_BUILD}
           -DREADME=${CMAKE_CURRENT_SOURCE_DIR}/windows/README.txt -DOUT=${FERNHILL_PACKAGE_DIR}
-          -DSTRIP=${CMAKE_STRIP}
+          -DSTRIP=${CMAKE_STRIP} -DSOURCE=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+          -DMAKENSIS=${FERNHILL_MAKENSIS}
           -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/Package.cmake
   DEPENDS fernhill
-  COMMENT "Packing FernhillGolf-windows.zip"
+  COMMENT "Packing FernhillGolf-windows.zip and its installer"
   VERBATIM)
 
 # The end-to-end test's probe of the foreground window (scripts/wine-game-test.sh).

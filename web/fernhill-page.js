@@ -156,6 +156,12 @@
 
   // ---- The keypad -----------------------------------------------------------
 
+  // The program's entry for the keys, once it runs (window.Module is made
+  // when the page starts it).
+  const pageKey = (...args) => {
+    const program = window.Module;
+    if (program && program._fernhill_page_key && !state.exited) program._fernhill_page_key(...args);
+  };
   for (const button of keypad.querySelectorAll("button")) {
     const key = Number(button.dataset.key);
     const character = Number(button.dataset.char || 0);
@@ -165,18 +171,18 @@
       button.classList.remove("held");
       clearTimeout(repeat);
       clearInterval(repeat);
-      if (Module._fernhill_page_key) Module._fernhill_page_key(key, 0, 0, 0);
+      pageKey(key, 0, 0, 0);
     };
     button.addEventListener("pointerdown", (e) => {
       e.preventDefault();
-      if (button.classList.contains("held") || !Module._fernhill_page_key) return;
+      if (button.classList.contains("held") || !state.started || state.exited) return;
       button.setPointerCapture(e.pointerId);
       button.classList.add("held");
-      Module._fernhill_page_key(key, 1, 0, character);
+      pageKey(key, 1, 0, character);
       if (button.dataset.repeat !== undefined) {
         // As a held key of a keyboard repeats.
         repeat = setTimeout(() => {
-          repeat = setInterval(() => Module._fernhill_page_key(key, 1, 1, 0), 100);
+          repeat = setInterval(() => pageKey(key, 1, 1, 0), 100);
         }, 400);
       }
     });
@@ -365,7 +371,6 @@
         visitEnds() {
           state.resumedAt = performance.now();
         },
-        screenReady: layout,
         shotTaken(name) {
           const ctx = canvas.getContext("2d");
           state.shots[name] = ctx.getImageData(0, 0, canvas.width, canvas.height);
@@ -417,7 +422,7 @@
         showMessage("Fernhill Golf has ended.", "Play again", () => location.reload());
       } else if (code !== 0) {
         showMessage(`Fernhill Golf stopped: ${state.lastError || "exit code " + code}`, "Start again", () => location.reload());
-    }
+      }
     }
     canvas.tabIndex = 0;
     canvas.addEventListener("contextmenu", (e) => e.preventDefault());

@@ -11,7 +11,9 @@
 // draws every hole of the three courses from its tee at 240 x 320, each
 // measured redraw between two calls of renderCountMark (for the emulator's
 // framecount plugin) inside measuredRedraw (for callgrind), and prints a
-// checksum of each tee's frame.
+// checksum of each tee's frame. With "loads" first it loads each of the 18
+// hole files once into the terrain of the one before, as the game does,
+// each load measured the same way inside measuredLoad.
 
 #include "course/GroundKinds.h"
 #include "course/HoleFile.h"
@@ -92,10 +94,13 @@ int drawMaps(int32_t width, int32_t height, int32_t frames)
 
 // A hole of the game's files (relative to the program directory) into a new
 // terrain, as the game loads one; the water index.
-int32_t loadHole(Ref<VpolyTerrain>& terrain, Ref<Vilib> pictures, int32_t course, int32_t hole)
+// With reuse, into the terrain already there (as the game loads a hole
+// into the terrain of the one before, with its tables and its grown store).
+int32_t loadHole(Ref<VpolyTerrain>& terrain, Ref<Vilib> pictures, int32_t course, int32_t hole, bool reuse = false)
 {
     std::string name = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[hole / kHolesPerFile];
-    terrain = create<VpolyTerrain>();
+    if (!reuse || !terrain)
+        terrain = create<VpolyTerrain>();
     loadHoleShapes(*create<Vswf>(), terrain, String::copyOf(name.c_str(), int32_t(name.size())));
     int32_t water = applyGroundKinds(*terrain, course, pictures, 0);
     terrain->makeHeightMap();
@@ -114,14 +119,9 @@ uint32_t checksumBytes(const uint8_t* bytes, int32_t count, uint32_t sum)
 // ball read of the last terrain: the crossings of every row, the colour and
 // picture tables, the height grid, the outside and highest heights and the
 // cell tables of the cells inside the grid (both indexes below 255).
-int loadHoles(int32_t frames, int32_t course, int32_t hole)
+// The checksum of what the view and the ball read of a loaded terrain.
+uint32_t terrainChecksum(const VpolyTerrain& t, int32_t water)
 {
-    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
-    Ref<VpolyTerrain> terrain;
-    int32_t water = 0;
-    for (int32_t f = 0; f < frames; ++f)
-        water = loadHole(terrain, pictures, course, hole);
-    const VpolyTerrain& t = *terrain;
     uint32_t sum = 2166136261u;
     for (int32_t r = 0; r < t.rowCount(); ++r)
         for (int32_t k = t.rowBegin(r); k < t.rowEnd(r); ++k)
@@ -138,7 +138,22 @@ int loadHoles(int32_t frames, int32_t course, int32_t hole)
             calm[i] = t.cellCalm(j * VpolyTerrain::kGridSize + i) ? 1 : 0;
         sum = checksumBytes(calm, VpolyTerrain::kGridSize - 1, sum);
     }
-    std::printf("hole %d:%d x %d loads, checksum %08x\n", int(course), int(hole), int(frames), unsigned(sum));
+    return sum;
+}
+
+// Loads the hole frames times; the checksum covers what the view and the
+// ball read of the last terrain: the crossings of every row, the colour and
+// picture tables, the height grid, the outside and highest heights and the
+// cell tables of the cells inside the grid (both indexes below 255).
+int loadHoles(int32_t frames, int32_t course, int32_t hole)
+{
+    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+    Ref<VpolyTerrain> terrain;
+    int32_t water = 0;
+    for (int32_t f = 0; f < frames; ++f)
+        water = loadHole(terrain, pictures, course, hole);
+    std::printf("hole %d:%d x %d loads, checksum %08x\n", int(course), int(hole), int(frames),
+        unsigned(terrainChecksum(*terrain, water)));
     return 0;
 }
 
@@ -168,7 +183,33 @@ extern "C" __attribute__((noinline)) void measuredRedraw(Vterrain& view, int32_t
     renderCountMark();
 }
 
+extern "C" __attribute__((noinline)) int32_t measuredLoad(
+    Ref<VpolyTerrain>& terrain, Ref<Vilib> pictures, int32_t course, int32_t hole)
+{
+    renderCountMark();
+    int32_t water = loadHole(terrain, pictures, course, hole, true);
+    renderCountMark();
+    return water;
+}
+
 namespace {
+
+// Every hole file of the three courses loaded as the game loads it, into
+// the terrain of the file before (the first once before, unmeasured): each
+// load measured, a line per file with the checksum of its terrain.
+int loadEveryFile()
+{
+    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+    Ref<VpolyTerrain> terrain;
+    loadHole(terrain, pictures, 0, 0, true);
+    for (int32_t course = 0; course < kCourseCount; ++course) {
+        for (int32_t hole = 0; hole < kHolesPerCourse; hole += kHolesPerFile) {
+            int32_t water = measuredLoad(terrain, pictures, course, hole);
+            std::printf("load %d:%d checksum %08x\n", int(course), int(hole), unsigned(terrainChecksum(*terrain, water)));
+        }
+    }
+    return 0;
+}
 
 // Every hole of every course seen from its tee at 240 x 320: each redraw,
 // after a first drawing that decodes the ground pictures, is measured; a
@@ -205,12 +246,12 @@ int drawTees()
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "tees") {
+    if (argc == 3 && (std::string(argv[1]) == "tees" || std::string(argv[1]) == "loads")) {
         if (!setProgramDirectory(argv[2])) {
             std::fprintf(stderr, "render_count: cannot use %s as the data directory\n", argv[2]);
             return 2;
         }
-        return drawTees();
+        return std::string(argv[1]) == "tees" ? drawTees() : loadEveryFile();
     }
     if (argc == 5 && std::string(argv[1]) == "map") {
         int32_t width = std::atoi(argv[2]), height = std::atoi(argv[3]), frames = std::atoi(argv[4]);
@@ -231,7 +272,8 @@ int main(int argc, char** argv)
             "usage: render_count [WIDTH HEIGHT FRAMES [DATA_DIR COURSE:HOLE]]\n"
             "       render_count map WIDTH HEIGHT FRAMES\n"
             "       render_count load FRAMES DATA_DIR COURSE:HOLE\n"
-            "       render_count tees DATA_DIR\n");
+            "       render_count tees DATA_DIR\n"
+            "       render_count loads DATA_DIR\n");
         return 2;
     }
     std::unique_ptr<TestLibrary> library; // outlives the pictures and the view

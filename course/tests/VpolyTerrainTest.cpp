@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -321,13 +322,9 @@ TEST(TerrainBlur, OnePassOfOneTwoOneWrittenTransposed)
 
 TEST(TerrainBlur, SmoothIsTheSeparableBlurInPlace)
 {
-    Ref<VpolyTerrain> t = create<VpolyTerrain>();
-    std::mt19937 rng(1);
-    ByteArray grid = allocByte(65536), scratch = allocByte(65536);
-    std::vector<int> model(65536);
-    for (int i = 0; i < 65536; ++i)
-        model[size_t(i)] = grid[i] = uint8_t(rng());
-    t->smooth(grid, scratch);
+    // Noise, and grids of long runs and plateaus (the blur leaves most of
+    // their words alone), zero or at 255 up to the grid's edges, with single
+    // bumps in the first and last words of rows.
     auto pass = [](const std::vector<int>& in, bool alongX) {
         std::vector<int> out(65536);
         for (int a = 0; a < 256; ++a)
@@ -343,9 +340,28 @@ TEST(TerrainBlur, SmoothIsTheSeparableBlurInPlace)
             }
         return out;
     };
-    model = pass(pass(model, true), false);
-    for (int i = 0; i < 65536; ++i)
-        ASSERT_EQ(grid[i], model[size_t(i)]) << i;
+    std::mt19937 rng(1);
+    const std::function<int(int, int)> kGrids[] = {
+        [&](int, int) { return int(rng() & 255); },
+        [&](int, int) { return int(rng() % 3) * 7; },
+        [](int i, int j) { return (i / 37 + j / 23) % 2 ? 0 : 40; },
+        [](int i, int j) { return i >= 250 || j < 3 ? 255 : 0; },
+        [](int i, int j) { return (i == 0 || i == 255 || i == 3 || i == 252) && j % 5 == 0 ? 200 : 0; },
+        [](int, int) { return 0; },
+        [](int i, int) { return i < 128 ? 255 : 254; },
+        [](int i, int j) { return i >= 244 && i < 248 && j % 2 ? 9 : 0; }, // rows that end in two words of 0
+    };
+    Ref<VpolyTerrain> t = create<VpolyTerrain>();
+    for (const auto& height : kGrids) {
+        ByteArray grid = allocByte(65536), scratch = allocByte(65536);
+        std::vector<int> model(65536);
+        for (int i = 0; i < 65536; ++i)
+            model[size_t(i)] = grid[i] = uint8_t(height(i % 256, i / 256));
+        t->smooth(grid, scratch);
+        model = pass(pass(model, true), false);
+        for (int i = 0; i < 65536; ++i)
+            ASSERT_EQ(grid[i], model[size_t(i)]) << "grid " << (&height - kGrids) << ", byte " << i;
+    }
 }
 
 // The raw grid from the map, before smoothing: rectangles on even pixels and

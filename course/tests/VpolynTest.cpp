@@ -154,6 +154,63 @@ TEST(VpolynLines, CrossingsStepEvenlyInSixteenths)
     }
 }
 
+// The crossings the line rule gives, worked out in 64 bits: row by row from
+// the top row, x stepping by (xb - xa) / rows and clipped to 0 .. 8191 at
+// this row and the next, in the map's rows only; the right-hand colour is
+// fill 0 going down, fill 1 going up. Row and packed crossing, by row.
+std::vector<std::pair<int32_t, int32_t>> lineModel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t rows)
+{
+    int64_t r0 = y0 >> 15, r1 = y1 >> 15;
+    int32_t color = 1;
+    if (r1 < r0) {
+        std::swap(x0, x1);
+        std::swap(r0, r1);
+        color = 2;
+    }
+    std::vector<std::pair<int32_t, int32_t>> out;
+    int64_t xa = x0 >> 11, xb = x1 >> 11;
+    int64_t step = (xb - xa) * 32768;
+    if (r1 - r0 > 1)
+        step /= r1 - r0;
+    for (int64_t r = std::max<int64_t>(r0, 0); r < std::min<int64_t>(r1, rows); ++r) {
+        int64_t acc = xa * 32768 + step * (r - r0);
+        int32_t x = int32_t(std::clamp<int64_t>(acc >> 15, 0, 8191));
+        int32_t next = int32_t(std::clamp<int64_t>((acc + step) >> 15, 0, 8191));
+        out.push_back({ int32_t(r), Vpolyn::packCrossing(x, color, next - x) });
+    }
+    return out;
+}
+
+TEST(VpolynLines, EveryLineStepsAsItsRuleSays)
+{
+    // Lines in and far beyond the map, steep and flat, on both sides of the
+    // ends 1024 pixels out beyond which the steps are taken in 64 bits.
+    Ref<Vpolyn> map = create<Vpolyn>();
+    std::mt19937 rng(3);
+    const int32_t kSpans[] = { 600, 1023, 1025, 2000, 70000 };
+    for (int32_t span : kSpans) {
+        for (int32_t i = 0; i < 3000; ++i) {
+            // Beyond 65536 pixels a coordinate wraps around the 32 bits of a
+            // fixed-point number, as a damaged file's can.
+            auto coordinate = [&](int32_t limit) {
+                return int32_t((int64_t(rng() % uint32_t(2 * limit + 1)) - limit) * 32768 + int32_t(rng() % 32768));
+            };
+            int32_t x0 = coordinate(span), x1 = coordinate(span);
+            int32_t y0 = coordinate(span / 2), y1 = coordinate(span / 2);
+            map->init(512, 512, 64, 8);
+            map->addLine(x0, y0, x1, y1, 1, 2);
+            std::vector<std::pair<int32_t, int32_t>> want = lineModel(x0, y0, x1, y1, 512);
+            // As many crossings as the rule gives, and each row's the rule's.
+            ASSERT_EQ(map->endEdges(), int32_t(want.size())) << x0 << "," << y0 << " " << x1 << "," << y1;
+            std::vector<std::pair<int32_t, int32_t>> got;
+            for (auto [row, crossing] : want)
+                for (int32_t c : rowCrossings(*map, row))
+                    got.push_back({ row, c });
+            ASSERT_EQ(got, want) << x0 << "," << y0 << " " << x1 << "," << y1;
+        }
+    }
+}
+
 TEST(VpolynLines, UpwardLineUsesFillOneOnItsRight)
 {
     Ref<Vpolyn> map = makeMap(32, 32);
@@ -235,6 +292,62 @@ TEST(VpolynStore, EqualXWithoutFirstRowGoesAfterExisting)
     ASSERT_EQ(c.size(), 2u);
     EXPECT_EQ(Vpolyn::crossingColor(c[0]), 1);
     EXPECT_EQ(Vpolyn::crossingColor(c[1]), 2);
+}
+
+// The insertion rule applied one crossing at a time, the obvious model of a
+// row: after every crossing with a smaller x, and after those with an equal
+// x unless the new one starts its edge and has the smaller dx.
+void insertIntoRow(std::vector<int32_t>& row, int32_t crossing, bool firstRow)
+{
+    int32_t x = Vpolyn::crossingX(crossing);
+    size_t slot = 0;
+    while (slot < row.size()) {
+        int32_t cx = Vpolyn::crossingX(row[slot]);
+        if (cx > x || (cx == x && firstRow && Vpolyn::crossingDx(crossing) < Vpolyn::crossingDx(row[slot])))
+            break;
+        ++slot;
+    }
+    row.insert(row.begin() + std::ptrdiff_t(slot), crossing);
+}
+
+TEST(VpolynStore, RowsHoldTheirCrossingsAsInsertingOneByOneWould)
+{
+    // Crossings in scattered rows, many at equal x and some of them first
+    // rows; a lookup now and then while the map is built puts the crossings
+    // so far into their rows and the later ones must still find their places.
+    struct Case {
+        const char* what;
+        int32_t capacity;
+        int32_t crossings;
+        int32_t lookupEvery; // 0: none before endEdges
+    };
+    const Case kCases[] = {
+        { "all placed at the end", 4000, 3000, 0 },
+        { "lookups while building", 4000, 3000, 97 },
+        { "the store grows twice", 100, 4200, 0 },
+        { "grows, with lookups", 100, 4200, 501 },
+    };
+    for (const Case& k : kCases) {
+        Ref<Vpolyn> map = makeMap(256, 64, k.capacity, 16);
+        std::vector<std::vector<int32_t>> model(64);
+        std::mt19937 rng(11);
+        for (int32_t i = 0; i < k.crossings; ++i) {
+            int32_t row = int32_t(rng() % 64);
+            int32_t x = int32_t(rng() % 24) * 160; // few places, so ties are common
+            int32_t xNext = x + int32_t(rng() % 41) - 20;
+            int32_t color = 1 + int32_t(rng() % 15);
+            bool first = rng() % 2 != 0;
+            map->addEdge(x, row, xNext, 0, color, first);
+            insertIntoRow(model[size_t(row)], Vpolyn::packCrossing(x, color, std::max(xNext, 0) - x), first);
+            if (k.lookupEvery && i % k.lookupEvery == 0)
+                map->regionAt(px(rng() % 256), px(row));
+        }
+        int32_t grown = std::max(0, k.crossings - k.capacity + 2047) / 2048;
+        EXPECT_EQ(map->m_edgeTotal, k.capacity + 2048 * grown) << k.what;
+        EXPECT_EQ(map->endEdges(), k.crossings) << k.what;
+        for (int32_t row = 0; row < 64; ++row)
+            ASSERT_EQ(rowCrossings(*map, row), model[size_t(row)]) << k.what << ", row " << row;
+    }
 }
 
 TEST(VpolynStore, GrowsOnceAfter2048ExtraCrossings)

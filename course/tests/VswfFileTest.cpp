@@ -844,7 +844,9 @@ TEST(ShapeWriter, AStandardParserAcceptsTheOutput)
     std::vector<uint8_t> cut = richFile();
     cut.resize(cut.size() / 2);
     dir.write("cut.swf", cut);
-    std::system(("swfparser -e " + dir.path() + "/cut.swf > " + out + " 2>&1").c_str());
+    // The parser fails on it; only the shell must have run.
+    int status = std::system(("swfparser -e " + dir.path() + "/cut.swf > " + out + " 2>&1").c_str());
+    EXPECT_NE(status, -1);
     f = std::fopen(out.c_str(), "r");
     ASSERT_TRUE(f);
     text.clear();

@@ -152,6 +152,48 @@ TEST(VswfCurves, ChordTest)
     }
 }
 
+// The chord test as the reader's rule states it, in 64 bits throughout.
+int32_t chordModel(int64_t px, int64_t py, int64_t ax, int64_t ay, int64_t bx, int64_t by)
+{
+    if ((px == ax && py == ay) || (px == bx && py == by))
+        return 0;
+    int64_t dx = bx - ax, dy = by - ay;
+    if (dx == 0 && dy == 0)
+        return 0x7FFFFFFF;
+    int64_t t = ((dy * (py - ay) + dx * (px - ax)) << 15) / (dx * dx + dy * dy);
+    if (t < 0 || t > 32767)
+        return 0x7FFFFFFF;
+    int64_t ex = ((t * dx) >> 15) - px + ax, ey = ((t * dy) >> 15) - py + ay;
+    return int32_t(std::min<int64_t>(ex * ex + ey * ey, 0x7FFFFFFF));
+}
+
+TEST(VswfCurves, ChordTestAgreesWithItsRuleAtEverySize)
+{
+    // Short and long chords, near and far from the origin, the point before,
+    // on and past the chord: the short cases take 32-bit arithmetic, and
+    // their edges (chords of 127 and 128 pixels, points 16384 pixels out)
+    // must not change the answer.
+    struct Range {
+        int32_t centre, spread, chord;
+    };
+    const Range kRanges[] = { { 0, 4, 3 }, { 300, 40, 20 }, { 8190, 5, 4 }, { -8192, 3, 3 }, { 16380, 5, 4 },
+        { -16384, 3, 3 }, { 100, 300, 127 }, { 100, 300, 128 }, { 0, 200000, 200000 }, { 60000, 6000, 6000 } };
+    Ref<Vswf> reader = create<Vswf>();
+    std::mt19937 rng(5);
+    for (const Range& r : kRanges) {
+        auto near = [&](int32_t base, int32_t spread) {
+            return base + int32_t(rng() % uint32_t(2 * spread + 1)) - spread;
+        };
+        for (int32_t i = 0; i < 20000; ++i) {
+            int32_t ax = near(r.centre, r.spread), ay = near(r.centre, r.spread);
+            int32_t bx = near(ax, r.chord), by = near(ay, r.chord);
+            int32_t px = near((ax + bx) / 2, r.chord), py = near((ay + by) / 2, r.chord);
+            ASSERT_EQ(reader->chordDistance(px, py, ax, ay, bx, by), chordModel(px, py, ax, ay, bx, by))
+                << px << "," << py << " " << ax << "," << ay << " " << bx << "," << by;
+        }
+    }
+}
+
 // Records the edges the reader hands to the polygon.
 class RecordingMap : public Vpolyn {
 public:
@@ -164,6 +206,57 @@ public:
 };
 
 constexpr int32_t kOne = 32768;
+
+// The subdivision as the reader's rule states it: one edge when the ends
+// and the control point lie in one or two neighbouring rows, or when the
+// chord test of the mid point is 0; else the two halves.
+void flattenModel(Vswf& reader, std::vector<std::array<int32_t, 4>>& lines, int64_t x0, int64_t y0, int64_t cx,
+    int64_t cy, int64_t x1, int64_t y1, int32_t depth)
+{
+    int64_t row0 = y0 >> 15, row1 = y1 >> 15, rowC = cy >> 15;
+    auto edge = [&] { lines.push_back({ int32_t(x0), int32_t(y0), int32_t(x1), int32_t(y1) }); };
+    if ((std::abs(row0 - row1) <= 1 && (rowC == row0 || rowC == row1)) || depth >= Vswf::kMaxCurveDepth)
+        return edge();
+    int64_t m01x = (x0 + cx) >> 1, m01y = (y0 + cy) >> 1, m12x = (cx + x1) >> 1, m12y = (cy + y1) >> 1;
+    int64_t mx = (m01x + m12x) >> 1, my = (m01y + m12y) >> 1;
+    if (reader.chordDistance(int32_t(mx >> 15), int32_t(my >> 15), int32_t(x0 >> 15), int32_t(y0 >> 15),
+            int32_t(x1 >> 15), int32_t(y1 >> 15))
+        == 0)
+        return edge();
+    flattenModel(reader, lines, x0, y0, m01x, m01y, mx, my, depth + 1);
+    flattenModel(reader, lines, mx, my, m12x, m12y, x1, y1, depth + 1);
+}
+
+TEST(VswfCurves, CurvesSplitAsTheRuleSays)
+{
+    // Small and large curves, near the map and far out, gently and sharply
+    // bent.
+    struct Range {
+        int32_t centre, spread; // pixels
+    };
+    const Range kRanges[] = { { 100, 3 }, { 250, 40 }, { 300, 300 }, { 4000, 2000 }, { -15000, 900 } };
+    Ref<RecordingMap> map = create<RecordingMap>();
+    map->init(512, 512, 64, 4);
+    Ref<Vswf> reader = create<Vswf>();
+    reader->m_polygon = map;
+    std::mt19937 rng(12);
+    for (const Range& r : kRanges) {
+        auto coordinate = [&] {
+            return (r.centre + int32_t(rng() % uint32_t(2 * r.spread + 1)) - r.spread) * kOne
+                + int32_t(rng() % uint32_t(kOne));
+        };
+        for (int32_t i = 0; i < 2000; ++i) {
+            int32_t p[6];
+            for (int32_t& v : p)
+                v = coordinate();
+            map->lines.clear();
+            reader->curveTo(p[0], p[1], p[2], p[3], p[4], p[5]);
+            std::vector<std::array<int32_t, 4>> want;
+            flattenModel(*reader, want, p[0], p[1], p[2], p[3], p[4], p[5], 0);
+            ASSERT_EQ(map->lines, want) << "curve " << i << " of range " << r.centre;
+        }
+    }
+}
 
 TEST(VswfCurves, FlatCurvesBecomeOneEdge)
 {

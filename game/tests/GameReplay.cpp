@@ -104,9 +104,11 @@ bool GameReplay::shot(const std::string& name)
     return s_backend && s_backend->writeScreen(s_shotDirectory + "/" + name + ".png");
 }
 
-bool GameReplay::runHere(const std::string& profile, const std::string& programDir, device::HeadlessOptions options)
+bool GameReplay::runHere(
+    const std::string& profile, const std::string& programDir, device::HeadlessOptions options, bool soundDevice)
 {
     device::StartOptions start;
+    start.soundAvailable = soundDevice;
     start.profile = device::findProfile(profile);
     if (!start.profile)
         return false;
@@ -146,7 +148,8 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
         }
         options.outputDirectory = outputDirectory;
         options.logPath = outputDirectory + "/log.txt";
-        options.wavPath = outputDirectory + "/sound.wav";
+        if (m_sound == Sound::Recorded)
+            options.wavPath = outputDirectory + "/sound.wav";
         options.probe = [this, out](uint64_t now) -> uint64_t {
             Golf* game = dynamic_cast<Golf*>(g_game.get());
             uint64_t next = device::Scheduler::kNever;
@@ -166,7 +169,7 @@ GameReplay::Result GameReplay::run(const std::string& outputDirectory)
                 next = std::min(next, m_probes.begin()->first);
             return next > now ? next : now + 1;
         };
-        runHere(m_profile, m_programDir, std::move(options));
+        runHere(m_profile, m_programDir, std::move(options), m_sound != Sound::NoDevice);
         writeAll(out, "error\tno profile " + m_profile + "\n");
         _exit(2);
     }

@@ -57,6 +57,10 @@ public:
     // time (0: no limit), so that a program stuck in a loop that never
     // hands over to the device's clock fails instead of hanging the test.
     void realTimeLimit(unsigned seconds) { m_realTimeLimit = seconds; }
+    // The device's sound: a wave-out device whose sound the run records in
+    // OUT/sound.wav (the default), one whose sound is not kept, or none.
+    enum class Sound { Recorded, NotRecorded, NoDevice };
+    void sound(Sound sound) { m_sound = sound; }
     // The host's options: where shots go, a log and a sound recording.
     Result run(const std::string& outputDirectory);
     // From a probe or a player: writes the device's screen as it is now to
@@ -66,7 +70,8 @@ public:
     // `profile` from programDir, and ends the process with the program's
     // exit code; returns false at once when there is no such profile. Shots
     // go to options.outputDirectory.
-    static bool runHere(const std::string& profile, const std::string& programDir, device::HeadlessOptions options);
+    static bool runHere(const std::string& profile, const std::string& programDir, device::HeadlessOptions options,
+        bool soundDevice = true);
 
 private:
     std::string m_profile;
@@ -75,4 +80,5 @@ private:
     std::multimap<uint64_t, Probe> m_probes;
     Player m_player;
     unsigned m_realTimeLimit = 0;
+    Sound m_sound = Sound::Recorded;
 };

@@ -1,13 +1,82 @@
-// The golfer's animation pictures: loaded ahead of a swing, thinned out once
-// when the picture library is short of memory.
+// The golfer's animation pictures: decoded ahead, one a frame, loaded before
+// a swing, thinned out once when the picture library is short of memory.
 
 #include "game/tests/GameFixture.h"
 
 #include "game/Pictures.h"
 
+#include <map>
+#include <vector>
+
 namespace {
 
 class GolferFramesTest : public GameTest { };
+
+// A library that notes every decode: the picture and the frame it fell in.
+class DecodeLog : public Vilib {
+public:
+    DecodeLog(Ref<Vdisplay> display, Viewport& game)
+        : Vilib(display, str("golf"))
+        , m_game(game)
+    {
+    }
+    Ref<Vpicture> loadPicture(int32_t n) override
+    {
+        Ref<Vpicture> p = getPicture(n);
+        if (p && p->m_pixels.isNull())
+            decodes.push_back({ n, m_game.m_frameTick });
+        return Vilib::loadPicture(n);
+    }
+    struct Decode {
+        int32_t picture;
+        uint32_t frame;
+    };
+    std::vector<Decode> decodes;
+    Viewport& m_game; // the game outlives its library in these tests
+};
+
+TEST_F(GolferFramesTest, TheSwingAndPuttAreDecodedOneAFrameWhileTheHoleIsWipedIn)
+{
+    Golf& g = bind(240, 320, true);
+    Ref<DecodeLog> log = create<DecodeLog>(m_display, g);
+    g.m_pictures = log;
+    g.init();
+    g.makeTerrainView();
+    g.render();
+    uint32_t loaded = g.m_frameTick;
+    playHole(0, 0);
+    int32_t b = g.m_golferBase;
+    std::map<uint32_t, int32_t> golferDecodesPerFrame;
+    for (const DecodeLog::Decode& d : log->decodes) {
+        if (d.picture > b && d.picture < b + 23 && d.picture != b + pictures::kPuttingStance) {
+            EXPECT_NE(d.frame, loaded) << "the frame that loads the hole file decodes nothing ahead";
+            EXPECT_EQ(++golferDecodesPerFrame[d.frame], 1) << "picture " << d.picture;
+        }
+    }
+    // The wipe's 24 frames are enough for all 21.
+    for (int32_t n : { b + pictures::kSwingFirst, b + pictures::kSwingLast, b + pictures::kPuttFirst,
+             b + pictures::kPuttLast })
+        EXPECT_FALSE(g.m_pictures->getPicture(n)->m_pixels.isNull()) << n;
+    EXPECT_EQ(golferDecodesPerFrame.size(), 21u);
+    // The swing then decodes nothing.
+    size_t before = log->decodes.size();
+    g.prepareGolferFrames(b + pictures::kSwingFirst, b + pictures::kSwingLast);
+    EXPECT_EQ(log->decodes.size(), before);
+}
+
+TEST_F(GolferFramesTest, TheLastHoleOfARoundDecodesTheNextCoursesOwnPictures)
+{
+    Golf& g = bind(240, 320, true);
+    Ref<DecodeLog> log = create<DecodeLog>(m_display, g);
+    g.m_pictures = log;
+    g.init();
+    playHole(1, 17);
+    runFor(1000);
+    // Maritime Moors follows Desert Palms: its trees, heather and moor.
+    for (int32_t n : { pictures::kTreeMoor, 10, 11 })
+        EXPECT_FALSE(g.m_pictures->getPicture(n)->m_pixels.isNull()) << n;
+    EXPECT_TRUE(g.m_pictures->getPicture(pictures::kTreeParkland)->m_pixels.isNull()) << "only the next course's";
+}
 
 TEST_F(GolferFramesTest, EnoughMemoryLoadsTheFramesAndKeepsThemAll)
 {

@@ -1,7 +1,9 @@
 // Replays across program runs: a saved round resumed with its strokes after a
-// restart, sound off surviving it, a new round on each course, the pen on a
-// Pocket PC, and the same script twice giving the same bytes.
+// restart, sound off surviving it, sound on kept whatever the device does
+// with it, a new round on each course, the pen on a Pocket PC, and the same
+// script twice giving the same bytes.
 
+#include "game/SaveBlock.h"
 #include "game/tests/GameReplay.h"
 
 #include "platform/Device.h"
@@ -89,6 +91,59 @@ TEST_F(ReplayRoundTest, ASavedRoundIsResumedWithItsStrokesAndSoundStaysOff)
         EXPECT_EQ(r.report["file"], "c1_holes_4-6");
         EXPECT_TRUE(silent(readAll(out + "/sound.wav"))) << "no music with sound off";
         EXPECT_EQ(m_dir.file("fernhillgolf"), savedRound(5, 24, 1, 1)) << "nothing changed the save";
+    }
+}
+
+// Sound stays on in a fresh run whatever the device does with it: recorded,
+// played and not kept (a headless run without --wav), or no wave-out device
+// at all. The display reports every sound as played, so the game never
+// switches sound off by itself: the title music, the swing and the hit are
+// asked for, and neither the menu nor the save written after the course is
+// chosen says "Sound: off".
+TEST_F(ReplayRoundTest, AFreshRunKeepsTheSoundOnWhateverTheDeviceDoesWithIt)
+{
+    using Sound = GameReplay::Sound;
+    const struct {
+        const char* what;
+        Sound sound;
+        bool streamOpens;
+    } cases[] = {
+        { "recorded", Sound::Recorded, true },
+        { "not kept", Sound::NotRecorded, true },
+        { "no wave-out device", Sound::NoDevice, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramDirectory dir;
+        GameReplay replay("pocketpc", dir.path());
+        replay.sound(c.sound);
+        // New Game, the first course, a swing struck; back to the menu once
+        // the ball is at rest.
+        replay.script("2600 key enter\n3600 key enter\n8100 key enter\n8700 key enter\n18000 key back\n"
+                      "19000 close");
+        replay.probe(18900, [](Golf& g, GameReplay::Report& out) {
+            out.add("state", g.m_state);
+            out.add("soundOff", g.m_soundOff);
+            out.add("soundItem", shownText(g.m_soundItem.get()));
+            out.add("strokes", g.m_holeStrokes);
+            out.add("opens", device::counters().waveOutOpen.load());
+            out.add("writes", device::counters().waveOutWrite.load());
+        });
+        GameReplay::Result r = replay.run(dir.path() + "/out");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.report["state"], "9") << "back in the main menu";
+        EXPECT_EQ(r.report["strokes"], "1") << "the ball was struck";
+        EXPECT_EQ(r.report["soundOff"], "0");
+        EXPECT_EQ(r.report["soundItem"], "Sound: on");
+        EXPECT_GE(std::stoi(r.report["opens"]), 1) << "the sounds were asked for";
+        if (c.streamOpens)
+            EXPECT_GT(std::stoi(r.report["writes"]), 0) << "and played";
+        else
+            EXPECT_EQ(r.report["writes"], "0") << "nothing to play them on";
+        std::vector<uint8_t> save = dir.file("fernhillgolf");
+        ASSERT_EQ(save.size(), 40u) << "the course's choice saved the block";
+        EXPECT_EQ(save[4] & saveblock::kSoundOffBit, 0) << "the saved settings keep the sound on";
+        EXPECT_EQ(fs::exists(dir.path() + "/out/sound.wav"), c.sound == Sound::Recorded);
     }
 }
 

@@ -8,7 +8,7 @@
 #include "game/tests/GameReplay.h"
 
 #include "game/Pictures.h"
-#include "platform/MediaFiles.h"
+#include "platform/tests/ScreenShot.h"
 #include "sprites/Vmenu.h"
 
 #include <gtest/gtest.h>
@@ -106,26 +106,6 @@ std::string blockHex(std::initializer_list<std::pair<int, int>> words)
         b[size_t(offset) + 1] = uint8_t(value >> 8);
     }
     return hexOf(b);
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-Picture loadShot(const std::string& path)
-{
-    Picture p;
-    EXPECT_TRUE(device::readPng(path, p.width, p.height, p.rgb)) << path;
-    return p;
-}
-
-// 0xRRGGBB as the 5-6-5 screen shows it.
-uint32_t shown(uint32_t rgb)
-{
-    uint32_t r = (rgb >> 19) & 31, g = (rgb >> 10) & 63, b = (rgb >> 3) & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
 struct Profile {
@@ -232,8 +212,8 @@ TEST_P(ReplayTest, TheTourFromStartUpToExit)
 
     // The title: the sky's top colour above the picture, the picture in the
     // middle.
-    Picture title = loadShot(m_out + "/title.png");
-    EXPECT_EQ(title.at(2, p.top + 2), shown(0x005995));
+    ScreenShot title = loadScreenShot(m_out + "/title.png");
+    EXPECT_EQ(title.at(2, p.top + 2), shownOnScreen(0x005995));
     // Start-up on a fresh install: the first hole behind a menu without Resume.
     EXPECT_EQ(s["menu.state"], "9");
     EXPECT_EQ(s["menu.menu"], "New Game|Sound: on|Help|About|Exit");
@@ -241,7 +221,7 @@ TEST_P(ReplayTest, TheTourFromStartUpToExit)
     EXPECT_EQ(s["menu.terrainView"], "1");
     EXPECT_EQ(s["menu.file"], "c0_holes_1-3");
     EXPECT_EQ(s["menu.save"], "") << "nothing saved yet";
-    Picture menu = loadShot(m_out + "/menu.png");
+    ScreenShot menu = loadScreenShot(m_out + "/menu.png");
     EXPECT_NE(menu.at(2, p.top + menu.height / 2 - p.top / 2), title.at(2, p.top + menu.height / 2 - p.top / 2))
         << "the hole is laid out behind the menu";
 

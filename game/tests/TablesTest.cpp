@@ -4,9 +4,11 @@
 #include "game/Courses.h"
 
 #include "course/HoleFile.h"
+#include "course/HoleTable.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -24,6 +26,25 @@ TEST(CourseTable, LabelsNamesAndPrefixesOfTheThreeCourses)
     EXPECT_EQ(courses::name(3), nullptr) << "an index outside 0..2 has no name";
     EXPECT_EQ(courses::name(-1), nullptr);
     EXPECT_STREQ(courses::filePrefix(7)->chars(), "c2_") << "any other course reads the last prefix";
+}
+
+TEST(CourseTable, EveryCourseIndexReadsARowAndTheMenuKeysPickTheirCourses)
+{
+    struct Case {
+        int32_t course;
+        int32_t row;
+    } rows[] = { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 2 }, { 65535, 2 }, { -1, 2 }, { INT32_MIN, 2 } };
+    for (const Case& c : rows)
+        EXPECT_EQ(courseRow(c.course), c.row) << "course " << c.course;
+    for (int32_t c = 0; c < kCourseCount; ++c) {
+        EXPECT_EQ(courses::menuKey(c), courses::menuLabel(c)->chars()[0]);
+        EXPECT_EQ(courses::courseOfMenuKey(courses::menuKey(c)), c);
+    }
+    EXPECT_EQ(courses::menuKey(kCourseCount), 0) << "no key outside the courses";
+    EXPECT_EQ(courses::menuKey(-1), 0);
+    const int32_t otherKeys[] = { 0, '0', '4', '9', 'P', 'B' };
+    for (int32_t key : otherKeys)
+        EXPECT_EQ(courses::courseOfMenuKey(key), -1) << "key " << key;
 }
 
 TEST(CourseTable, ParRepeatsFourThreeFiveAndTheRoundIsSeventyTwo)

@@ -161,11 +161,16 @@ void SdlBackend::delay(uint32_t ms)
         SDL_Delay(ms);
 }
 
+bool SdlBackend::onMainThread()
+{
+    return m_options.host ? m_options.host->onMainThread() : std::this_thread::get_id() == m_mainThread;
+}
+
 void SdlBackend::sleep(uint32_t ms)
 {
     // The main thread never waits for a paused clock: it is the one that
     // resumes it.
-    if (ms == 0 || std::this_thread::get_id() == m_mainThread) {
+    if (ms == 0 || onMainThread()) {
         delay(ms);
         return;
     }
@@ -292,24 +297,23 @@ void SdlBackend::handleWindowEvent(const SDL_WindowEvent& e)
 {
     switch (e.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        m_input.focus(true);
-        m_focused = true;
-        updatePause();
+        windowActivity(WindowActivity::Event::FocusGained);
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        m_input.focus(false);
-        m_gamepads.releaseAll();
-        m_focused = false;
-        updatePause();
+        windowActivity(WindowActivity::Event::FocusLost);
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
-        m_minimised = true;
-        updatePause();
+        windowActivity(WindowActivity::Event::Minimised);
         break;
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
-        m_minimised = false;
-        updatePause();
+        windowActivity(WindowActivity::Event::Restored);
+        break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        windowActivity(WindowActivity::Event::Hidden);
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        windowActivity(WindowActivity::Event::Shown);
         break;
     case SDL_WINDOWEVENT_LEAVE:
         m_input.penLost();
@@ -424,9 +428,14 @@ void SdlBackend::setFullscreen(bool on)
     }
 }
 
-void SdlBackend::updatePause()
+void SdlBackend::windowActivity(WindowActivity::Event e)
 {
-    const bool pause = m_options.pauseWhenUnfocused && (!m_focused || m_minimised);
+    if (std::optional<bool> active = m_activity.take(e)) {
+        m_input.focus(*active);
+        if (!*active)
+            m_gamepads.releaseAll();
+    }
+    const bool pause = m_options.pauseWhenUnfocused && m_activity.paused();
     if (pause == m_paused)
         return;
     if (pause)

@@ -8,6 +8,7 @@
 #include "platform/sdl/HostKeys.h"
 #include "platform/sdl/InputSink.h"
 #include "platform/sdl/PausableClock.h"
+#include "platform/sdl/WindowActivity.h"
 #include "platform/sdl/WindowInput.h"
 
 #include <SDL.h>
@@ -28,6 +29,8 @@ class SdlHost {
 public:
     virtual ~SdlHost() = default;
     virtual void startThread(std::function<void()> body) = 0;
+    // True on the thread that opened the backend (the window's).
+    virtual bool onMainThread() = 0;
     virtual void sleep(uint32_t ms) = 0;
     // The message loop's wait: true with the next event within ms, else false.
     virtual bool waitEvent(SDL_Event& e, int ms) = 0;
@@ -103,6 +106,9 @@ private:
     static void audioCallback(void* self, Uint8* stream, int length);
     // Waits ms real milliseconds (the host's way, if there is one).
     void delay(uint32_t ms);
+    // True on the thread that opened the window (the host's threads may all
+    // be one system thread).
+    bool onMainThread();
     void handle(const SDL_Event& e);
     void handleWindowEvent(const SDL_WindowEvent& e);
     void perform(const HostCommand& command);
@@ -112,8 +118,9 @@ private:
     int currentScale();
     void setFullscreen(bool on);
     bool isFullscreen();
-    // Pauses or resumes the device as the focus and minimising say.
-    void updatePause();
+    // Tells the device what the window's focus or visibility did, and
+    // pauses or resumes it accordingly.
+    void windowActivity(WindowActivity::Event e);
     void stepVolume(int steps);
     void showTitle();
     void saveSettings();
@@ -141,8 +148,7 @@ private:
     PausableClock m_clock;
     std::atomic<bool> m_paused { false }; // read by the audio thread
     std::atomic<int> m_volume { 100 }; // percent, read by the audio thread
-    bool m_focused = true; // until the window manager says otherwise
-    bool m_minimised = false;
+    WindowActivity m_activity;
     bool m_soundLost = false; // the one line about no sound device was written
     std::string m_programTitle;
     uint32_t m_volumeTitleUntil = 0; // 0: the title names no volume

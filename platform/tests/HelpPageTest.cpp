@@ -3,23 +3,14 @@
 // grouped by the kinds of device that share them.
 
 #include "platform/HelpPage.h"
+#include "platform/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using device::HelpEntry;
 using device::HostHelp;
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
 
 // Keys that differ on a touch screen and on a MotoQ, the others alike.
 std::vector<ProgramKey> someKeys(bool touchScreen, bool motoQ)
@@ -51,7 +42,7 @@ HostHelp fixture()
 
 TEST(HelpPageTest, TheTextHasItsColumnsAndWrapsWithinTheLine)
 {
-    std::vector<std::string> text = lines(device::helpText(fixture()));
+    std::vector<std::string> text = textLines(device::helpText(fixture()));
     ASSERT_GE(text.size(), 6u);
     EXPECT_EQ(text[0], "usage: fernhill [options]");
     size_t at = 0;
@@ -83,7 +74,7 @@ TEST(HelpPageTest, TheManualPageEscapesWhatRoffWouldRead)
     EXPECT_NE(page.find("\n\\fB\\&.hidden\\fR\n"), std::string::npos) << page;
     EXPECT_NE(page.find("\n\\&'quoted' \"twice\"\n"), std::string::npos) << page;
     EXPECT_NE(page.find(".SH \"FILES\"\n"), std::string::npos);
-    for (const std::string& line : lines(page))
+    for (const std::string& line : textLines(page))
         EXPECT_TRUE(line.empty() || line[0] != '\'') << line;
 }
 

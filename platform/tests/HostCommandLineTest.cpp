@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sstream>
 #include <tuple>
 
 namespace {
@@ -206,15 +205,6 @@ namespace {
 // to type and what it does.
 using Entry = std::tuple<std::string, std::string, std::string>;
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        out.push_back(line);
-    return out;
-}
-
 std::string trimmed(const std::string& s)
 {
     size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
@@ -243,7 +233,7 @@ std::set<Entry> helpEntries(const std::string& text)
         term.clear();
         what.clear();
     };
-    for (const std::string& line : lines(text)) {
+    for (const std::string& line : textLines(text)) {
         size_t indent = line.find_first_not_of(' ');
         if (indent == 0 || indent == std::string::npos)
             continue; // the usage and the description
@@ -297,7 +287,7 @@ std::string unquoted(const std::string& s)
 std::set<Entry> manualEntries(const std::string& page)
 {
     std::set<Entry> out;
-    std::vector<std::string> all = lines(page);
+    std::vector<std::string> all = textLines(page);
     std::string section;
     for (size_t i = 0; i < all.size(); ++i) {
         const std::string& line = all[i];
@@ -325,7 +315,7 @@ TEST_F(HostCommandLineTest, TheManualPageSaysWhatTheHelpOfEveryDeviceSays)
 
     std::set<Entry> help;
     std::string devices = run({ "--list-devices" }).out;
-    for (const std::string& line : lines(devices)) {
+    for (const std::string& line : textLines(devices)) {
         std::string name = line.substr(0, line.find(' '));
         HostProcess::Result r = run({ "--device", name, "--help" });
         ASSERT_EQ(r.status, 0) << name;

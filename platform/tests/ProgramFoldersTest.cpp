@@ -89,18 +89,18 @@ TEST_F(ProgramFoldersTest, WithoutOptionsTheProgramsPlaceDecides)
     EXPECT_EQ(m_folders.programDir, m_root / "build/data");
     EXPECT_FALSE(m_folders.userFolder);
 
-    // An install: bin/fernhill and share/fernhill.
-    makeData("usr/share/fernhill");
-    m_root.write("usr/bin/fernhill", "the program");
-    ASSERT_TRUE(find(o, m_root / "usr/bin/fernhill")) << m_error;
+    // An install: games/fernhill and share/games/fernhill.
+    makeData("usr/share/games/fernhill");
+    m_root.write("usr/games/fernhill", "the program");
+    ASSERT_TRUE(find(o, m_root / "usr/games/fernhill")) << m_error;
     EXPECT_EQ(m_folders.programDir, m_root / "user/fernhill");
-    EXPECT_EQ(m_folders.dataDir, m_root / "usr/share/fernhill");
+    EXPECT_EQ(m_folders.dataDir, m_root / "usr/share/games/fernhill");
     EXPECT_TRUE(m_folders.userFolder);
 
-    m_root.write("usr/share/fernhill/golf0.bin", "");
-    EXPECT_FALSE(find(o, m_root / "usr/bin/fernhill"));
+    m_root.write("usr/share/games/fernhill/golf0.bin", "");
+    EXPECT_FALSE(find(o, m_root / "usr/games/fernhill"));
     EXPECT_EQ(m_error,
-        m_root / "usr/share/fernhill/golf0.bin" + " is damaged: its SHA-256 sum differs from fernhill.manifest's");
+        m_root / "usr/share/games/fernhill/golf0.bin" + " is damaged: its SHA-256 sum differs from fernhill.manifest's");
 
     // A program without data files (the shell's demonstration): its own folder, unchecked.
     ASSERT_TRUE(find(o, m_root / "build/shell/fernhill-demo")) << m_error;

@@ -44,3 +44,12 @@ std::string linkTarget(const std::string& path)
     fs::path target = fs::read_symlink(path, e);
     return e ? "" : target.string();
 }
+
+std::vector<std::string> textLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        out.push_back(line);
+    return out;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // A fresh folder below /tmp for one test, removed with everything in it.
 class TempFolder {
@@ -24,3 +25,5 @@ private:
 std::string readFileBytes(const std::string& path);
 // The target of a symbolic link, "" when it is none.
 std::string linkTarget(const std::string& path);
+// The text's lines, without their line ends.
+std::vector<std::string> textLines(const std::string& text);

@@ -25,6 +25,8 @@ public:
     ~CooperativeThreads();
 
     void start(std::function<void()> body);
+    // True while the first thread (the one that made this) runs.
+    bool inFirst() const { return m_running == 0; }
     // Returns after at least ms milliseconds; the others run meanwhile.
     void sleep(uint32_t ms);
     // Returns true once ready() holds (it is asked whenever this thread

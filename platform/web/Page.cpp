@@ -10,20 +10,12 @@ EM_JS(void, jsCall, (const char* name), {
         page[UTF8ToString(name)]();
 });
 
-EM_JS(void, jsScreenReady, (int width, int height), {
-    const page = Module["fernhillPage"];
-    if (page)
-        page.screenReady(width, height);
-});
-
 EM_JS(void, jsPresent, (int width, int height, const uint32_t* pixels), {
     const canvas = Module["canvas"];
+    // The page lays itself out again when the canvas changes its size.
     if (canvas.width != width || canvas.height != height) {
         canvas.width = width;
         canvas.height = height;
-        const page = Module["fernhillPage"];
-        if (page)
-            page.screenReady(width, height);
     }
     const ctx = canvas.getContext("2d");
     const image = ctx.createImageData(width, height);
@@ -58,8 +50,6 @@ namespace device::page {
 void toggleFullscreen() { jsCall("toggleFullscreen"); }
 
 void downloadCapture() { jsCall("downloadCapture"); }
-
-void screenReady(int width, int height) { jsScreenReady(width, height); }
 
 void present(int width, int height, const std::vector<uint32_t>& pixels)
 {

@@ -24,6 +24,8 @@ bool PageHost::perform(const HostCommand& command)
     case HostCommand::ScaleUp:
     case HostCommand::ScaleDown:
         return true;
+    case HostCommand::VolumeUp:
+    case HostCommand::VolumeDown: // the window's own, shown in the page's title
     case HostCommand::None:
         break;
     }

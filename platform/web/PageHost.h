@@ -15,6 +15,7 @@ namespace device {
 class PageHost final : public SdlHost {
 public:
     void startThread(std::function<void()> body) override { m_threads.start(std::move(body)); }
+    bool onMainThread() override { return m_threads.inFirst(); }
     void sleep(uint32_t ms) override { m_threads.sleep(ms); }
     bool waitEvent(SDL_Event& e, int ms) override;
     Uint32 windowFlags() override { return 0; }

@@ -1,6 +1,6 @@
 // One game per browser profile: the page takes a Web Lock named after the
-// program before the program starts (web/fernhill.js), and a second page
-// finds it held. Asked to come forward, the first page hears it on a
+// program before the program starts (web/fernhill-page.js), and a second
+// page finds it held. Asked to come forward, the first page hears it on a
 // broadcast channel of the same name.
 #include "platform/SingleInstance.h"
 

@@ -140,6 +140,30 @@ TEST_F(HostFilesTest, AProgramDirectoryThatCannotBeWrittenSendsTheSaveElsewhereO
     EXPECT_TRUE(fs::exists(m_root / "Game" / "fernhillgolf"));
 }
 
+// A copy the installer put in place carries its mark: on Windows its save
+// file goes to the application data though its folder could be written, so
+// that uninstalling leaves the folder empty; the zip's copy has no mark and
+// keeps its save beside it. Elsewhere the mark means nothing.
+TEST_F(HostFilesTest, AnInstalledCopyKeepsItsSaveInTheApplicationDataOnWindows)
+{
+    usePrograms(m_root / "Installed");
+    fs::create_directories(m_root / "Installed");
+    std::ofstream(m_root / "Installed" / "installed.txt") << "installed\n";
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 7)));
+    fs::path kept = m_root / "AppData" / "Fernhill Golf" / "fernhillgolf";
+    EXPECT_EQ(fs::exists(kept), kKeepsSavesApart);
+    EXPECT_NE(fs::exists(m_root / "Installed" / "fernhillgolf"), kKeepsSavesApart);
+    ByteArray back = allocByte(40);
+    ASSERT_TRUE(readFile(str("fernhillgolf"), back));
+    EXPECT_TRUE(same(back, bytes(40, 7)));
+
+    // A folder named like the mark is no mark.
+    usePrograms(m_root / "Unpacked");
+    fs::create_directories(m_root / "Unpacked" / "installed.txt");
+    ASSERT_TRUE(writeFile(str("fernhillgolf"), bytes(40, 8)));
+    EXPECT_TRUE(fs::exists(m_root / "Unpacked" / "fernhillgolf"));
+}
+
 TEST_F(HostFilesTest, WithoutAnApplicationDataFolderTheSaveStaysInTheProgramDirectory)
 {
     setEnvironment("APPDATA", "");

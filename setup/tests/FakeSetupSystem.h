@@ -49,7 +49,7 @@ public:
 private:
     bool m_keyExists = true;
     std::optional<std::string> m_value = std::string("C:\\Program Files\\Manager\\CEAPPMGR.EXE") + '\0';
-    std::string m_modulePath = "C:\\Media\\Setup\\FernhillSetup.exe";
+    std::string m_modulePath = "C:\\Media\\Setup\\FernhillHandheldSetup.exe";
     bool m_startSucceeds = true;
     bool m_keyOpen = false;
     int m_opens = 0;

@@ -144,15 +144,15 @@ TEST_P(OwnPathTest, DescriptionLiesInTheLaunchersDirectory)
 const std::string kDeepDirectory = "C:\\" + std::string(240, 'd') + "\\";
 
 INSTANTIATE_TEST_SUITE_P(Launcher, OwnPathTest,
-    testing::Values(OwnPath { "FolderNamedSetup", "D:\\Setup\\FernhillSetup.exe", "\"D:\\Setup\\setup.ini\"" },
-        OwnPath { "Backslashes", "C:\\My Media\\Golf\\FernhillSetup.exe", "\"C:\\My Media\\Golf\\setup.ini\"" },
-        OwnPath { "Slashes", "C:/My Media/Golf/FernhillSetup.exe", "\"C:/My Media/Golf/setup.ini\"" },
-        OwnPath { "SlashLast", "C:\\Media\\Golf/FernhillSetup.exe", "\"C:\\Media\\Golf/setup.ini\"" },
-        OwnPath { "BackslashLast", "C:/Media/Golf\\FernhillSetup.exe", "\"C:/Media/Golf\\setup.ini\"" },
-        OwnPath { "DriveRoot", "E:\\FernhillSetup.exe", "\"E:\\setup.ini\"" },
-        OwnPath { "NetworkShare", "\\\\server\\share\\FernhillSetup.exe", "\"\\\\server\\share\\setup.ini\"" },
+    testing::Values(OwnPath { "FolderNamedSetup", "D:\\Setup\\FernhillHandheldSetup.exe", "\"D:\\Setup\\setup.ini\"" },
+        OwnPath { "Backslashes", "C:\\My Media\\Golf\\FernhillHandheldSetup.exe", "\"C:\\My Media\\Golf\\setup.ini\"" },
+        OwnPath { "Slashes", "C:/My Media/Golf/FernhillHandheldSetup.exe", "\"C:/My Media/Golf/setup.ini\"" },
+        OwnPath { "SlashLast", "C:\\Media\\Golf/FernhillHandheldSetup.exe", "\"C:\\Media\\Golf/setup.ini\"" },
+        OwnPath { "BackslashLast", "C:/Media/Golf\\FernhillHandheldSetup.exe", "\"C:/Media/Golf\\setup.ini\"" },
+        OwnPath { "DriveRoot", "E:\\FernhillHandheldSetup.exe", "\"E:\\setup.ini\"" },
+        OwnPath { "NetworkShare", "\\\\server\\share\\FernhillHandheldSetup.exe", "\"\\\\server\\share\\setup.ini\"" },
         // No separator at all: the cut stops at the first character.
-        OwnPath { "BareName", "FernhillSetup.exe", "\"setup.ini\"" },
+        OwnPath { "BareName", "FernhillHandheldSetup.exe", "\"setup.ini\"" },
         // A path cut to 260 bytes without a zero: the cut stays inside the
         // buffer and here still finds the directory.
         OwnPath {
@@ -174,7 +174,7 @@ TEST(SetupLauncher, StartedManagerSeesItsPathAndTheDescriptionAsTwoArguments)
 {
     LauncherRun r;
     r.system.setValueText(kManager);
-    r.system.setModulePath("C:\\My Media\\Setup\\FernhillSetup.exe");
+    r.system.setModulePath("C:\\My Media\\Setup\\FernhillHandheldSetup.exe");
     r.run("/Install");
     auto start = r.onlyStart();
     EXPECT_EQ(start.program, kManager);

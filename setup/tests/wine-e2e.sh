@@ -38,8 +38,8 @@ if [ -z "${FERNHILL_E2E_DISPLAY:-}" ]; then
 fi
 
 programs=$build/setup
-[ -f "$build/FernhillSetup.exe" ] && programs=$build
-for exe in FernhillSetup.exe ManagerStandIn.exe MessageBoxProbe.exe; do
+[ -f "$build/FernhillHandheldSetup.exe" ] && programs=$build
+for exe in FernhillHandheldSetup.exe ManagerStandIn.exe MessageBoxProbe.exe; do
   if [ ! -f "$programs/$exe" ]; then
     echo "FAIL: $programs/$exe is not built (needs x86_64-w64-mingw32-g++)"
     exit 1
@@ -71,12 +71,12 @@ manager_dir="$drive/Program Files/Fernhill Test Manager"
 media_dir="$drive/Setup Media/Setup"
 mkdir -p "$manager_dir" "$media_dir"
 cp "$programs/ManagerStandIn.exe" "$manager_dir/CEAPPMGR.EXE"
-cp "$programs/FernhillSetup.exe" "$media_dir/FernhillSetup.exe"
+cp "$programs/FernhillHandheldSetup.exe" "$media_dir/FernhillHandheldSetup.exe"
 cp "$programs/MessageBoxProbe.exe" "$drive/MessageBoxProbe.exe"
 
 key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\App Paths\CEAPPMGR.EXE'
 manager='C:\Program Files\Fernhill Test Manager\CEAPPMGR.EXE'
-launcher='C:\Setup Media\Setup\FernhillSetup.exe'
+launcher='C:\Setup Media\Setup\FernhillHandheldSetup.exe'
 description='C:\Setup Media\Setup\setup.ini'
 log=$manager_dir/standin-log.txt
 

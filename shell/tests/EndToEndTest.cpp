@@ -1,9 +1,9 @@
 // Starts the real program (shell and the test scene) on the headless device,
 // sends it a script of input and checks the frames, the sound and the exit.
 
-#include "platform/MediaFiles.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemBars.h"
+#include "platform/tests/ScreenShot.h"
 #include "shell/tests/demo/DemoViewport.h"
 #include "sprites/GameKeys.h"
 
@@ -27,26 +27,6 @@ std::string readAll(const std::string& path)
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint32_t> rgb;
-    uint32_t at(int x, int y) const { return rgb[size_t(y) * size_t(width) + size_t(x)]; }
-};
-
-Picture loadPicture(const std::string& path)
-{
-    Picture p;
-    EXPECT_TRUE(device::readPng(path, p.width, p.height, p.rgb)) << path;
-    return p;
-}
-
-// 5-6-5 as the screen shows it.
-uint32_t shown(uint32_t rgb)
-{
-    uint32_t r = (rgb >> 19) & 31, g = (rgb >> 10) & 63, b = (rgb >> 3) & 31;
-    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
 const char* kScript = R"(# keys, characters and the pen
@@ -114,31 +94,31 @@ TEST_F(EndToEndTest, ScriptedInputReachesTheSceneAndItsSoundIsRecorded)
 {
     std::string out = m_dir + "/pocketpc";
     ASSERT_EQ(run("pocketpc", out), 0);
-    Picture before = loadPicture(out + "/before-input.png");
+    ScreenShot before = loadScreenShot(out + "/before-input.png");
     ASSERT_EQ(before.width, 240);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(before.at(8 + i * 24 + 10, 18), 0u) << "echo box " << i << " before any key";
-    EXPECT_EQ(before.at(112 + 8, 152 + 8), shown(0xFFD000)) << "the cursor starts in the middle";
-    EXPECT_NE(before.at(60, 200), shown(0xFF0000)) << "no pen mark before a touch";
+    EXPECT_EQ(before.at(112 + 8, 152 + 8), shownOnScreen(0xFFD000)) << "the cursor starts in the middle";
+    EXPECT_NE(before.at(60, 200), shownOnScreen(0xFF0000)) << "no pen mark before a touch";
     EXPECT_NE(before.at(60, 200), before.at(60, 300)) << "a vertical gradient";
 
-    Picture p = loadPicture(out + "/after-input.png");
+    ScreenShot p = loadScreenShot(out + "/after-input.png");
     ASSERT_EQ(p.width, 240);
     ASSERT_EQ(p.height, 320);
     // The echo boxes, newest first: the pen touch and the tap (select), the
     // held 5 key, the character e, right twice.
     const int32_t keys[] = { gamekey::kSelect, gamekey::kSelect, '5', 'e', gamekey::kRight, gamekey::kRight };
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(p.at(8 + i * 24 + 10, 18), shown(uint32_t(DemoViewport::keyColor(keys[i])) & 0xFFFFFF))
+        EXPECT_EQ(p.at(8 + i * 24 + 10, 18), shownOnScreen(uint32_t(DemoViewport::keyColor(keys[i])) & 0xFFFFFF))
             << "echo box " << i;
     EXPECT_EQ(p.at(8 + 6 * 24 + 10, 18), 0u) << "no seventh key";
     // The cursor: centred (112, 152), right twice (+16), then dragged by (10, -10).
-    EXPECT_EQ(p.at(112 + 16 + 10 + 8, 152 - 10 + 8), shown(0xFFD000));
+    EXPECT_EQ(p.at(112 + 16 + 10 + 8, 152 - 10 + 8), shownOnScreen(0xFFD000));
     // The pen mark where the pen was lifted.
-    EXPECT_EQ(p.at(130, 150), shown(0xFF0000));
+    EXPECT_EQ(p.at(130, 150), shownOnScreen(0xFF0000));
 
     // Ctrl+Q delivered nothing: the echo is unchanged.
-    Picture after = loadPicture(out + "/after-ctrl.png");
+    ScreenShot after = loadScreenShot(out + "/after-ctrl.png");
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(after.at(8 + i * 24 + 10, 18), p.at(8 + i * 24 + 10, 18)) << "echo box " << i;
 
@@ -176,14 +156,14 @@ TEST_F(EndToEndTest, EveryPocketPCProfileShowsTheSameScene)
     ASSERT_EQ(run("pocketpc-sideways", m_dir + "/sideways"), 0);
     ASSERT_EQ(run("pocketpc-sideways270", m_dir + "/sideways270"), 0);
     ASSERT_EQ(run("pocketpc-vga", m_dir + "/vga"), 0);
-    Picture upright = loadPicture(m_dir + "/upright/after-input.png");
-    EXPECT_TRUE(upright.rgb == loadPicture(m_dir + "/sideways/after-input.png").rgb)
+    ScreenShot upright = loadScreenShot(m_dir + "/upright/after-input.png");
+    EXPECT_TRUE(upright.rgb == loadScreenShot(m_dir + "/sideways/after-input.png").rgb)
         << "the raw path on a sideways frame buffer shows the same picture";
-    EXPECT_TRUE(upright.rgb == loadPicture(m_dir + "/sideways270/after-input.png").rgb);
+    EXPECT_TRUE(upright.rgb == loadScreenShot(m_dir + "/sideways270/after-input.png").rgb);
     // Double size: the same scene at half the size, every pixel doubled
     // (pen positions are halved, so the vga script's touches land elsewhere:
     // compare only the echo row and the sweeping bar area above the touches).
-    Picture vga = loadPicture(m_dir + "/vga/after-input.png");
+    ScreenShot vga = loadScreenShot(m_dir + "/vga/after-input.png");
     ASSERT_EQ(vga.width, 480);
     int mismatches = 0;
     for (int y = 0; y < 40; ++y)
@@ -197,16 +177,16 @@ TEST_F(EndToEndTest, EveryPocketPCProfileShowsTheSameScene)
 TEST_F(EndToEndTest, SmartphoneGameIsAsTallAsTheWindowBottom)
 {
     ASSERT_EQ(run("smartphone", m_dir + "/sp"), 0);
-    Picture p = loadPicture(m_dir + "/sp/after-input.png");
+    ScreenShot p = loadScreenShot(m_dir + "/sp/after-input.png");
     ASSERT_EQ(p.width, 176);
     ASSERT_EQ(p.height, 220);
-    EXPECT_EQ(p.at(2, 2), shown(device::kTitleBarColour)) << "the system's title bar is not the game's";
+    EXPECT_EQ(p.at(2, 2), shownOnScreen(device::kTitleBarColour)) << "the system's title bar is not the game's";
     // A keypad phone has no pen: the newest key is the held 5.
-    EXPECT_EQ(p.at(8 + 10, 26 + 18), shown(uint32_t(DemoViewport::keyColor('5')) & 0xFFFFFF));
+    EXPECT_EQ(p.at(8 + 10, 26 + 18), shownOnScreen(uint32_t(DemoViewport::keyColor('5')) & 0xFFFFFF));
     // The game reaches the screen's bottom row, over the soft-key bar.
-    Picture before = loadPicture(m_dir + "/sp/before-input.png");
+    ScreenShot before = loadScreenShot(m_dir + "/sp/before-input.png");
     for (int y : { 194, 206, 219 })
-        EXPECT_NE(before.at(88, y), shown(device::kTitleBarColour)) << "row " << y;
+        EXPECT_NE(before.at(88, y), shownOnScreen(device::kTitleBarColour)) << "row " << y;
 }
 
 TEST_F(EndToEndTest, ASecondStartAsksTheFirstToComeForwardAndEndsWithZero)
@@ -242,8 +222,8 @@ TEST_F(EndToEndTest, TheWindowShowsTheDeviceScreenScaledUp)
         + "/window.lock' >/dev/null 2>&1";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    Picture device = loadPicture(out + "/device.png");
-    Picture window = loadPicture(out + "/window.png");
+    ScreenShot device = loadScreenShot(out + "/device.png");
+    ScreenShot window = loadScreenShot(out + "/window.png");
     ASSERT_EQ(device.width, 240);
     ASSERT_EQ(window.width, 480);
     ASSERT_EQ(window.height, 640);
@@ -259,8 +239,8 @@ TEST_F(EndToEndTest, TheWindowShowsTheDeviceScreenScaledUp)
     EXPECT_EQ(blocks, 0);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(window.at(2 * (8 + i * 24 + 10), 2 * 18), device.at(8 + i * 24 + 10, 18)) << "echo box " << i;
-    EXPECT_EQ(device.at(8 + 10, 18), shown(uint32_t(DemoViewport::keyColor(5)) & 0xFFFFFF));
-    EXPECT_EQ(window.at(120, 200), shown(0xFF0000)) << "the pen mark at (60, 100)";
+    EXPECT_EQ(device.at(8 + 10, 18), shownOnScreen(uint32_t(DemoViewport::keyColor(5)) & 0xFFFFFF));
+    EXPECT_EQ(window.at(120, 200), shownOnScreen(0xFF0000)) << "the pen mark at (60, 100)";
     std::string raw = readAll(out + "/audio.raw");
     std::vector<uint8_t> audio(raw.begin(), raw.end());
     auto at = std::search(audio.begin(), audio.end(), m_beep.begin(), m_beep.end());

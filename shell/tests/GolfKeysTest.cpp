@@ -75,7 +75,8 @@ TEST(GolfKeysTest, TheKeysFollowTheKindOfDevice)
     EXPECT_GT(pens(pocketPc), 0);
     // A pen's use follows the keys of its screen.
     for (size_t i = 1; i < pocketPc.size(); ++i) {
-        if (pocketPc[i].pen && !pocketPc[i - 1].pen)
+        if (pocketPc[i].pen && !pocketPc[i - 1].pen) {
             EXPECT_STREQ(pocketPc[i].screen, pocketPc[i - 1].screen) << pocketPc[i].action;
+        }
     }
 }

@@ -75,8 +75,9 @@ TEST_F(StartupTest, OnEveryProfileTheWindowLiesWhollyOnTheScreen)
         EXPECT_LE(r.bottom, profile.screenHeight);
         EXPECT_EQ(g_game->m_width * g_zoom, r.right - r.left);
         EXPECT_EQ(g_game->m_height * g_zoom, r.bottom - r.top);
-        if (profile.systemBars)
+        if (profile.systemBars) {
             EXPECT_EQ(r.bottom, profile.screenHeight) << "the soft-key bar is covered";
+        }
         TearDown();
         SetUp();
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "game/KeyBars.h"
 #include "hostio/CommandLine.h"
 #include "tools/contactsheet/LibraryImages.h"
 #include "tools/piclib/Manifest.h"
@@ -70,28 +71,16 @@ void place(cairo_t* cr, cairo_surface_t* image, double x, double y)
     cairo_paint(cr);
 }
 
-// A rough mock-up of the aiming screen (240 x 320, icon key bar): sky,
-// ground kinds in perspective, the course's scenery, flag, ball and golfer,
-// each at the scale the perspective view gives it (focal length 512).
+// The mock-up's screen: a Pocket PC's.
 constexpr int kScreenW = 240, kScreenH = 320;
 
-void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
+// The ground of the mock-up below the horizon: per pixel, the kind under the
+// ray, its texture repeating every 32 units (two texels a unit).
+void drawGround(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
 {
     const int horizon = kScreenH / 4;
     const double eye = horizon * 1706 / 32768.0, back = 371348 / 32768.0, focal = 512;
     const int defaults[3] = { 9, 7, 11 };
-    cairo_save(cr);
-    cairo_rectangle(cr, left, top, kScreenW, kScreenH);
-    cairo_clip(cr);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + horizon);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0x00 / 255.0, 0x59 / 255.0, 0x95 / 255.0);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0x33 / 255.0, 0x99 / 255.0, 0xFF / 255.0);
-    cairo_rectangle(cr, left, top, kScreenW, horizon);
-    cairo_set_source(cr, sky);
-    cairo_fill(cr);
-    cairo_pattern_destroy(sky);
-    // Ground: per pixel, the kind under the ray, its texture repeating every
-    // 32 units (two texels a unit).
     cairo_surface_t* ground = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenW, kScreenH - horizon);
     uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ground));
     int outStride = cairo_image_surface_get_stride(ground) / 4;
@@ -119,8 +108,28 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
         }
     }
     cairo_surface_mark_dirty(ground);
-    place(cr, ground, left, top + horizon);
+    place(cr, ground, left, top);
     cairo_surface_destroy(ground);
+}
+
+// A rough mock-up of the aiming screen (240 x 320, icon key bar): sky,
+// ground kinds in perspective, the course's scenery, flag, ball and golfer,
+// each at the scale the perspective view gives it (focal length 512).
+void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
+{
+    const int horizon = kScreenH / 4;
+    const double eye = horizon * 1706 / 32768.0, back = 371348 / 32768.0, focal = 512;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, top, kScreenW, kScreenH);
+    cairo_clip(cr);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + horizon);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0x00 / 255.0, 0x59 / 255.0, 0x95 / 255.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0x33 / 255.0, 0x99 / 255.0, 0xFF / 255.0);
+    cairo_rectangle(cr, left, top, kScreenW, horizon);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+    drawGround(cr, left, top + horizon, course, pictures);
     // A picture standing `height` units tall at lateral x, distance d.
     auto stand = [&](int n, double x, double d, double height, double minScale) {
         const Entry& e = *pictures.at(n);
@@ -150,10 +159,11 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
     stand(30, 0, back, 0.111, 0.625);
     stand(course == 2 ? 55 : 32, 0, back, 0, 1.0);
     // The aiming key bar's icons: two up the sides, four along the bottom.
-    const int icons[6] = { 17, 19, 20, 13, 12, 16 };
-    const int cx[6] = { -8, 199, -8, 61, 130, 199 }, cy[6] = { 210, 210, 279, 279, 279, 279 };
-    for (int i = 0; i < 6; ++i) {
-        const Entry& e = *pictures.at(icons[i]);
+    const auto& icons = keybars::kAimingIcons;
+    const int cx[std::size(icons)] = { -8, 199, -8, 61, 130, 199 };
+    const int cy[std::size(icons)] = { 210, 210, 279, 279, 279, 279 };
+    for (size_t i = 0; i < std::size(icons); ++i) {
+        const Entry& e = *pictures.at(icons[i].picture);
         int w = cairo_image_surface_get_width(e.image), h = cairo_image_surface_get_height(e.image);
         cairo_set_source_surface(cr, e.image, left + cx[i] + (48 - w) / 2, top + cy[i] + (48 - h) / 2);
         cairo_paint_with_alpha(cr, 0.75);
@@ -161,135 +171,166 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
     cairo_restore(cr);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    hostio::CommandLine args("contactsheet", kUsage, argc, argv);
+// What the command line asks for.
+struct Options {
     std::string manifest, images, out, library;
     int zoom = 1, first = 0, last = 1 << 30, sheetWidth = 1120;
+};
+
+// Reads the options; -1 when the work may start, else the exit status.
+int parseOptions(int argc, char** argv, Options& o)
+{
+    hostio::CommandLine args("contactsheet", kUsage, argc, argv);
     while (args.next()) {
         if (args.option("--manifest"))
-            manifest = args.text();
+            o.manifest = args.text();
         else if (args.option("--images"))
-            images = args.text();
+            o.images = args.text();
         else if (args.option("--library"))
-            library = args.text();
+            o.library = args.text();
         else if (args.option("--out"))
-            out = args.text();
+            o.out = args.text();
         else if (args.option("--zoom"))
-            zoom = std::clamp(args.integer(), 1, 8);
+            o.zoom = std::clamp(args.integer(), 1, 8);
         else if (args.option("--width"))
-            sheetWidth = std::clamp(args.integer(), 200, 4000);
+            o.sheetWidth = std::clamp(args.integer(), 200, 4000);
         else if (args.option("--first"))
-            first = args.integer();
+            o.first = args.integer();
         else if (args.option("--last"))
-            last = args.integer();
+            o.last = args.integer();
         else
             args.unknown();
     }
     if (args.stopped())
         return args.status();
-    if (manifest.empty() || (images.empty() && library.empty()) || out.empty())
+    if (o.manifest.empty() || (o.images.empty() && o.library.empty()) || o.out.empty())
         return args.usageError();
+    return -1;
+}
+
+// The pictures as the game decodes them from the packed library DIR/NAME;
+// false (with the line printed) when one is missing.
+bool takeLibraryImages(const std::string& library, std::vector<Entry>& entries)
+{
+    size_t slash = library.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : library.substr(0, slash);
+    std::string name = slash == std::string::npos ? library : library.substr(slash + 1);
+    std::vector<contactsheet::LibraryPicture> decoded = contactsheet::readLibrary(folder, name);
+    for (Entry& e : entries) {
+        if (e.number < 0 || size_t(e.number) >= decoded.size() || !decoded[size_t(e.number)].image) {
+            std::fprintf(stderr, "contactsheet: picture %d is not in the library %s\n", e.number, library.c_str());
+            return false;
+        }
+        const contactsheet::LibraryPicture& p = decoded[size_t(e.number)];
+        e.image = p.image;
+        e.type = p.type;
+        e.hotX = { piclib::HotSpot::Pixels, p.hotX };
+        e.hotY = { piclib::HotSpot::Pixels, p.hotY };
+    }
+    return true;
+}
+
+// The manifest's pictures in the asked range with their images: from the
+// library when one is given, else the PNG sources. False (with the line
+// printed) when one cannot be read.
+bool loadEntries(const Options& o, std::vector<Entry>& entries)
+{
     std::vector<piclib::ManifestEntry> listed;
     std::string error;
-    if (!piclib::readManifest(manifest, listed, error)) {
+    if (!piclib::readManifest(o.manifest, listed, error)) {
         std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
-        return 1;
+        return false;
     }
-    std::vector<Entry> entries;
     for (const piclib::ManifestEntry& m : listed)
         entries.push_back({ m.number, m.type, m.image, m.hotX, m.hotY });
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                      [&](const Entry& e) { return e.number < first || e.number > last; }),
+                      [&](const Entry& e) { return e.number < o.first || e.number > o.last; }),
         entries.end());
-    if (!library.empty()) {
-        // Show the pictures as the game decodes them from the packed library.
-        size_t slash = library.find_last_of('/');
-        std::string folder = slash == std::string::npos ? "." : library.substr(0, slash);
-        std::string name = slash == std::string::npos ? library : library.substr(slash + 1);
-        std::vector<contactsheet::LibraryPicture> decoded = contactsheet::readLibrary(folder, name);
-        for (Entry& e : entries) {
-            if (e.number < 0 || size_t(e.number) >= decoded.size() || !decoded[size_t(e.number)].image) {
-                std::fprintf(stderr, "contactsheet: picture %d is not in the library %s\n", e.number, library.c_str());
-                return 1;
-            }
-            const contactsheet::LibraryPicture& p = decoded[size_t(e.number)];
-            e.image = p.image;
-            e.type = p.type;
-            e.hotX = { piclib::HotSpot::Pixels, p.hotX };
-            e.hotY = { piclib::HotSpot::Pixels, p.hotY };
-        }
-    }
+    if (!o.library.empty() && !takeLibraryImages(o.library, entries))
+        return false;
     for (Entry& e : entries) {
         if (e.image)
             continue;
-        e.image = toolkit::readSurfacePng(images + "/" + e.file, error);
+        e.image = toolkit::readSurfacePng(o.images + "/" + e.file, error);
         if (!e.image) {
             std::fprintf(stderr, "contactsheet: %s\n", error.c_str());
-            return 1;
+            return false;
         }
     }
-    auto width = [](const Entry& e) { return cairo_image_surface_get_width(e.image); };
-    auto height = [](const Entry& e) { return cairo_image_surface_get_height(e.image); };
+    return true;
+}
 
-    // Lay the pictures out in rows of at most sheetWidth pixels.
-    const int gap = 8, labelHeight = 12;
+int width(const Entry& e) { return cairo_image_surface_get_width(e.image); }
+int height(const Entry& e) { return cairo_image_surface_get_height(e.image); }
+
+constexpr int kGap = 8, kLabelHeight = 12;
+
+// The animation strips: swing and putt of each golfer, frames side by side.
+struct Strip {
+    const char* title;
+    int first, last;
+};
+const Strip kStrips[]
+    = { { "male swing 32-48", 32, 48 }, { "male putt 49-54", 49, 54 }, { "female swing 55-71", 55, 71 },
+          { "female putt 72-77", 72, 77 }, { "male swing, every 2nd frame (34-48)", 34, 48 } };
+
+// Where everything goes on the sheet, top to bottom: the pictures in rows of
+// at most the sheet's width, the ground textures tiled, the strips and, with
+// the whole library, the three mock-up screens.
+struct Layout {
     struct Spot {
         const Entry* e;
         int x, y;
     };
     std::vector<Spot> spots;
-    int x = gap, y = gap, rowHeight = 0;
+    std::vector<const Entry*> textures;
+    std::map<int, const Entry*> byNumber;
+    int tilesY = 0, stripsY = 0, stripHeight = 0, scenesY = 0, height = 0;
+    bool haveScene = false;
+};
+
+Layout layOut(const std::vector<Entry>& entries, int sheetWidth)
+{
+    Layout l;
+    int x = kGap, y = kGap, rowHeight = 0;
     for (const Entry& e : entries) {
-        if (x + width(e) > sheetWidth - gap) {
-            x = gap;
-            y += rowHeight + labelHeight + gap;
+        if (x + width(e) > sheetWidth - kGap) {
+            x = kGap;
+            y += rowHeight + kLabelHeight + kGap;
             rowHeight = 0;
         }
-        spots.push_back({ &e, x, y });
-        x += std::max(width(e), 26) + gap;
+        l.spots.push_back({ &e, x, y });
+        x += std::max(width(e), 26) + kGap;
         rowHeight = std::max(rowHeight, height(e));
     }
-    y += rowHeight + labelHeight + gap;
-    const int tilesY = y;
-    std::vector<const Entry*> textures;
+    y += rowHeight + kLabelHeight + kGap;
+    l.tilesY = y;
     for (const Entry& e : entries)
         if (e.number >= 1 && e.number <= 11)
-            textures.push_back(&e);
-    y += 96 + labelHeight + gap;
-    // Animation strips: swing and putt of each golfer, frames side by side.
-    std::map<int, const Entry*> byNumber;
+            l.textures.push_back(&e);
+    y += 96 + kLabelHeight + kGap;
     for (const Entry& e : entries)
-        byNumber[e.number] = &e;
-    struct Strip {
-        std::string title;
-        int first, last;
-    };
-    const Strip strips[]
-        = { { "male swing 32-48", 32, 48 }, { "male putt 49-54", 49, 54 }, { "female swing 55-71", 55, 71 },
-              { "female putt 72-77", 72, 77 }, { "male swing, every 2nd frame (34-48)", 34, 48 } };
-    const int stripsY = y;
-    int stripHeight = 0;
+        l.byNumber[e.number] = &e;
+    l.stripsY = y;
     for (const Entry& e : entries)
         if (e.number >= 32)
-            stripHeight = std::max(stripHeight, height(e));
-    y += 5 * (stripHeight + labelHeight + gap);
-    const int scenesY = y;
-    const bool haveScene = byNumber.size() == 78;
-    if (haveScene)
-        y += kScreenH + labelHeight + gap;
+            l.stripHeight = std::max(l.stripHeight, height(e));
+    y += int(std::size(kStrips)) * (l.stripHeight + kLabelHeight + kGap);
+    l.scenesY = y;
+    l.haveScene = l.byNumber.size() == 78;
+    if (l.haveScene)
+        y += kScreenH + kLabelHeight + kGap;
+    l.height = y;
+    return l;
+}
 
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sheetWidth * zoom, y * zoom);
-    cairo_t* cr = cairo_create(sheet);
-    cairo_scale(cr, zoom, zoom);
-    cairo_set_source_rgb(cr, 0.97, 0.97, 0.95);
-    cairo_paint(cr);
-    for (const Spot& s : spots) {
+// Each picture on a checker with its hot spot ticked in red and its number
+// and type below it.
+void drawPictures(cairo_t* cr, const Layout& l)
+{
+    for (const Layout::Spot& s : l.spots) {
         checker(cr, s.x, s.y, width(*s.e), height(*s.e));
         place(cr, s.e->image, s.x, s.y);
-        // The hot spot, as a small red tick below the picture.
         double hx = s.x + s.e->hotX.resolve(width(*s.e)) + 0.5;
         double hy = s.y + s.e->hotY.resolve(height(*s.e)) + 0.5;
         cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.8);
@@ -299,57 +340,89 @@ int main(int argc, char** argv)
         std::snprintf(text, sizeof text, "%d %c", s.e->number, s.e->type);
         label(cr, s.x, s.y + height(*s.e) + 10, text);
     }
-    // Each texture over 96 x 96 pixels, so its seam at 64 shows if it has one.
-    int tx = gap;
-    for (const Entry* e : textures) {
+}
+
+// Each texture over 96 x 96 pixels, so its seam at 64 shows if it has one.
+void drawTiles(cairo_t* cr, const Layout& l, int sheetWidth)
+{
+    int tx = kGap;
+    for (const Entry* e : l.textures) {
         if (tx + 96 > sheetWidth)
             break;
         cairo_save(cr);
-        cairo_rectangle(cr, tx, tilesY, 96, 96);
+        cairo_rectangle(cr, tx, l.tilesY, 96, 96);
         cairo_clip(cr);
         for (int j = 0; j < 2; ++j)
             for (int i = 0; i < 2; ++i)
-                place(cr, e->image, tx + i * width(*e), tilesY + j * height(*e));
+                place(cr, e->image, tx + i * width(*e), l.tilesY + j * height(*e));
         cairo_restore(cr);
-        label(cr, tx, tilesY + 96 + 10, std::to_string(e->number) + " tiled");
-        tx += 96 + gap / 2;
+        label(cr, tx, l.tilesY + 96 + 10, std::to_string(e->number) + " tiled");
+        tx += 96 + kGap / 2;
     }
-    for (int k = 0; k < 5; ++k) {
-        int sy = stripsY + k * (stripHeight + labelHeight + gap), sx = gap;
+}
+
+// Each strip's frames in cells on a grass band, anchored at their hot spots.
+void drawStrips(cairo_t* cr, const Layout& l, int sheetWidth)
+{
+    for (int k = 0; k < int(std::size(kStrips)); ++k) {
+        int sy = l.stripsY + k * (l.stripHeight + kLabelHeight + kGap), sx = kGap;
         int step = (k == 4) ? 2 : 1;
-        for (int n = strips[k].first; n <= strips[k].last; n += step) {
-            auto it = byNumber.find(n);
-            if (it == byNumber.end())
+        for (int n = kStrips[k].first; n <= kStrips[k].last; n += step) {
+            auto it = l.byNumber.find(n);
+            if (it == l.byNumber.end())
                 continue;
             const Entry& e = *it->second;
             const int pitch = 72;
             if (sx + pitch > sheetWidth)
                 break;
-            // Each frame in its own cell on a grass band, anchored at its hot spot.
             cairo_set_source_rgb(cr, 0.42, 0.68, 0.3);
-            cairo_rectangle(cr, sx, sy, pitch - 2, stripHeight);
+            cairo_rectangle(cr, sx, sy, pitch - 2, l.stripHeight);
             cairo_fill(cr);
             cairo_save(cr);
-            cairo_rectangle(cr, sx, sy, pitch - 2, stripHeight);
+            cairo_rectangle(cr, sx, sy, pitch - 2, l.stripHeight);
             cairo_clip(cr);
-            int ax = sx + pitch - 14, ay = sy + stripHeight - 4;
+            int ax = sx + pitch - 14, ay = sy + l.stripHeight - 4;
             place(cr, e.image, ax - e.hotX.resolve(width(e)), ay - e.hotY.resolve(height(e)));
             cairo_restore(cr);
             label(cr, sx + 2, sy + 10, std::to_string(n));
             sx += pitch;
         }
-        label(cr, gap, sy + stripHeight + 10, strips[k].title);
+        label(cr, kGap, sy + l.stripHeight + 10, kStrips[k].title);
     }
-    if (haveScene) {
-        const char* names[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
-        for (int course = 0; course < 3; ++course) {
-            int sx = gap + course * (kScreenW + gap);
-            scene(cr, sx, scenesY, course, byNumber);
-            label(cr, sx, scenesY + kScreenH + 10, std::string("240 x 320 mock-up: ") + names[course]);
-        }
+}
+
+void drawScenes(cairo_t* cr, const Layout& l)
+{
+    const char* names[3] = { "Fernhill Classic", "Desert Palms", "Maritime Moors" };
+    for (int course = 0; course < 3; ++course) {
+        int sx = kGap + course * (kScreenW + kGap);
+        scene(cr, sx, l.scenesY, course, l.byNumber);
+        label(cr, sx, l.scenesY + kScreenH + 10, std::string("240 x 320 mock-up: ") + names[course]);
     }
+}
+
+// Reads the pictures, lays the sheet out, draws and writes it; the exit
+// status.
+int makeSheet(const Options& o)
+{
+    std::vector<Entry> entries;
+    if (!loadEntries(o, entries))
+        return 1;
+    Layout layout = layOut(entries, o.sheetWidth);
+    cairo_surface_t* sheet
+        = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, o.sheetWidth * o.zoom, layout.height * o.zoom);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_scale(cr, o.zoom, o.zoom);
+    cairo_set_source_rgb(cr, 0.97, 0.97, 0.95);
+    cairo_paint(cr);
+    drawPictures(cr, layout);
+    drawTiles(cr, layout, o.sheetWidth);
+    drawStrips(cr, layout, o.sheetWidth);
+    if (layout.haveScene)
+        drawScenes(cr, layout);
     cairo_destroy(cr);
-    bool written = toolkit::writeSurfacePng(out, sheet, error);
+    std::string error;
+    bool written = toolkit::writeSurfacePng(o.out, sheet, error);
     cairo_surface_destroy(sheet);
     for (Entry& e : entries)
         cairo_surface_destroy(e.image);
@@ -358,4 +431,13 @@ int main(int argc, char** argv)
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int status = parseOptions(argc, argv, options);
+    return status >= 0 ? status : makeSheet(options);
 }

@@ -177,14 +177,15 @@ std::vector<uint8_t> arrowFile()
     // so the direction reads at a glance in every rotation.
     const Vec2 outline[]
         = { { 0, -10.5 }, { 8.5, -1 }, { 2.5, -1 }, { 2.5, 7 }, { -2.5, 7 }, { -2.5, -1 }, { -8.5, -1 } };
-    const int frame = 24 * 20; // twenty twips per pixel
+    const int frame = kWindArrowSize * 20; // twenty twips per pixel
     SwfEncoder enc(frame);
     enc.beginShape(22, { 0xFFD21E });
     // The outline runs clockwise on the y-down frame, so the inside lies on
     // the right of the direction of travel: fill 1.
     enc.setFills(0, 1);
     auto tw = [](Vec2 p) {
-        return SwfEncoder::Point { int(std::lround((p.x + 12) * 20)), int(std::lround((p.y + 12) * 20)) };
+        const double centre = kWindArrowSize / 2;
+        return SwfEncoder::Point { int(std::lround((p.x + centre) * 20)), int(std::lround((p.y + centre) * 20)) };
     };
     for (size_t i = 0; i < std::size(outline); ++i)
         enc.lineTo(tw(outline[i]), tw(outline[(i + 1) % std::size(outline)]));

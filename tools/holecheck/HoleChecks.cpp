@@ -147,21 +147,22 @@ int checkArrow()
     Ref<Vswf> reader = create<Vswf>();
     Ref<Vpolyn> arrow = create<Vpolyn>();
     double worst = 0;
-    for (int step = 0; step < 32; ++step) {
-        int32_t angle = step << 10;
-        reader->load(arrow, str("arrow"), 24, 24, 48, 2, angle);
+    const int side = kWindArrowSize;
+    for (int step = 0; step < kArrowDirections; ++step) {
+        int32_t angle = step * kArrowTurnStep;
+        reader->load(arrow, str("arrow"), side, side, kArrowEdgeCapacity, kArrowColorCapacity, angle);
         if (arrow->m_colorCount != 2) {
             std::printf("arrow: %d colours, expected one\n", arrow->m_colorCount - 1);
             return 1;
         }
         double best = -1, tipX = 0, tipY = 0, sumX = 0, sumY = 0;
         int filled = 0;
-        for (int y = 0; y < 24; ++y)
-            for (int x = 0; x < 24; ++x) {
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
                 if (arrow->regionAt((x << 15) + 16384, (y << 15) + 16384) == 0)
                     continue;
                 ++filled;
-                double dx = x + 0.5 - 12, dy = y + 0.5 - 12, d = dx * dx + dy * dy;
+                double dx = x + 0.5 - side / 2, dy = y + 0.5 - side / 2, d = dx * dx + dy * dy;
                 sumX += dx;
                 sumY += dy;
                 if (d > best) {
@@ -171,7 +172,7 @@ int checkArrow()
                 }
             }
         // Wind direction a blows toward (sin a, -cos a) on the map.
-        double a = step * 2 * M_PI / 32;
+        double a = step * 2 * M_PI / kArrowDirections;
         double err = std::fabs(std::remainder(std::atan2(tipX, -tipY) - a, 2 * M_PI)) * 180 / M_PI;
         worst = std::max(worst, err);
         // The bulk of the arrow (its head) must lie on the tip's side too.
@@ -181,6 +182,6 @@ int checkArrow()
             ++errors;
         }
     }
-    std::printf("arrow: 32 directions, tip at most %.1f degrees off\n", worst);
+    std::printf("arrow: %d directions, tip at most %.1f degrees off\n", kArrowDirections, worst);
     return errors;
 }

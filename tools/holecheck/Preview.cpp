@@ -197,26 +197,27 @@ bool writeContactSheet(const std::vector<PreviewHole>& holes, const std::string&
 
 bool writeArrowSheet(const std::string& dir)
 {
-    const int cell = 24 * 4;
+    const int side = kWindArrowSize;
+    const int cell = side * 4;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cell * 8, cell * 4);
     cairo_surface_flush(sheet);
     uint32_t* px = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(sheet));
     int stride = cairo_image_surface_get_stride(sheet) / 4;
     Ref<Vswf> reader = create<Vswf>();
     Ref<Vpolyn> arrow = create<Vpolyn>();
-    IntArray frame = allocInt(24 * 24);
-    for (int k = 0; k < 32; ++k) {
-        reader->load(arrow, str("arrow"), 24, 24, 48, 2, k << 10);
+    IntArray frame = allocInt(side * side);
+    for (int k = 0; k < kArrowDirections; ++k) {
+        reader->load(arrow, str("arrow"), side, side, kArrowEdgeCapacity, kArrowColorCapacity, k * kArrowTurnStep);
         arrow->m_left = arrow->m_top = 0;
-        arrow->m_right = arrow->m_bottom = 24;
+        arrow->m_right = arrow->m_bottom = side;
         arrow->m_absScale = 32768;
-        for (int i = 0; i < 24 * 24; ++i)
+        for (int i = 0; i < side * side; ++i)
             frame[i] = 0x203040;
-        arrow->draw(frame, 24, 24, 0, 0, 24, 24);
+        arrow->draw(frame, side, side, 0, 0, side, side);
         int ox = (k % 8) * cell, oy = (k / 8) * cell;
         for (int y = 0; y < cell; ++y)
             for (int x = 0; x < cell; ++x)
-                px[(oy + y) * stride + ox + x] = uint32_t(frame[(y / 4) * 24 + x / 4]) & 0xFFFFFF;
+                px[(oy + y) * stride + ox + x] = uint32_t(frame[(y / 4) * side + x / 4]) & 0xFFFFFF;
     }
     cairo_surface_mark_dirty(sheet);
     std::string path = dir + "/arrow.png", error;

@@ -6,6 +6,8 @@
 #include "course/HoleTable.h"
 #include "course/Vswf.h"
 #include "course/Vterrain.h"
+#include "game/Golf.h"
+#include "game/Pictures.h"
 #include "hostio/CommandLine.h"
 #include "hostio/Png.h"
 #include "runtime/Files.h"
@@ -24,7 +26,6 @@
 namespace {
 
 constexpr int32_t kOne = 32768;
-constexpr int32_t kCameraBack = 371348; // the camera stands 11.33 yards behind the ball
 
 const char kUsage[] = "usage: holeview --data DIR --hole NAME --out FILE.png [options]\n"
                       "       holeview --data DIR --course C --hole-index H --out FILE.png [options]\n"
@@ -68,128 +69,167 @@ void viewForHeight(int32_t h, int32_t& eye, int32_t& skyRows)
     }
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    hostio::CommandLine args("holeview", kUsage, argc, argv);
+// What the command line asks for.
+struct Options {
     std::string data = ".", hole, out;
     int32_t course = 0, holeIndex = -1;
     int32_t width = 240, height = 320;
     bool haveCamera = false, haveToward = false, haveEye = false, haveSky = false;
     int32_t camX = 0, camZ = 0, towardX = 0, towardZ = 0, heading = 0, eye = 0, skyRows = 0;
     std::vector<SpriteSpec> sprites;
+};
+
+// Reads the options; -1 when the work may start, else the exit status.
+int parseOptions(int argc, char** argv, Options& o)
+{
+    hostio::CommandLine args("holeview", kUsage, argc, argv);
     while (args.next()) {
         if (args.option("--data")) {
-            data = args.text();
+            o.data = args.text();
         } else if (args.option("--hole")) {
-            hole = args.text();
+            o.hole = args.text();
         } else if (args.option("--out")) {
-            out = args.text();
+            o.out = args.text();
         } else if (args.option("--course")) {
-            course = args.integer();
+            o.course = args.integer();
         } else if (args.option("--hole-index")) {
-            holeIndex = args.integer();
+            o.holeIndex = args.integer();
         } else if (args.option("--camera", 2)) {
-            camX = fixedOf(args.number()), camZ = fixedOf(args.number()), haveCamera = true;
+            o.camX = fixedOf(args.number()), o.camZ = fixedOf(args.number()), o.haveCamera = true;
         } else if (args.option("--heading")) {
-            heading = args.integer();
+            o.heading = args.integer();
         } else if (args.option("--toward", 2)) {
-            towardX = fixedOf(args.number()), towardZ = fixedOf(args.number()), haveToward = true;
+            o.towardX = fixedOf(args.number()), o.towardZ = fixedOf(args.number()), o.haveToward = true;
         } else if (args.option("--eye")) {
-            eye = fixedOf(args.number()), haveEye = true;
+            o.eye = fixedOf(args.number()), o.haveEye = true;
         } else if (args.option("--size", 2)) {
-            width = args.integer(), height = args.integer();
+            o.width = args.integer(), o.height = args.integer();
         } else if (args.option("--sky-rows")) {
-            skyRows = args.integer(), haveSky = true;
+            o.skyRows = args.integer(), o.haveSky = true;
         } else if (args.option("--sprite", 4)) {
             SpriteSpec s { args.integer(), 0, 0, 0, false };
             s.x = fixedOf(args.number()), s.z = fixedOf(args.number()), s.height = fixedOf(args.number());
-            sprites.push_back(s);
+            o.sprites.push_back(s);
         } else {
             args.unknown();
         }
     }
     if (args.stopped())
         return args.status();
-    if (course < 0 || course > 2 || holeIndex > 17 || width < 16 || height < 16 || width > 2048 || height > 2048) {
+    if (o.course < 0 || o.course > 2 || o.holeIndex > 17 || o.width < 16 || o.height < 16 || o.width > 2048
+        || o.height > 2048) {
         std::fprintf(stderr, "holeview: course 0..2, hole index 0..17, size 16..2048\n");
         return 2;
     }
-    if (holeIndex >= 0 && hole.empty())
-        hole = std::string(kCourseFilePrefixes[course]) + kHoleFileNames[holeIndex / kHolesPerFile];
-    if (hole.empty() || out.empty())
+    if (o.holeIndex >= 0 && o.hole.empty())
+        o.hole = std::string(kCourseFilePrefixes[o.course]) + kHoleFileNames[o.holeIndex / kHolesPerFile];
+    if (o.hole.empty() || o.out.empty())
         return args.usageError();
-    if (!setProgramDirectory(data.c_str())) {
-        std::fprintf(stderr, "holeview: data directory path too long\n");
-        return 2;
-    }
+    return -1;
+}
 
-    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
-    if (pictures->m_count == 0)
-        std::fprintf(stderr, "holeview: no picture library golf0.bin in %s: ground drawn grey\n", data.c_str());
+// The hole file's terrain with the course's ground kinds, as hole loading
+// makes it; water: the region index of water.
+Ref<VpolyTerrain> loadTerrain(const Options& o, Ref<Vilib> pictures, int32_t& water)
+{
     Ref<VpolyTerrain> terrain = create<VpolyTerrain>();
     Ref<Vswf> reader = create<Vswf>();
-    Ref<String> name = String::copyOf(hole.c_str(), int32_t(hole.size()));
+    Ref<String> name = String::copyOf(o.hole.c_str(), int32_t(o.hole.size()));
     loadHoleShapes(*reader, terrain, name);
-    int32_t water = applyGroundKinds(*terrain, course, pictures, 0);
+    water = applyGroundKinds(*terrain, o.course, pictures, 0);
     terrain->makeHeightMap();
+    return terrain;
+}
 
-    Ref<Vterrain> view = create<Vterrain>(width, height);
-    view->m_terrain = terrain;
-    view->m_groundPictures = pictures;
-    view->m_waterIndex = water;
-    int32_t defaultEye, defaultSky;
-    viewForHeight(height, defaultEye, defaultSky);
-    view->setSkyRows(haveSky ? skyRows : defaultSky);
-    view->makeSky(int32_t(0xFF005995), int32_t(0xFF3399FF));
-
-    if (holeIndex >= 0) {
-        // As a shot is set up: camera on the ball, turned toward the aiming
-        // point, lifted to the eye height and moved back behind the ball.
-        const HolePositions& p = holePositions(course, holeIndex);
+// Places the camera: behind the tee as a shot is set up (adding the flag,
+// ball and golfer), or where the options say. False when they say nowhere.
+bool placeCamera(Vterrain& view, Options& o, int32_t defaultEye)
+{
+    if (o.holeIndex >= 0) {
+        // Camera on the ball, turned toward the aiming point, lifted to the
+        // eye height and moved back behind the ball.
+        const HolePositions& p = holePositions(o.course, o.holeIndex);
         int32_t teeX = p.teeX * kOne, teeZ = p.teeZ * kOne;
-        view->setWorld(teeX, 0, teeZ);
-        view->faceToward(p.aimX * kOne, p.aimZ * kOne);
-        view->setEyeHeight(haveEye ? eye : defaultEye);
-        view->moveForward(-kCameraBack);
-        sprites.push_back({ 25, p.cupX * kOne, p.cupZ * kOne, 65532, true });
-        sprites.push_back({ 30, teeX, teeZ, 3640, false });
-        sprites.push_back({ 32, teeX, teeZ, 65532, true });
-    } else {
-        if (!haveCamera) {
-            std::fprintf(stderr, "holeview: give --camera X Z or --hole-index H\n");
-            return 2;
-        }
-        view->placeOnGround(camX, haveEye ? eye : defaultEye, camZ);
-        if (haveToward)
-            view->faceToward(towardX, towardZ);
-        else
-            view->setHeading(heading);
+        view.setWorld(teeX, 0, teeZ);
+        view.faceToward(p.aimX * kOne, p.aimZ * kOne);
+        view.setEyeHeight(o.haveEye ? o.eye : defaultEye);
+        view.moveForward(-Golf::kCameraBack);
+        o.sprites.push_back({ pictures::kFlag, p.cupX * kOne, p.cupZ * kOne, Golf::kFlagHeight, true });
+        o.sprites.push_back({ pictures::kBall, teeX, teeZ, Golf::kBallHeight, false });
+        o.sprites.push_back({ pictures::kMaleGolfer, teeX, teeZ, Golf::kGolferHeight, true });
+        return true;
     }
+    if (!o.haveCamera)
+        return false;
+    view.placeOnGround(o.camX, o.haveEye ? o.eye : defaultEye, o.camZ);
+    if (o.haveToward)
+        view.faceToward(o.towardX, o.towardZ);
+    else
+        view.setHeading(o.heading);
+    return true;
+}
 
+// Each sprite standing its height in world units tall, as hole loading does.
+void addSprites(Vterrain& view, VpolyTerrain& terrain, Ref<Vilib> pictures, const std::vector<SpriteSpec>& sprites)
+{
     for (const SpriteSpec& s : sprites) {
         if (s.picture < 0 || s.picture >= pictures->m_count || !pictures->getPicture(s.picture))
             continue;
         Ref<Vsprite> sprite = create<Vsprite>();
         sprite->setPicture(pictures, s.picture);
-        // Stands the picture height world units tall, as hole loading does.
         int32_t pictureHeight = std::max<int32_t>(pictures->getPicture(s.picture)->m_height, 1);
         sprite->setScale(int32_t((int64_t(s.height) << 15) / (int64_t(pictureHeight) << 15)));
-        sprite->setWorld(s.x, terrain->heightAt(s.x, s.z), s.z);
+        sprite->setWorld(s.x, terrain.heightAt(s.x, s.z), s.z);
         sprite->m_shadow = s.shadow ? 1 : 0;
-        view->add(sprite);
+        view.add(sprite);
     }
+}
 
-    IntArray frame = allocInt(width * height);
+// Renders the view as the game does and writes the PNG; the exit status.
+int renderHole(Options o)
+{
+    if (!setProgramDirectory(o.data.c_str())) {
+        std::fprintf(stderr, "holeview: data directory path too long\n");
+        return 2;
+    }
+    Ref<Vilib> pictures = create<Vilib>(Ref<Vdisplay>(), str("golf"));
+    if (pictures->m_count == 0)
+        std::fprintf(stderr, "holeview: no picture library golf0.bin in %s: ground drawn grey\n", o.data.c_str());
+    int32_t water = 0;
+    Ref<VpolyTerrain> terrain = loadTerrain(o, pictures, water);
+
+    Ref<Vterrain> view = create<Vterrain>(o.width, o.height);
+    view->m_terrain = terrain;
+    view->m_groundPictures = pictures;
+    view->m_waterIndex = water;
+    int32_t defaultEye, defaultSky;
+    viewForHeight(o.height, defaultEye, defaultSky);
+    view->setSkyRows(o.haveSky ? o.skyRows : defaultSky);
+    view->makeSky(Golf::kSkyTop, Golf::kSkyBottom);
+    if (!placeCamera(*view, o, defaultEye)) {
+        std::fprintf(stderr, "holeview: give --camera X Z or --hole-index H\n");
+        return 2;
+    }
+    addSprites(*view, *terrain, pictures, o.sprites);
+
+    IntArray frame = allocInt(o.width * o.height);
     view->renderChangeDetect(0, 0, kOne);
-    view->draw(frame, width, height, 0, 0, width, height);
+    view->draw(frame, o.width, o.height, 0, 0, o.width, o.height);
     std::string error;
-    if (!hostio::writePng(out, hostio::imageFromFrame(frame.data(), width, height), error)) {
+    if (!hostio::writePng(o.out, hostio::imageFromFrame(frame.data(), o.width, o.height), error)) {
         std::fprintf(stderr, "holeview: %s\n", error.c_str());
         return 1;
     }
     std::printf("camera %.2f %.2f %.2f heading %d horizon %d\n", view->m_worldX / 32768.0, view->m_worldY / 32768.0,
         view->m_worldZ / 32768.0, int(view->getHeading()), int(view->m_horizon));
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int status = parseOptions(argc, argv, options);
+    return status >= 0 ? status : renderHole(options);
 }

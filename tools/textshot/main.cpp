@@ -47,60 +47,77 @@ std::string unescape(const std::string& s)
     return out;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    hostio::CommandLine args("textshot", kUsage, argc, argv);
+// What the command line asks for.
+struct Options {
     std::string fontPath, text, out, file;
     bool haveText = false;
     int wrap = 0, screen = 0, zoom = 1;
     uint32_t backdrop = 0x2E6B3A, panel = 0x80008080, color = 0xFFFFFFFF;
+};
+
+// The text of --file FILE; -1 when it was read, else the exit status.
+int readTextFile(Options& o)
+{
+    std::ifstream in(o.file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "textshot: cannot read %s\n", o.file.c_str());
+        return 1;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    o.text = ss.str();
+    o.haveText = true;
+    return -1;
+}
+
+// Reads the options (and the text of --file); -1 when the work may start,
+// else the exit status.
+int parseOptions(int argc, char** argv, Options& o)
+{
+    hostio::CommandLine args("textshot", kUsage, argc, argv);
     while (args.next()) {
         if (args.option("--out"))
-            out = args.text();
+            o.out = args.text();
         else if (args.option("--file"))
-            file = args.text();
+            o.file = args.text();
         else if (args.option("--wrap"))
-            wrap = args.integer();
+            o.wrap = args.integer();
         else if (args.option("--screen"))
-            screen = args.integer();
+            o.screen = args.integer();
         else if (args.option("--zoom"))
-            zoom = std::max(1, args.integer());
+            o.zoom = std::max(1, args.integer());
         else if (args.option("--backdrop"))
-            backdrop = args.hex();
+            o.backdrop = args.hex();
         else if (args.option("--panel"))
-            panel = args.hex();
+            o.panel = args.hex();
         else if (args.option("--color"))
-            color = args.hex();
+            o.color = args.hex();
         else if (args.word().rfind("--", 0) == 0)
             args.unknown();
-        else if (fontPath.empty())
-            fontPath = args.word();
-        else if (!haveText) {
-            text = unescape(args.word());
-            haveText = true;
+        else if (o.fontPath.empty())
+            o.fontPath = args.word();
+        else if (!o.haveText) {
+            o.text = unescape(args.word());
+            o.haveText = true;
         } else {
             args.unknown();
         }
     }
     if (args.stopped())
         return args.status();
-    if (!file.empty()) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "textshot: cannot read %s\n", file.c_str());
-            return 1;
-        }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = ss.str();
-        haveText = true;
+    if (!o.file.empty()) {
+        if (int status = readTextFile(o); status >= 0)
+            return status;
     }
-    if (fontPath.empty() || !haveText || out.empty())
+    if (o.fontPath.empty() || !o.haveText || o.out.empty())
         return args.usageError();
+    return -1;
+}
 
-    // The font is read by the game's own reader from its folder.
+// Loads the font with the game's own reader from its folder and makes it
+// the default font; false when it cannot be read.
+bool loadFont(const std::string& fontPath)
+{
     std::string dir = ".", name = fontPath;
     std::size_t slash = fontPath.rfind('/');
     if (slash != std::string::npos) {
@@ -109,34 +126,28 @@ int main(int argc, char** argv)
     }
     setProgramDirectory(dir.c_str());
     Ref<Vfont> font = create<Vfont>();
-    if (!font->load(String::copyOf(name.c_str(), int32_t(name.size())))) {
-        std::fprintf(stderr, "textshot: cannot open font %s\n", fontPath.c_str());
-        return 1;
-    }
+    if (!font->load(String::copyOf(name.c_str(), int32_t(name.size()))))
+        return false;
     setDefaultFont(font);
+    return true;
+}
 
-    Ref<Vtext> sprite = create<Vtext>();
-    sprite->setTextColor(int32_t(color));
-    Ref<StringBuffer> sb = create<StringBuffer>(String::copyOf(text.data(), int32_t(text.size())));
-    if (wrap > 0) {
-        sprite->setSize(wrap, 0);
-        sprite->wrapText(sb);
-    } else {
-        sprite->setText(sb->toString());
-    }
-    std::printf("%d x %d\n", sprite->getWidth(), sprite->getHeight());
-
+// The text on its panel over the backdrop, drawn by the sprite tree into a
+// w x h frame.
+IntArray drawPanel(Ref<Vtext> sprite, const Options& o, int& w, int& h)
+{
     // The panel holds the text with the game's 2-pixel layout margin.
     const int margin = 2;
     int panelW = sprite->getWidth() + 2 * margin, panelH = sprite->getHeight() + 2 * margin;
-    int w = std::max(screen, panelW + 8), h = panelH + 8;
+    w = std::max(o.screen, panelW + 8);
+    h = panelH + 8;
     int panelX = (w - panelW) / 2, panelY = 4;
     Ref<Vsprite> root = create<Vsprite>();
     root->setSize(w, h);
-    root->setColor(int32_t(0xFF000000 | backdrop));
+    root->setColor(int32_t(0xFF000000 | o.backdrop));
     Ref<Vsprite> box = create<Vsprite>();
     box->setSize(panelW, panelH);
-    box->setColor(int32_t(panel));
+    box->setColor(int32_t(o.panel));
     box->setPosition(panelX, panelY);
     root->addTail(box);
     sprite->setPosition(margin, margin);
@@ -144,16 +155,48 @@ int main(int argc, char** argv)
     root->renderChangeDetect(0, 0, fx::kOne);
     IntArray pixels = allocInt(w * h);
     root->draw(pixels, w, h, 0, 0, w, h);
+    return pixels;
+}
 
+// Draws the text as the game does, prints its size and writes the PNG
+// zoomed; the exit status.
+int drawText(const Options& o)
+{
+    if (!loadFont(o.fontPath)) {
+        std::fprintf(stderr, "textshot: cannot open font %s\n", o.fontPath.c_str());
+        return 1;
+    }
+    Ref<Vtext> sprite = create<Vtext>();
+    sprite->setTextColor(int32_t(o.color));
+    Ref<StringBuffer> sb = create<StringBuffer>(String::copyOf(o.text.data(), int32_t(o.text.size())));
+    if (o.wrap > 0) {
+        sprite->setSize(o.wrap, 0);
+        sprite->wrapText(sb);
+    } else {
+        sprite->setText(sb->toString());
+    }
+    std::printf("%d x %d\n", sprite->getWidth(), sprite->getHeight());
+
+    int w = 0, h = 0, zoom = o.zoom;
+    IntArray pixels = drawPanel(sprite, o, w, h);
     std::vector<uint32_t> image(std::size_t(w * zoom) * std::size_t(h * zoom));
     for (int y = 0; y < h * zoom; ++y)
         for (int x = 0; x < w * zoom; ++x)
             image[std::size_t(y * w * zoom + x)] = uint32_t(pixels[(y / zoom) * w + x / zoom]);
     std::string error;
     if (!hostio::writePng(
-            out, hostio::imageFromFrame(reinterpret_cast<const int32_t*>(image.data()), w * zoom, h * zoom), error)) {
+            o.out, hostio::imageFromFrame(reinterpret_cast<const int32_t*>(image.data()), w * zoom, h * zoom), error)) {
         std::fprintf(stderr, "textshot: %s\n", error.c_str());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    int status = parseOptions(argc, argv, options);
+    return status >= 0 ? status : drawText(options);
 }

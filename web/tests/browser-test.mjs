@@ -202,20 +202,25 @@ async function waitForRegion(page, ref, region, timeoutMs = 20000) {
 }
 
 async function waitForRegionOrThrow(page, ref, region, timeoutMs) {
+  await loadRef(page, ref);
+  await page.waitForFunction(({ ref, region }) => window.fernhillRegionShows(ref, region), { ref, region }, { timeout: timeoutMs, polling: 50 });
+}
+
+// Whether a rectangle of the live canvas shows that of a headless picture now.
+async function regionShows(page, ref, region) {
+  await loadRef(page, ref);
+  return page.evaluate(({ ref, region }) => window.fernhillRegionShows(ref, region), { ref, region });
+}
+
+// Loads a headless picture into the page, with the comparison of a
+// rectangle of the canvas with it.
+async function loadRef(page, ref) {
   await page.evaluate(async (ref) => {
     if (!window.fernhillRefs) window.fernhillRefs = {};
-    if (window.fernhillRefs[ref]) return;
-    const bitmap = await createImageBitmap(await (await fetch(ref)).blob());
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    c.getContext("2d").drawImage(bitmap, 0, 0);
-    window.fernhillRefs[ref] = c.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
-  }, ref);
-  await page.waitForFunction(
-    ({ ref, region }) => {
+    window.fernhillRegionShows = (ref, [x0, y0, x1, y1]) => {
       const canvas = document.getElementById("canvas");
       const want = window.fernhillRefs[ref];
       if (canvas.width !== want.width || canvas.height !== want.height) return false;
-      const [x0, y0, x1, y1] = region;
       const have = canvas.getContext("2d").getImageData(x0, y0, x1 - x0, y1 - y0).data;
       for (let y = y0; y < y1; y++)
         for (let x = x0; x < x1; x++) {
@@ -224,10 +229,28 @@ async function waitForRegionOrThrow(page, ref, region, timeoutMs) {
           if (want.data[i] !== have[j] || want.data[i + 1] !== have[j + 1] || want.data[i + 2] !== have[j + 2]) return false;
         }
       return true;
-    },
-    { ref, region },
-    { timeout: timeoutMs, polling: 50 }
-  );
+    };
+    if (window.fernhillRefs[ref]) return;
+    const bitmap = await createImageBitmap(await (await fetch(ref)).blob());
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    c.getContext("2d").drawImage(bitmap, 0, 0);
+    window.fernhillRefs[ref] = c.getContext("2d").getImageData(0, 0, bitmap.width, bitmap.height);
+  }, ref);
+}
+
+// A hash of what the canvas shows now (window.fernhillCanvasHash() in the
+// page, for waiting on a change there).
+async function canvasHash(page) {
+  return page.evaluate(() => {
+    window.fernhillCanvasHash = () => {
+      const c = document.getElementById("canvas");
+      const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      let h = 0x811c9dc5;
+      for (let i = 0; i < data.length; i++) h = Math.imul(h ^ data[i], 0x01000193) >>> 0;
+      return `${c.width}x${c.height}:${h}`;
+    };
+    return window.fernhillCanvasHash();
+  });
 }
 
 // Where a device pixel of the canvas lies on the page.
@@ -247,8 +270,45 @@ async function tapScreen(page, x, y) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Where the canvas and the keypad lie on the page, in device pixels of the
+// display, and the page's zoom.
+async function screenOnPage(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const screen = box(document.getElementById("canvas"));
+    const keypad = box(document.getElementById("keypad"));
+    const ratio = window.devicePixelRatio;
+    return {
+      zoom: window.fernhill.zoom,
+      screen,
+      keypad,
+      pixelsWide: Math.round((screen.right - screen.left) * ratio),
+      pixelsHigh: Math.round((screen.bottom - screen.top) * ratio),
+      inside: screen.left >= 0 && screen.top >= 0 && screen.right <= innerWidth && screen.bottom <= innerHeight,
+      overKeypad: screen.left < keypad.right && keypad.left < screen.right && screen.top < keypad.bottom && keypad.top < screen.bottom,
+    };
+  });
+}
+
 async function readTrace(page) {
   return page.evaluate(() => new TextDecoder().decode(Module.FS.readFile("/trace.txt")).trim().split("\n"));
+}
+
+// Waits until the input trace, from its line `from` on, holds the line.
+async function waitForTrace(page, from, line, timeoutMs = 10000) {
+  try {
+    await page.waitForFunction(
+      ({ from, line }) => new TextDecoder().decode(Module.FS.readFile("/trace.txt")).trim().split("\n").slice(from).includes(line),
+      { from, line },
+      { timeout: timeoutMs, polling: 20 }
+    );
+  } catch (e) {
+    throw new Error(`the trace never said "${line}": ${(await readTrace(page)).slice(from).join(", ")}`);
+  }
+  return (await readTrace(page)).slice(from);
 }
 
 async function storedSave(page) {
@@ -284,6 +344,77 @@ async function storeSave(page, bytes) {
   );
 }
 
+// A gamepad of the browser's standard mapping, as the Gamepad API shows
+// one (an init script: there is no real pad in headless Chromium). Each
+// navigator.getGamepads() gives a snapshot, as a browser's does; plugIn()
+// lists the pad and says so with a "gamepadconnected" event; a tap holds a
+// button or a stick's axis for the next snapshot only, a quick press
+// between two of the program's samples.
+function fakeGamepad() {
+  const buttons = new Array(17).fill(0);
+  const axes = [0, 0, 0, 0];
+  let connected = false;
+  let stamp = 1;
+  let release = null;
+  const snapshot = () => ({
+    id: "Fernhill test pad (STANDARD GAMEPAD)",
+    index: 0,
+    connected: true,
+    mapping: "standard",
+    timestamp: stamp,
+    axes: axes.slice(),
+    buttons: buttons.map((v) => ({ pressed: v > 0, touched: v > 0, value: v })),
+  });
+  navigator.getGamepads = () => {
+    const pads = [connected ? snapshot() : null, null, null, null];
+    if (release) {
+      release();
+      release = null;
+      stamp++;
+    }
+    return pads;
+  };
+  window.fernhillTestPad = {
+    plugIn() {
+      connected = true;
+      const e = new Event("gamepadconnected");
+      Object.defineProperty(e, "gamepad", { value: snapshot() });
+      window.dispatchEvent(e);
+    },
+    tap({ button, axis, value }) {
+      if (button !== undefined) {
+        buttons[button] = 1;
+        release = () => (buttons[button] = 0);
+      } else {
+        axes[axis] = value;
+        release = () => (axes[axis] = 0);
+      }
+      stamp++;
+    },
+  };
+}
+
+// Taps an input of the fake pad and waits for the trace to show the last of
+// the lines it should give; returns the lines it gave.
+async function padTap(page, input, lines) {
+  const from = (await readTrace(page)).length;
+  await page.evaluate((input) => window.fernhillTestPad.tap(input), input);
+  await waitForTrace(page, from, lines[lines.length - 1]);
+  return (await readTrace(page)).slice(from);
+}
+
+// The page hidden or shown as a browser does it when another tab comes to
+// the front or a phone switches to another app (headless Chromium keeps
+// every page visible): document.hidden and visibilityState say so, and a
+// "visibilitychange" event goes to the document.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((hidden) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => hidden });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (hidden ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+}
+
 // ---- What the checks play -----------------------------------------------------------
 
 // The rectangles of the heads-up display's first lines ("Hole 1", "Par 4 - 1")
@@ -305,6 +436,8 @@ const SCRIPTS = {
     "8100 down left\n8600 up left\n9000 shot turned\n9100 key 7\n10000 shot map\n",
 };
 
+// The main menu, the course menu, the selection one down, back.
+const MENUS = "2500 shot menu\n2600 key enter\n3500 shot course\n3600 key down\n4000 shot course-down\n4100 key back\n5000 shot back\n";
 const RESUME = "2500 shot menu\n2600 char R\n8000 shot hole\n8100 close\n";
 const TOUCH_STROKE = "4100 tap 120 92\n5100 tap 120 92\n9000 shot hole\n9100 tap 225 300\n9700 tap 225 300\n30000 shot after\n";
 const KEY_STROKE = "2500 shot menu\n2600 key enter\n3600 key enter\n8000 shot hole\n8100 key enter\n8700 key enter\n30000 shot after\n";
@@ -328,6 +461,7 @@ async function main() {
   native.touchStroke = runNative("touch-stroke", "pocketpc", TOUCH_STROKE);
   native.smartphoneStroke = runNative("smartphone-stroke", "smartphone", KEY_STROKE);
   native.motoqStroke = runNative("motoq-stroke", "motoq", KEY_STROKE);
+  native.menus = runNative("menus", "pocketpc", MENUS);
 
   await check("a scripted run on the virtual clock gives the headless host's pictures, pixel for pixel, on three devices", async () => {
     const context = await browserContext();
@@ -384,14 +518,22 @@ async function main() {
   await check("on a phone: the page loads, the main menu appears, a touch starts a round and plays a stroke; one finger is the pen; sound starts with the first touch", async () => {
     const context = await browserContext(PHONE);
     try {
-      const page = await openPage(context, "device=pocketpc&trace=1");
+      // Headless Chromium lets a page's sound start without a gesture; here
+      // it is held from the start, as a browser holds it until the first
+      // touch: the title's music goes to a sound that does not run.
+      const page = await openPage(context, "device=pocketpc&trace=1", () => {
+        const Running = window.AudioContext;
+        window.AudioContext = class extends Running {
+          constructor(...options) {
+            super(...options);
+            this.suspend();
+          }
+        };
+      });
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       figures.push(`page load to the main menu: ${Date.now() - page.openedAt} ms (headless Chromium, loopback, a fresh profile)`);
       await page.screenshot({ path: path.join(SHOTS, "phone-pocketpc-menu.png") });
-      // Headless Chromium lets a page's sound start without a gesture;
-      // the page's sound is held as a browser holds it until then.
-      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext, null, { timeout: 10000 });
-      await page.evaluate(() => Module.SDL2.audioContext.suspend());
+      expect(await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "suspended"), "the sound ran before the first touch");
       await tapScreen(page, 120, 92);
       await waitForRegion(page, "ref/pocketpc/course.png", [20, 80, 220, 106]);
       await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === "running", null, { timeout: 5000 });
@@ -402,6 +544,11 @@ async function main() {
       await tapScreen(page, 120, 92);
       await waitForRegion(page, "ref/touch-stroke/hole.png", LAYOUT.pocketpc.par);
       await page.screenshot({ path: path.join(SHOTS, "phone-pocketpc-tee.png") });
+      // The music held before the touch did not switch the sound off: the
+      // menu said "Sound: on" (the headless host's), and the round's save
+      // keeps it on.
+      const saved = await storedSave(page);
+      expect(saved && saved.length === 40 && (saved[4] & 1) === 0, `the save after the course's choice: ${saved}`);
       // A second finger while the first is down is no second pen, and
       // nothing stays pressed when both lift.
       const cdp = await context.newCDPSession(page);
@@ -464,9 +611,128 @@ async function main() {
       await page.touchscreen.tap(ok.x + ok.width / 2, ok.y + ok.height / 2);
       await waitForRegion(page, "ref/smartphone-stroke/hole.png", LAYOUT.smartphone.par);
       await page.screenshot({ path: path.join(SHOTS, "phone-smartphone-tee.png") });
+      const upright = await screenOnPage(page);
       await page.setViewportSize({ width: 844, height: 390 });
-      await page.waitForTimeout(300);
+      await page.waitForFunction(() => document.getElementById("stage").classList.contains("beside"), null, { timeout: 5000 });
       await page.screenshot({ path: path.join(SHOTS, "phone-smartphone-turned.png") });
+      const turned = await screenOnPage(page);
+      // Both ways, the screen is a whole number of device pixels a pixel,
+      // on the page and beside or under the keypad, never over it.
+      for (const [how, at] of [["upright", upright], ["turned", turned]]) {
+        expect(Number.isInteger(at.zoom) && at.zoom >= 1, `${how}: the zoom is ${at.zoom}`);
+        expect(at.pixelsWide === 176 * at.zoom && at.pixelsHigh === 220 * at.zoom, `${how}: ${at.pixelsWide} x ${at.pixelsHigh} pixels at zoom ${at.zoom}`);
+        expect(at.inside && !at.overKeypad, `${how}: the screen ${JSON.stringify(at.screen)}, the keypad ${JSON.stringify(at.keypad)}`);
+      }
+      expect(turned.keypad.left >= turned.screen.right, "turned, the keypad is not beside the screen");
+      expect(upright.keypad.top >= upright.screen.bottom, "upright, the keypad is not under the screen");
+    } finally {
+      await closeContext(context);
+    }
+  });
+
+  await check("gamepad: a pad of the browser's standard mapping plays as on the desktop: A, the d-pad and B in the menus, every input of the table in the trace", async () => {
+    const context = await browserContext();
+    try {
+      const page = await openPage(context, "device=pocketpc&trace=1", fakeGamepad);
+      await waitForRegion(page, "ref/menus/menu.png", LAYOUT.pocketpc.menu);
+      const from = (await readTrace(page)).length;
+      await page.evaluate(() => window.fernhillTestPad.plugIn());
+      await waitForTrace(page, from, "gamepad connected: Standard Gamepad");
+      const key = (code) => [`key ${code} down`, `key ${code} up`];
+      // A chooses "New Game", down the second course, B backs out to the
+      // main menu: the canvas shows what the headless host's keys give.
+      const menus = [
+        [{ button: 0 }, key("0x0d"), "course"],
+        [{ button: 13 }, key("0x28"), "course-down"],
+        [{ button: 1 }, key("0x08"), "back"],
+      ];
+      for (const [input, lines, shot] of menus) {
+        const seen = await padTap(page, input, lines);
+        expect(seen.join(", ") === lines.join(", "), `button ${input.button}: ${seen.join(", ")}`);
+        await waitForRegion(page, `ref/menus/${shot}.png`, [20, 80, 220, 132]);
+      }
+      // The rest of the table. The main menu takes none of it as a choice
+      // but Start, the second soft key, which goes on to the hole: last.
+      const table = [
+        [{ button: 6 }, ["volume 90"], "left trigger"],
+        [{ button: 7 }, ["volume 100"], "right trigger"],
+        [{ button: 2 }, key("0x31"), "X"],
+        [{ button: 3 }, key("0x37"), "Y"],
+        [{ button: 4 }, key("0x33"), "left shoulder"],
+        [{ button: 5 }, key("0x31"), "right shoulder"],
+        [{ axis: 0, value: -1 }, key("0x25"), "stick left"],
+        [{ axis: 0, value: 1 }, key("0x27"), "stick right"],
+        [{ axis: 1, value: -1 }, key("0x26"), "stick up"],
+        [{ axis: 1, value: 1 }, key("0x28"), "stick down"],
+        [{ button: 14 }, key("0x25"), "d-pad left"],
+        [{ button: 15 }, key("0x27"), "d-pad right"],
+        [{ button: 12 }, key("0x26"), "d-pad up"],
+        // The system keeps a soft key's press, as the keyboard's F2 shows.
+        [{ button: 9 }, ["key 0x71 down (not the program's)", "key 0x71 up"], "Start"],
+      ];
+      for (const [input, lines, name] of table) {
+        const seen = await padTap(page, input, lines);
+        expect(seen.join(", ") === lines.join(", "), `${name}: ${seen.join(", ")}, not ${lines.join(", ")}`);
+      }
+      expect(page.errors.length === 0, `page errors: ${page.errors.join("; ")}`);
+    } finally {
+      await closeContext(context);
+    }
+  });
+
+  await check("hidden or unfocused: the page tells the device, a ball in flight stands still and goes on where it was", async () => {
+    const context = await browserContext();
+    try {
+      const page = await openPage(context, "device=pocketpc&trace=1");
+      // Playwright gives every page the focus; this one loses it for real
+      // when another page comes to the front.
+      const cdp = await context.newCDPSession(page);
+      await cdp.send("Emulation.setFocusEmulationEnabled", { enabled: false });
+      const other = await context.newPage();
+      await page.bringToFront();
+      await page.waitForFunction(() => document.hasFocus(), null, { timeout: 5000 });
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(1000);
+      await page.keyboard.press("Enter");
+      await waitForRegion(page, "ref/touch-stroke/hole.png", LAYOUT.pocketpc.par);
+      // The swing meter, the stroke; the ball flies some 2.5 s of the
+      // game's time after it (the headless host's frames), and rests some
+      // 7 s after it, never sooner in real time.
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(600);
+      await page.keyboard.press("Enter");
+      await page.waitForTimeout(3000);
+      const ways = [
+        { how: "another page in front", away: () => other.bringToFront(), back: () => page.bringToFront() },
+        { how: "hidden", away: () => setPageHidden(page, true), back: () => setPageHidden(page, false) },
+      ];
+      for (const way of ways) {
+        const moving = await canvasHash(page);
+        await page.waitForFunction((h) => window.fernhillCanvasHash() !== h, moving, { timeout: 2000, polling: 20 }).catch(() => {
+          throw new Error(`${way.how}: the game stood still before`);
+        });
+        expect(!(await regionShows(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par)), `${way.how}: the ball was at rest before`);
+        const mark = (await readTrace(page)).length;
+        await way.away();
+        await waitForTrace(page, mark, "pause 1");
+        await page.waitForTimeout(300);
+        const first = await canvasHash(page);
+        await page.waitForTimeout(1500);
+        const second = await canvasHash(page);
+        expect(first === second, `${way.how}: the game went on`);
+        expect(!(await regionShows(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par)), `${way.how}: the ball came to rest`);
+        await way.back();
+        const lines = await waitForTrace(page, mark, "pause 0");
+        expect(lines.join(", ") === "activate 0, pause 1, activate 1, pause 0", `${way.how}: the trace says ${lines.join(", ")}`);
+        await page.waitForFunction((h) => window.fernhillCanvasHash() !== h, second, { timeout: 5000, polling: 20 }).catch(() => {
+          throw new Error(`${way.how}: the game did not go on`);
+        });
+      }
+      // The ball comes to rest and the stroke is counted.
+      await waitForRegion(page, "ref/touch-stroke/after.png", LAYOUT.pocketpc.par, 40000);
+      await page.screenshot({ path: path.join(SHOTS, "desktop-pocketpc-after-pauses.png") });
+      expect(page.errors.length === 0, `page errors: ${page.errors.join("; ")}`);
     } finally {
       await closeContext(context);
     }
@@ -564,6 +830,7 @@ async function main() {
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       const notice = await page.textContent("#notice");
       expect(/will not be kept/.test(notice), `the notice says: ${notice}`);
+      expect((await page.evaluate(() => window.fernhill.storage)) === "refused", "the page took the storage for kept");
       // A save (switching the sound off) fails as on a full disk: the old
       // file stays, and the game plays on.
       await page.keyboard.type("S");

@@ -74,50 +74,93 @@ protected:
         return lines;
     }
 
+    // A ranges file (START END per line) of the named functions.
+    std::string rangesFile(const std::string& name, std::initializer_list<const char*> functions)
+    {
+        std::string path = (m_dir / name).string();
+        std::ofstream out(path);
+        for (const char* f : functions) {
+            auto [start, size] = symbol(f);
+            EXPECT_GT(size, 0u) << f;
+            out << std::hex << start << " " << start + size << "\n";
+        }
+        return path;
+    }
+
     fs::path m_dir;
     std::string m_output;
 };
 
+// The stretches of the count-loop program, as lines of the counts file.
+enum Line { kStartUp, kSpin1000, kSpin5000, kHostSpin, kSharedFromProgram, kSharedFromHost, kTwoThreads, kEnd,
+    kLines };
+
 TEST_F(FrameCountTest, CountsTheInstructionsBetweenMarksExactly)
 {
-    auto [hostStart, hostSize] = symbol("hostSpin");
-    ASSERT_GT(hostSize, 0u);
-    std::string ranges = (m_dir / "host.txt").string();
-    std::ofstream(ranges) << std::hex << hostStart << " " << hostStart + hostSize << "\n";
+    std::string ranges = rangesFile("host.txt", { "hostSpin", "hostCallsShared" });
     std::vector<Counts> c = count(",host=" + ranges);
-    // The start-up, three marked stretches, and the exit.
-    ASSERT_EQ(c.size(), 5u) << m_output;
-    for (size_t i = 0; i < 4; ++i)
+    ASSERT_EQ(c.size(), size_t(kLines)) << m_output;
+    for (size_t i = 0; i < kEnd; ++i)
         EXPECT_EQ(c[i].what, "mark");
-    EXPECT_EQ(c[4].what, "end");
+    EXPECT_EQ(c[kEnd].what, "end");
     // spin(1000) and spin(5000) differ by 4000 turns of two instructions;
     // the calls around them are the same.
-    EXPECT_EQ(c[2].device - c[1].device, 8000u);
-    EXPECT_GE(c[1].device, 2000u);
-    EXPECT_LT(c[1].device, 2020u);
-    EXPECT_EQ(c[1].host + c[2].host, 0u);
+    EXPECT_EQ(c[kSpin5000].device - c[kSpin1000].device, 8000u);
+    EXPECT_GE(c[kSpin1000].device, 2000u);
+    EXPECT_LT(c[kSpin1000].device, 2020u);
+    EXPECT_EQ(c[kSpin1000].host + c[kSpin5000].host, 0u);
     // hostSpin(3000) counts as the host's; only the calls are the program's.
-    EXPECT_GE(c[3].host, 6000u);
-    EXPECT_LT(c[3].host, 6020u);
-    EXPECT_LT(c[3].device, 20u);
+    EXPECT_GE(c[kHostSpin].host, 6000u);
+    EXPECT_LT(c[kHostSpin].host, 6020u);
+    EXPECT_LT(c[kHostSpin].device, 20u);
+}
+
+TEST_F(FrameCountTest, SharedCodeCountsForTheCodeThatCalledIt)
+{
+    std::string host = rangesFile("host.txt", { "hostSpin", "hostCallsShared" });
+    std::string shared = rangesFile("shared.txt", { "sharedSpin" });
+    std::vector<Counts> c = count(",host=" + host + ",shared=" + shared);
+    ASSERT_EQ(c.size(), size_t(kLines)) << m_output;
+    // sharedSpin(4000) called by the program is the program's.
+    EXPECT_GE(c[kSharedFromProgram].device, 8000u);
+    EXPECT_LT(c[kSharedFromProgram].device, 8020u);
+    EXPECT_EQ(c[kSharedFromProgram].host, 0u);
+    // sharedSpin(7000) called by the host is the host's, besides the call.
+    EXPECT_GE(c[kSharedFromHost].host, 14000u);
+    EXPECT_LT(c[kSharedFromHost].host, 14030u);
+    EXPECT_LT(c[kSharedFromHost].device, 20u);
+}
+
+TEST_F(FrameCountTest, ThreadsRunningAtOnceLoseNoCounts)
+{
+    // Two threads spin 3,000,000 turns each at the same time: every turn
+    // counts, whatever the emulator's threads do at once, and only the
+    // thread's start and the join come on top.
+    std::vector<Counts> c = count("");
+    ASSERT_EQ(c.size(), size_t(kLines)) << m_output;
+    EXPECT_GE(c[kTwoThreads].device, 12000000u);
+    EXPECT_LT(c[kTwoThreads].device, 12100000u);
 }
 
 TEST_F(FrameCountTest, WithoutRangesEverythingIsTheProgramsAndRunsRepeat)
 {
     std::vector<Counts> first = count("");
     std::vector<Counts> second = count("");
-    ASSERT_EQ(first.size(), 5u) << m_output;
-    ASSERT_EQ(second.size(), 5u);
+    ASSERT_EQ(first.size(), size_t(kLines)) << m_output;
+    ASSERT_EQ(second.size(), size_t(kLines));
     for (size_t i = 0; i < first.size(); ++i) {
         EXPECT_EQ(first[i].host, 0u);
-        EXPECT_EQ(first[i].device, second[i].device) << "line " << i;
+        // The join waits for the other thread or not, as the threads ran.
+        if (i != kTwoThreads) {
+            EXPECT_EQ(first[i].device, second[i].device) << "line " << i;
+        }
     }
-    EXPECT_GE(first[3].device, 6000u);
+    EXPECT_GE(first[kHostSpin].device, 6000u);
 }
 
 TEST_F(FrameCountTest, RefusesBadArguments)
 {
-    const char* kCases[] = { ",bogus=1", ",host=/none/such" };
+    const char* kCases[] = { ",bogus=1", ",host=/none/such", ",shared=/none/such" };
     for (const char* extra : kCases) {
         int status = 0;
         count(extra, &status);
