@@ -52,7 +52,8 @@ Texture groundTexture(
 } // namespace
 
 RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
-    int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits)
+    int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits,
+    RayTables& tables)
     : m_terrain(terrain)
     , m_grid(terrain.m_grid.data())
     , m_cellMax(terrain.m_cellMax.data())
@@ -66,7 +67,7 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     , m_cameraY(cameraY)
     , m_cameraZ(cameraZ)
     , m_hits(reinterpret_cast<ray::Hit*>(hits))
-    , m_rowParts(terrain)
+    , m_rowParts(terrain, tables.parts)
 {
     terrain.invalidateHit();
     for (int32_t r = 0; r <= kRegions; ++r) {
@@ -77,7 +78,11 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     for (int32_t r = 0; r < kRegions; ++r)
         m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
 #if defined(FERNHILL_ARM_MARCH)
-    ray::makePaintTables(m_paintTables, m_textures);
+    ray::makePaintTables(tables.paint, m_textures);
+    m_slots = tables.paint.slots;
+    for (ray::CellTerms& terms : tables.cellTerms)
+        terms.cell = -1;
+    m_cellTerms = tables.cellTerms;
 #endif
 }
 
@@ -110,12 +115,7 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
     *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 }; // the end, for the painter
     // The hits from the nearest on, each written to the rows it covers; the
     // painter leaves some to the caster.
-#if defined(FERNHILL_ARM_MARCH)
-    const ray::PaintSlot* slots = m_paintTables.slots;
-#else
-    const ray::PaintSlot* slots = nullptr;
-#endif
-    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, slots,
+    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, m_slots,
         m_textures, m_cellMax, m_grid, &m_rowParts, m_rowParts.parts(), m_cellTerms };
     for (;;) {
         ray::paint(p);

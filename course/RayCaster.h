@@ -12,6 +12,17 @@
 class Vilib;
 class Vpicture;
 
+// The tables the ray caster of a drawing fills and reads, kept by the view
+// between drawings rather than on the stack: the row parts (10 KB) and, for
+// the ARM routines, their painting tables (16.4 KB) and cell terms (32 KB).
+struct RayTables {
+    RowParts::Part parts[RowParts::kMapRows];
+#if defined(FERNHILL_ARM_MARCH)
+    ray::PaintTables paint;
+    ray::CellTerms cellTerms[ray::kCellTermsEntries];
+#endif
+};
+
 // The landscape of the perspective view (see Vterrain): one ray per screen
 // column marched across the terrain's height grid, every ground hit textured
 // with its region's ground picture, slope shaded and written to each screen
@@ -28,8 +39,10 @@ public:
     // exist (makeHeightMap).
     // hits: room for a hit per row of the tallest column drawn, plus two
     // (hitCapacity(rows) words).
+    // tables: for this drawing only.
     RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
-        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits);
+        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits,
+        RayTables& tables);
     ~RayCaster();
 
     // Draws column c from row bottom - 1 up to row top at most: the ray along
@@ -69,10 +82,8 @@ private:
     // For the points of cells more than one region shares: neighbouring
     // columns cross the same rows.
     RowParts m_rowParts;
-#if defined(FERNHILL_ARM_MARCH)
-    ray::PaintTables m_paintTables; // the ARM painter's forms of m_textures
-    ray::CellTerms m_cellTerms[ray::kCellTermsEntries]; // the ARM routines' for every column
-#else
-    ray::CellTerms* const m_cellTerms = nullptr;
-#endif
+    // The ARM painter's forms of m_textures, and the ARM routines' cell
+    // terms for every column (null on other builds).
+    const ray::PaintSlot* m_slots = nullptr;
+    ray::CellTerms* m_cellTerms = nullptr;
 };

@@ -1,10 +1,11 @@
 #include "course/RowParts.h"
 
-RowParts::RowParts(Vpolyn& map)
+RowParts::RowParts(Vpolyn& map, Part* parts)
     : m_map(map)
+    , m_parts(parts)
 {
-    for (Part& part : m_parts)
-        part.column = -1;
+    for (int32_t row = 0; row < kMapRows; ++row)
+        m_parts[row].column = -1;
 }
 
 int32_t RowParts::regionAt(int32_t x, int32_t z)

@@ -27,8 +27,9 @@ public:
     };
     static constexpr int32_t kMapRows = 512; // the rows of points inside 0 .. 0xFFFFFF
 
-    // map outlives the parts.
-    explicit RowParts(Vpolyn& map);
+    // The parts of the kMapRows rows are kept in parts; map and parts outlive
+    // the RowParts.
+    RowParts(Vpolyn& map, Part* parts);
 
     // The region at (x, z). REQUIRES: x and z in 0 .. 0xFFFFFF.
     int32_t regionAt(int32_t x, int32_t z);
@@ -39,5 +40,5 @@ private:
     Part partOf(int32_t row, int32_t column) const;
 
     Vpolyn& m_map;
-    Part m_parts[kMapRows];
+    Part* const m_parts;
 };

@@ -98,8 +98,8 @@ Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Picture
 // of its own.
 void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
 {
-    auto fastParts = std::make_unique<RowParts>(t);
-    auto portableParts = std::make_unique<RowParts>(t);
+    std::vector<RowParts::Part> fastRows(RowParts::kMapRows), portableRows(RowParts::kMapRows);
+    RowParts fastParts(t, fastRows.data()), portableParts(t, portableRows.data());
     std::vector<ray::CellTerms> cellTerms(ray::kCellTermsEntries);
     std::vector<ray::Hit> room;
     std::vector<ray::Start> rays = raysOf(t, cam, room, cellTerms.data());
@@ -108,11 +108,11 @@ void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
         ray::Hit* end = ray::march(rays[c]);
         *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
         std::vector<ray::Hit> hits(room.data(), end + 1);
-        Painted fast = paintColumn(&ray::paint, t, pictures, *fastParts, cellTerms.data(), hits, rows);
+        Painted fast = paintColumn(&ray::paint, t, pictures, fastParts, cellTerms.data(), hits, rows);
         end = ray::marchPortable(rays[c]);
         *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
         hits.assign(room.data(), end + 1);
-        Painted portable = paintColumn(&ray::paintPortable, t, pictures, *portableParts, nullptr, hits, rows);
+        Painted portable = paintColumn(&ray::paintPortable, t, pictures, portableParts, nullptr, hits, rows);
         ASSERT_EQ(fast.stops, portable.stops) << "column " << c;
         for (size_t i = 0; i < portable.pixels.size(); ++i)
             ASSERT_EQ(fast.pixels[i], portable.pixels[i]) << "column " << c << " row " << i / kStride;
