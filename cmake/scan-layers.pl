@@ -68,7 +68,9 @@ if (@ARGV) {
 } else {
     opendir(my $top, $root) or die "scan-layers: cannot read $root: $!\n";
     for my $folder (sort grep { !/^\./ && -d "$root/$_" } readdir($top)) {
-        next if -e "$root/$folder/CMakeCache.txt"; # a build tree
+        # A build tree: configured, or one of the build* folders the project
+        # ignores, which may hold fetched sources before it is configured.
+        next if $folder =~ /^build/ || -e "$root/$folder/CMakeCache.txt";
         my @found;
         find({ no_chdir => 1, wanted => sub {
             if (-d $_ && -e "$_/CMakeCache.txt") { $File::Find::prune = 1; return; }
