@@ -47,7 +47,7 @@
 //   Help.cpp          showHelp, makeMark
 //   HoleSetup.cpp     startHole, setUpHole, holeRow, loadHoleFile,
 //                     makeTerrainView, placeObject, addGroundObject,
-//                     addSceneryObject, addMapMarker, decodeCourseAhead
+//                     addSceneryObject, addMapMarker, decodeCoursePictures
 //   PlayScreen.cpp    the shot and the camera: setUpShot, setUpShotAtPin,
 //                     setUpView, turnAim, placeCameraBehindBall,
 //                     freeLookKeys, showMessage, showCourse
@@ -61,7 +61,8 @@
 //   StrokeStates.cpp  flightState, flightMapState, waterState,
 //                     holeResultState, swingState, puttState
 //   GolferFrames.cpp  prepareGolferFrames, playGolferFrame
-//   PicturesAhead.cpp waitFrame, decodeAhead, decodeGolferAhead
+//   PicturesAhead.cpp waitFrame, decodeAhead, decodeGolferAhead,
+//                     decodeNextAhead, decodeAllAhead
 //   Flight.cpp        hitBall, moveBall, leaveTrailMark, ballOutOfBounds,
 //                     ballInWater, ballHoled, returnBallToLastLie
 //   Scoring.cpp       holeFinished, fillResultPanel, appendSigned
@@ -339,10 +340,14 @@ private:
     // once: pictures first .. last, after those asked for before; numbers
     // outside the library and freed pictures are passed over.
     void decodeAhead(int32_t first, int32_t last);
-    // The golfer's swing and putt, and the scenery and the course's own
-    // ground of a course (before its first hole).
+    // The golfer's swing and putt.
     void decodeGolferAhead();
-    void decodeCourseAhead(int32_t course);
+    // Decodes the next picture asked for ahead; false when none is left.
+    bool decodeNextAhead();
+    // Decodes every picture asked for ahead at once.
+    void decodeAllAhead();
+    // Decodes every course's scenery and ground at once.
+    void decodeCoursePictures();
     struct PictureRange {
         int32_t first, last;
     };

@@ -114,24 +114,16 @@ void Golf::setUpHole()
             addSceneryObject(s.picture, s.dx, s.dz, s.height, 1, s.shadow);
     }
     // The golfer's swing and putt are decoded while the view is wiped in and
-    // aimed; during the last hole of a round, the next course's own pictures.
+    // aimed.
     decodeGolferAhead();
-    if (m_holesPlayed == kHolesPerCourse - 1)
-        decodeCourseAhead(courses::nextCourse(m_course));
 }
 
-void Golf::decodeCourseAhead(int32_t course)
+void Golf::decodeCoursePictures()
 {
-    for (const Scenery& s : kScenery) {
-        if (s.course == course)
-            decodeAhead(s.picture, s.picture);
-    }
-    // Its red-and-blue ground and the ground where no shape lies; the other
-    // kinds are every course's.
-    for (int32_t color : { 0x00FF00FF, 0 }) {
-        int32_t kind = classifyGround(color, course).kind;
-        decodeAhead(kind, kind);
-    }
+    for (const Scenery& s : kScenery)
+        m_pictures->loadPicture(s.picture);
+    for (int32_t kind = kRoughKind; kind <= kLastGroundKind; ++kind)
+        m_pictures->loadPicture(kind);
 }
 
 const HolePositions& Golf::holeRow()

@@ -33,25 +33,36 @@ void Golf::decodeGolferAhead()
     decodeAhead(b + pictures::kPuttFirst, b + pictures::kPuttLast);
 }
 
-uint32_t Golf::waitFrame(int32_t ms)
+bool Golf::decodeNextAhead()
 {
-    if (m_aheadPaused) {
-        m_aheadPaused = 0;
-    } else if (isActive() && m_pictures) {
-        // The first picture of the oldest range that is not decoded yet.
-        while (m_aheadCount > 0) {
-            PictureRange& r = m_ahead[0];
-            int32_t n = r.first++;
-            if (r.first > r.last) {
-                std::copy(m_ahead + 1, m_ahead + m_aheadCount, m_ahead);
-                m_aheadCount -= 1;
-            }
-            Ref<Vpicture> p = m_pictures->getPicture(n);
-            if (p && p->m_pixels.isNull()) {
-                m_pictures->loadPicture(n);
-                break;
-            }
+    // The first picture of the oldest range that is not decoded yet.
+    while (m_aheadCount > 0) {
+        PictureRange& r = m_ahead[0];
+        int32_t n = r.first++;
+        if (r.first > r.last) {
+            std::copy(m_ahead + 1, m_ahead + m_aheadCount, m_ahead);
+            m_aheadCount -= 1;
+        }
+        Ref<Vpicture> p = m_pictures->getPicture(n);
+        if (p && p->m_pixels.isNull()) {
+            m_pictures->loadPicture(n);
+            return true;
         }
     }
+    return false;
+}
+
+void Golf::decodeAllAhead()
+{
+    while (decodeNextAhead()) {
+    }
+}
+
+uint32_t Golf::waitFrame(int32_t ms)
+{
+    if (m_aheadPaused)
+        m_aheadPaused = 0;
+    else if (isActive() && m_pictures)
+        decodeNextAhead();
     return Viewport::waitFrame(ms);
 }

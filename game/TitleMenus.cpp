@@ -67,6 +67,13 @@ void Golf::titleMenu()
             makeTerrainView();
             takeSavedRound();
             setUpHole();
+            // Behind "Loading..." (the wait below leaves the time): every
+            // course's scenery and ground, which a round's first set-up
+            // would decode otherwise, since the course menu may take its key
+            // in its first pass and leave no frame between; and the golfer's
+            // swing and putt, so that the menus have nothing left to decode.
+            decodeCoursePictures();
+            decodeAllAhead();
             m_mainMenu->selectByTag('R');
             m_state = kStateTitle;
             waitFrame(kLoadingPauseMs);

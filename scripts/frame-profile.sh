@@ -16,6 +16,13 @@
 # pixel hash, game instructions, host instructions), frame-log.txt (the
 # replay's frame log, to compare whole with another build's) and prints the
 # table.
+# Then the paths from the main menu into a round (New Game on each course
+# from a fresh install and from a saved round on another course, Resume,
+# the golfer switched in the course menu, keys typed ahead), each an input
+# script of its own replayed the same way from the save file it names, to
+# its first stroke: ARM_BUILD_DIR/frame-profile-paths.md (every path's
+# title, worst menu frame, hole set-up and worst other frame) and
+# frame-profile-paths-frames.txt (their frames, the path's name in front).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,9 +75,16 @@ perl -e '
 ' "$program.map" "$work/host-ranges.txt" "$work/shared-ranges.txt"
 mark=$(arm-linux-gnueabi-nm "$program" | awk '$3 == "frameProfileMark" { print $1 }')
 
+# count_frames COUNTS FRAMES GAME_FRAMES_OPTION...: one counted run.
+count_frames() {
+  local counts=$1 frames=$2
+  shift 2
+  qemu-arm -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$counts,host=$work/host-ranges.txt,shared=$work/shared-ranges.txt" \
+    "$program" --data "$host/data" --out "$frames" "$@"
+}
+
 start=$SECONDS
-qemu-arm -plugin "$host/tools/framecount/libframecount.so,mark=$mark,out=$work/counts.txt,host=$work/host-ranges.txt,shared=$work/shared-ranges.txt" \
-  "$program" --data "$host/data" --script "$work/keys.txt" --out "$work/frames.txt"
+count_frames "$work/counts.txt" "$work/frames.txt" --script "$work/keys.txt"
 seconds=$((SECONDS - start))
 played=$(sed -n 2p "$work/keys.txt")
 if [ "# $(tail -n 1 "$work/frames.txt")" != "$played" ]; then
@@ -127,3 +141,88 @@ perl -e '
 ' "$work/frames.txt" "$work/counts.txt" "$arm/frame-profile-frames.txt" "$arm/frame-profile.md" "$rounds" "$seconds"
 cat "$arm/frame-profile.md"
 echo "(written to $arm/frame-profile.md; every frame in $arm/frame-profile-frames.txt)"
+
+# The paths: name, the round in progress of the save file it starts on
+# (holes played, strokes, course; "fresh" for none), then its keys after the
+# title, a key every 200 ms from 1100 ms ("+" joins keys pressed in the same
+# millisecond, so that the course menu takes its key in its first pass).
+# Every path ends with a stroke: the meter 1.5 s after the last key, the
+# strike 0.4 s later, the flight for 3 s.
+paths=(
+  "fresh-new-0        fresh     key:enter key:1"
+  "fresh-new-1        fresh     key:enter key:2"
+  "fresh-new-2        fresh     key:enter key:3"
+  "saved-0-new-1      4,17,0    char:N key:2"
+  "saved-0-new-2      4,17,0    char:N key:3"
+  "saved-1-new-0      4,17,1    char:N key:1"
+  "saved-1-new-2      4,17,1    char:N key:3"
+  "saved-2-new-0      4,17,2    char:N key:1"
+  "saved-2-new-1      4,17,2    char:N key:2"
+  "resume-0           7,30,0    key:enter"
+  "resume-1           7,30,1    key:enter"
+  "resume-2           7,30,2    key:enter"
+  "fresh-golfer-new-1 fresh     key:enter char:P key:2"
+  "saved-2-golfer-new-0 4,17,2  char:N char:P key:1"
+  "fresh-typed-new-2  fresh     key:enter+key:3"
+)
+: >"$arm/frame-profile-paths-frames.txt"
+for path in "${paths[@]}"; do
+  read -r name save keys <<<"$path"
+  at=1100
+  : >"$work/path.txt"
+  for step in $keys; do
+    for key in ${step//+/ }; do echo "$at ${key/:/ }" >>"$work/path.txt"; done
+    at=$((at + 200))
+  done
+  at=$((at + 1300))
+  printf '%s key enter\n%s key enter\n%s close\n' $at $((at + 400)) $((at + 3400)) >>"$work/path.txt"
+  saved=()
+  [ "$save" = fresh ] || saved=(--saved-round ${save//,/ })
+  count_frames "$work/path-counts.txt" "$work/path-frames.txt" --script "$work/path.txt" "${saved[@]}"
+  perl -e '
+    my ($name, $framesPath, $countsPath) = @ARGV;
+    open my $c, "<", $countsPath or die; my @counts = map { [split] } <$c>;
+    shift @counts;
+    open my $f, "<", $framesPath or die;
+    while (<$f>) {
+      my @w = split; next unless @w == 5;
+      my $k = shift @counts or die "frame-profile: fewer counts than frames\n";
+      print join(" ", $name, @w, $k->[1], $k->[2]), "\n";
+    }
+  ' "$name" "$work/path-frames.txt" "$work/path-counts.txt" >>"$arm/frame-profile-paths-frames.txt"
+done
+perl -e '
+  my ($joined, $table) = @ARGV;
+  open my $j, "<", $joined or die;
+  my (@names, %by);
+  while (<$j>) {
+    my ($name, $n, $ms, $kind, $state, $hash, $game) = split;
+    push @names, $name unless $by{$name};
+    push @{$by{$name}}, [$n, $kind, $game, $state];
+  }
+  my $m = sub { sprintf "%.2f M", $_[0] / 1e6 };
+  open my $t, ">", $table or die;
+  print $t "The paths from the main menu into a round, to the first stroke, ARMv5TE soft float under qemu-arm:\n\n",
+    "| path | frames | title | worst menu frame | hole set-up | worst other frame (frame, kind) | over 6.4 M, title aside |\n",
+    "|---|---:|---:|---:|---:|---:|---:|\n";
+  for my $name (@names) {
+    my @f = @{$by{$name}};
+    my ($menu, $over, $setUp, $stroke, $other, @setups) = (0, 0, 0, 0);
+    for my $x (@f) {
+      my ($n, $kind, $game, $state) = @$x;
+      $stroke = 1 if $state == 0 || $state == 8;
+      next if $kind eq "title";
+      $over++ if $game > 6400000;
+      if ($kind eq "menus") { $menu = $game if $game > $menu }
+      elsif ($kind eq "hole-setup") { push @setups, $m->($game); $setUp = 1 if $state == 6 }
+      elsif (!$other || $game > $other->[2]) { $other = $x }
+    }
+    # A path that went astray (a key the menus did not take) measures nothing.
+    die "frame-profile: the path $name did not set a hole up\n" unless $setUp || $name =~ /^resume/;
+    die "frame-profile: the path $name did not reach its stroke\n" unless $stroke;
+    printf $t "| %s | %d | %s | %s | %s | %s (%d, %s) | %d |\n", $name, scalar @f, $m->($f[0][2]), $m->($menu),
+      join(", ", @setups), $m->($other->[2]), $other->[0], $other->[1], $over;
+  }
+' "$arm/frame-profile-paths-frames.txt" "$arm/frame-profile-paths.md"
+cat "$arm/frame-profile-paths.md"
+echo "(written to $arm/frame-profile-paths.md; every frame in $arm/frame-profile-paths-frames.txt)"

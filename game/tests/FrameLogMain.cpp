@@ -3,8 +3,10 @@
 // per frame (game/tests/FrameLog.h). Built for the host and for the ARM
 // target alike: the ARM build's frames are held to the host's, and an
 // instruction counter under the emulator measures each frame's cost.
-//   game_frames --data DIR --script FILE [--device NAME] [--out FILE]
+//   game_frames --data DIR --script FILE [--device NAME] [--saved-round H S C] [--out FILE]
 
+#include "course/HoleTable.h"
+#include "game/SaveBlock.h"
 #include "game/tests/FrameLog.h"
 #include "game/tests/GameReplay.h"
 #include "game/tests/TestData.h"
@@ -17,14 +19,18 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <vector>
 
 namespace {
 
-const char kUsage[] = "usage: game_frames --data DIR --script FILE [--device NAME] [--out FILE]\n"
-                      "  --data DIR     the built data files; the run gets a program directory of its own\n"
-                      "  --script FILE  the host program's input script (docs/host-program.md)\n"
-                      "  --device NAME  the device profile (default pocketpc)\n"
-                      "  --out FILE     the frame log (default: standard output)\n";
+const char kUsage[] = "usage: game_frames --data DIR --script FILE [--device NAME] [--saved-round H S C] [--out FILE]\n"
+                      "  --data DIR             the built data files; the run gets a program directory of its own\n"
+                      "  --script FILE          the host program's input script (docs/host-program.md)\n"
+                      "  --device NAME          the device profile (default pocketpc)\n"
+                      "  --saved-round H S C    start on a save file whose round in progress has H holes played\n"
+                      "                         (0..17) and S strokes on course C (0..2); default: no save file,\n"
+                      "                         a fresh install\n"
+                      "  --out FILE             the frame log (default: standard output)\n";
 
 } // namespace
 
@@ -32,6 +38,7 @@ int main(int argc, char** argv)
 {
     hostio::CommandLine args("game_frames", kUsage, argc, argv);
     std::string data, scriptPath, device = "pocketpc", outPath;
+    std::vector<uint8_t> save;
     while (args.next()) {
         if (args.option("--data"))
             data = args.text();
@@ -39,7 +46,12 @@ int main(int argc, char** argv)
             scriptPath = args.text();
         else if (args.option("--device"))
             device = args.text();
-        else if (args.option("--out"))
+        else if (args.option("--saved-round", 3)) {
+            int32_t holes = args.integer(0, kHolesPerCourse - 1);
+            int32_t strokes = args.integer(0, 0xFFFF);
+            int32_t course = args.integer(0, kCourseCount - 1);
+            save = savedRound(holes, strokes, course);
+        } else if (args.option("--out"))
             outPath = args.text();
         else
             args.unknown();
@@ -66,6 +78,8 @@ int main(int argc, char** argv)
     static std::unique_ptr<ProgramDirectory> dir = std::make_unique<ProgramDirectory>(data);
     if (!dir->ready())
         args.fail("no game data files in " + data);
+    else if (!save.empty())
+        dir->write(saveblock::kFileName, save);
     std::FILE* out = outPath.empty() ? stdout : std::fopen(outPath.c_str(), "w");
     if (!out)
         args.fail("cannot write " + outPath);

@@ -1,11 +1,16 @@
 // The golfer's animation pictures: decoded ahead, one a frame, loaded before
-// a swing, thinned out once when the picture library is short of memory.
+// a swing, thinned out once when the picture library is short of memory;
+// and a new round's first hole, set up without decoding a picture.
 
 #include "game/tests/GameFixture.h"
 
 #include "game/Pictures.h"
 
+#include "course/GroundKinds.h"
+
 #include <map>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -64,19 +69,54 @@ TEST_F(GolferFramesTest, TheSwingAndPuttAreDecodedOneAFrameWhileTheHoleIsWipedIn
     EXPECT_EQ(log->decodes.size(), before);
 }
 
-TEST_F(GolferFramesTest, TheLastHoleOfARoundDecodesTheNextCoursesOwnPictures)
+// A new round chosen straight after the title, its keys typed ahead so that
+// the course menu takes them in its first pass: the saved round's course
+// (-1: a fresh install), the keys after "New Game", the course chosen.
+struct NewRound {
+    const char* name;
+    int32_t savedCourse;
+    std::vector<int32_t> keys;
+    int32_t course;
+};
+void PrintTo(const NewRound& r, std::ostream* os) { *os << r.name; }
+
+class NewRoundTest : public GolferFramesTest, public ::testing::WithParamInterface<NewRound> { };
+
+TEST_P(NewRoundTest, TheFrameThatSetsItsFirstHoleUpDecodesNoPicture)
 {
+    const NewRound& r = GetParam();
+    if (r.savedCourse >= 0)
+        writeSave(savedRound(4, 17, r.savedCourse));
     Golf& g = bind(240, 320, true);
     Ref<DecodeLog> log = create<DecodeLog>(m_display, g);
     g.m_pictures = log;
     g.init();
-    playHole(1, 17);
-    runFor(1000);
-    // Maritime Moors follows Desert Palms: its trees, heather and moor.
-    for (int32_t n : { pictures::kTreeMoor, 10, 11 })
-        EXPECT_FALSE(g.m_pictures->getPicture(n)->m_pixels.isNull()) << n;
-    EXPECT_TRUE(g.m_pictures->getPicture(pictures::kTreeParkland)->m_pixels.isNull()) << "only the next course's";
+    pass(); // the title, and the main menu up
+    press('N');
+    for (int32_t key : r.keys)
+        press(key);
+    pass();
+    ASSERT_EQ(g.m_state, Golf::kStateStartHole);
+    ASSERT_EQ(g.m_course, r.course);
+    uint32_t setUp = g.m_frameTick;
+    size_t before = log->decodes.size();
+    pass();
+    ASSERT_EQ(g.m_state, Golf::kStateAiming);
+    ASSERT_GT(g.m_frameTick, setUp) << "the view was wiped in";
+    for (size_t i = before; i < log->decodes.size(); ++i)
+        EXPECT_NE(log->decodes[i].frame, setUp) << "picture " << log->decodes[i].picture;
+    // Not vacuous: the ground of the course, which its first view shows, is decoded.
+    for (int32_t kind : { classifyGround(0x00FF00FF, r.course).kind, classifyGround(0, r.course).kind })
+        EXPECT_FALSE(g.m_pictures->getPicture(kind)->m_pixels.isNull()) << kind;
 }
+
+INSTANTIATE_TEST_SUITE_P(Courses, NewRoundTest,
+    ::testing::Values(NewRound { "FreshInstallDesertPalms", -1, { '2' }, 1 },
+        NewRound { "FreshInstallMaritimeMoors", -1, { '3' }, 2 },
+        NewRound { "SavedOnMaritimeMoorsFernhillClassic", 2, { '1' }, 0 },
+        NewRound { "SavedOnDesertPalmsMaritimeMoors", 1, { '3' }, 2 },
+        NewRound { "GolferSwitchedDesertPalms", -1, { 'P', '2' }, 1 }),
+    [](const ::testing::TestParamInfo<NewRound>& param) { return std::string(param.param.name); });
 
 TEST_F(GolferFramesTest, EnoughMemoryLoadsTheFramesAndKeepsThemAll)
 {
