@@ -2,9 +2,10 @@
 
 // The facts of the landscape's rays that the ARM routines (RayMarchArm.S,
 // RayPaintArm.S) use, as constants the assembler's preprocessor reads too.
-// RayArmChecks.cpp holds each to its C++ name (every build, the layouts of
-// the records in the ARM build), so that a change on the C++ side cannot
-// leave the routines behind unnoticed.
+// The static_asserts below (compiled with RayMarch.cpp and RayPaint.cpp)
+// hold each to its C++ name (every build, the layouts of the records in the
+// ARM build), so that a change on the C++ side cannot leave the routines
+// behind unnoticed.
 
 // ray::kFarthest and ray::kNearest: base steps to the far end and to the
 // first position; a base step is 1/16 map pixel.
@@ -52,6 +53,29 @@
 // The shade's factor limits (VpolyTerrain::shadeColor): +-0.5.
 #define RAY_SHADE_LIMIT 16384
 
+// A packed crossing of the region map (Vpolyn): its x at the top of its row
+// in the low RAY_CROSSING_X_BITS bits, in 1/16 map pixel (a point's x >>
+// RAY_SIXTEENTH_SHIFT), its dx to the next row, signed, from bit
+// RAY_CROSSING_DX_SHIFT. A RowParts::Part: 20 bytes, its mode of one
+// crossing, the offsets of its two regions.
+#define RAY_CROSSING_X_BITS 13
+#define RAY_CROSSING_DX_SHIFT 19
+#define RAY_SIXTEENTH_SHIFT 11
+#define RAY_PART_ONE_CROSSING 1
+#define RAY_PART_STOPPED 12
+#define RAY_PART_PASSED 16
+
+// A cell's entry in the cell terms (ray::CellTerms): the low RAY_TERMS_BITS
+// bits of its number, entries 1 << RAY_TERMS_SIZE_SHIFT bytes.
+#define RAY_TERMS_BITS 10
+#define RAY_TERMS_SIZE_SHIFT 5
+
+// Hits whose z advance is below this are filtered where the ground is
+// (ray::kFilterBelow); a slot of ray::PaintTables is 1 << RAY_SLOT_SIZE_SHIFT
+// bytes, the slots of the other z advances 256 slots on.
+#define RAY_FILTER_BELOW 32768
+#define RAY_SLOT_SIZE_SHIFT 4
+
 // A landscape pixel's depth byte, from bit RAY_DEPTH_BYTE of its word (a
 // pixel word's depth, pixel::kDepthShift): base steps from the camera >>
 // RAY_DEPTH_SHIFT.
@@ -61,17 +85,14 @@
 // Byte offsets of the records the routines read and write (RayMarch.h,
 // RayPaint.h; 32-bit ARM).
 #define RAY_START_ROWS 24
+#define RAY_HIT_LEFT 12
 #define RAY_HIT_ROWS 16
-#define RAY_HIT_CELL 20
-#define RAY_HIT_G 24
 #define RAY_HIT_SIZE 28
 #define RAY_PAINT_OUT 8
 #define RAY_PAINT_ROWS 12
-#define RAY_PAINT_CELLMAX 28
-#define RAY_PAINT_LOOKUP 36
-#define RAY_TEXTURE_FILTER 4
-#define RAY_TEXTURE_SPLIT 8
-#define RAY_TEXTURE_SIZE_SHIFT 4
+#define RAY_PAINT_CELLMAX 32
+#define RAY_PAINT_ROWPARTS 40
+#define RAY_PAINT_TERMS 48
 
 #if defined(__cplusplus)
 #include "course/RayMarch.h"
@@ -110,6 +131,16 @@ static_assert(SplitColor::of(0xFF0000).redBlue == 0xFF && SplitColor::of(0xFF).r
     && SplitColor::of(0xFF00).green == 0xFF);
 static_assert(VpolyTerrain::shadeColor(0x808080, 2 * RAY_SHADE_LIMIT) == VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT)
     && VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT - 1) != VpolyTerrain::shadeColor(0x808080, RAY_SHADE_LIMIT));
+static_assert(RAY_FILTER_BELOW == ray::kFilterBelow && (1 << RAY_TERMS_BITS) == ray::kCellTermsEntries);
+// The row parts' modes: one region, one crossing, the region map's lookup.
+static_assert(RowParts::Part::kOneRegion == 0 && RowParts::Part::kOneCrossing == RAY_PART_ONE_CROSSING
+    && RowParts::Part::kLookUp == 2 && RowParts::kMapRows << RAY_ONE_SHIFT == RAY_GRID_END
+    && RAY_CELL_SHIFT == RAY_SIXTEENTH_SHIFT + 5);
+static_assert(Vpolyn::crossingX(Vpolyn::packCrossing((1 << RAY_CROSSING_X_BITS) - 1, 63, -1))
+        == (1 << RAY_CROSSING_X_BITS) - 1
+    && Vpolyn::crossingDx(Vpolyn::packCrossing(5, 63, -3)) == -3 && (Vpolyn::packCrossing(0, 0, 1) >> RAY_CROSSING_DX_SHIFT) == 1);
+// The depth bytes lie below the slots, one per base step left.
+static_assert(offsetof(ray::PaintTables, slots) == ray::kDepthBytes && ray::kDepthBytes >= ray::kFarthest);
 static_assert(RAY_DEPTH_BYTE == pixel::kDepthShift
     && ray::pixelWord(0, 0, ray::kFarthest - (1 << RAY_DEPTH_SHIFT)) == 1 << RAY_DEPTH_BYTE
     && ray::pixelWord(0, 0, ray::kFarthest - (1 << RAY_DEPTH_SHIFT) + 1) == 0);
@@ -122,20 +153,26 @@ static_assert(offsetof(ray::Start, x) == 0 && offsetof(ray::Start, y) == 4 && of
     && offsetof(ray::Start, rows) == RAY_START_ROWS && offsetof(ray::Start, hits) == RAY_START_ROWS + 4
     && offsetof(ray::Start, cellMax) == RAY_START_ROWS + 8 && offsetof(ray::Start, cellInfo) == RAY_START_ROWS + 12
     && offsetof(ray::Start, grid) == RAY_START_ROWS + 16 && offsetof(ray::Start, outside) == RAY_START_ROWS + 20
-    && offsetof(ray::Start, highestHeight) == RAY_START_ROWS + 24);
+    && offsetof(ray::Start, highestHeight) == RAY_START_ROWS + 24
+    && offsetof(ray::Start, cellTerms) == RAY_START_ROWS + 28);
+static_assert(sizeof(ray::CellTerms) == 1 << RAY_TERMS_SIZE_SHIFT && offsetof(ray::CellTerms, cell) == 0);
+// The painter loads a hit with one ldm and its last four fields with another.
 static_assert(offsetof(ray::Hit, x) == 0 && offsetof(ray::Hit, z) == 4 && offsetof(ray::Hit, dz) == 8
-    && offsetof(ray::Hit, left) == 12 && offsetof(ray::Hit, rowsLeft) == RAY_HIT_ROWS
-    && offsetof(ray::Hit, cell) == RAY_HIT_CELL && offsetof(ray::Hit, g) == RAY_HIT_G
-    && sizeof(ray::Hit) == RAY_HIT_SIZE);
+    && offsetof(ray::Hit, left) == RAY_HIT_LEFT && offsetof(ray::Hit, rowsLeft) == RAY_HIT_ROWS
+    && RAY_HIT_ROWS == RAY_HIT_LEFT + 4 && offsetof(ray::Hit, cell) == RAY_HIT_ROWS + 4
+    && offsetof(ray::Hit, g) == RAY_HIT_ROWS + 8 && sizeof(ray::Hit) == RAY_HIT_SIZE
+    && RAY_HIT_SIZE == RAY_HIT_ROWS + 12);
 static_assert(offsetof(ray::Paint, hit) == 0 && offsetof(ray::Paint, end) == 4
     && offsetof(ray::Paint, out) == RAY_PAINT_OUT && offsetof(ray::Paint, rows) == RAY_PAINT_ROWS
-    && offsetof(ray::Paint, strideBytes) == 16
-    && offsetof(ray::Paint, cellInfo) == 20 && offsetof(ray::Paint, textures) == 24
-    && offsetof(ray::Paint, cellMax) == RAY_PAINT_CELLMAX && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4
-    && offsetof(ray::Paint, mixedLookup) == RAY_PAINT_LOOKUP
-    && offsetof(ray::Paint, mixedTexture) == RAY_PAINT_LOOKUP + 4);
-static_assert(offsetof(ray::Texture, texels) == 0 && offsetof(ray::Texture, filterBelow) == RAY_TEXTURE_FILTER
-    && offsetof(ray::Texture, split) == RAY_TEXTURE_SPLIT && sizeof(ray::Texture) == 1 << RAY_TEXTURE_SIZE_SHIFT);
+    && offsetof(ray::Paint, strideBytes) == 16 && offsetof(ray::Paint, cellInfo) == 20
+    && offsetof(ray::Paint, slots) == 24 && offsetof(ray::Paint, cellMax) == RAY_PAINT_CELLMAX
+    && offsetof(ray::Paint, grid) == RAY_PAINT_CELLMAX + 4 && offsetof(ray::Paint, rowParts) == RAY_PAINT_ROWPARTS
+    && offsetof(ray::Paint, parts) == RAY_PAINT_ROWPARTS + 4 && offsetof(ray::Paint, cellTerms) == RAY_PAINT_TERMS);
+static_assert(sizeof(RowParts::Part) == 20 && offsetof(RowParts::Part, column) == 0
+    && offsetof(RowParts::Part, mode) == 4 && offsetof(RowParts::Part, crossing) == 8
+    && offsetof(RowParts::Part, stopped) == RAY_PART_STOPPED && offsetof(RowParts::Part, passed) == RAY_PART_PASSED);
+static_assert(offsetof(ray::PaintSlot, form) == 0 && offsetof(ray::PaintSlot, path) == 4
+    && sizeof(ray::PaintSlot) == 1 << RAY_SLOT_SIZE_SHIFT);
 static_assert(offsetof(SplitColor, redBlue) == 0 && offsetof(SplitColor, green) == 4);
 #endif
 #endif

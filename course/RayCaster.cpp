@@ -52,7 +52,8 @@ Texture groundTexture(
 } // namespace
 
 RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
-    int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits)
+    int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits,
+    RayTables& tables)
     : m_terrain(terrain)
     , m_grid(terrain.m_grid.data())
     , m_cellMax(terrain.m_cellMax.data())
@@ -66,6 +67,7 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     , m_cameraY(cameraY)
     , m_cameraZ(cameraZ)
     , m_hits(reinterpret_cast<ray::Hit*>(hits))
+    , m_rowParts(terrain, tables.parts)
 {
     terrain.invalidateHit();
     for (int32_t r = 0; r <= kRegions; ++r) {
@@ -75,41 +77,31 @@ RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms
     }
     for (int32_t r = 0; r < kRegions; ++r)
         m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
-    for (Span& span : m_spans)
-        span = Span { 1, 0, nullptr };
+#if defined(FERNHILL_ARM_MARCH)
+    ray::makePaintTables(tables.paint, m_textures);
+    m_slots = tables.paint.slots;
+    for (ray::CellTerms& terms : tables.cellTerms)
+        terms.cell = -1;
+    m_cellTerms = tables.cellTerms;
+#endif
 }
 
 RayCaster::~RayCaster() = default;
 
-// The ground picture under (x, z) where the cell table names no region: a
-// remembered span of the map row when it covers the point, else the region
-// map's answer (whose span is remembered when it is certain for the whole
-// row).
-const Texture& RayCaster::textureAt(int32_t x, int32_t z)
+// The region under (x, z) where the cell table names none: kRegions beyond
+// the map (for the ground picture of the outside), else by the row parts.
+int32_t RayCaster::regionOf(int32_t x, int32_t z)
 {
     if (uint32_t(x) > 0xFFFFFF || uint32_t(z) > 0xFFFFFF)
-        return m_textures[kRegions];
-    Span& span = m_spans[z >> 15];
-    int32_t xs = x >> 11;
-    if (span.left <= xs && xs < span.right)
-        return *span.texture;
-    const Texture& t = m_textures[m_terrain.regionAt(x, z) & (kRegions - 1)];
-    const Vpolyn::Hit& hit = m_terrain.m_hit;
-    if (hit.row == (z >> 15) && hit.left <= xs && xs < hit.right)
-        span = Span { hit.left, hit.right, &t };
-    return t;
-}
-
-const Texture* RayCaster::mixedTexture(void* caster, int32_t x, int32_t z)
-{
-    return &static_cast<RayCaster*>(caster)->textureAt(x, z);
+        return kRegions;
+    return m_rowParts.regionAt(x, z) & (kRegions - 1);
 }
 
 // The pixel word of a hit the painter leaves, beyond the grid: the point
 // one map pixel on may lie inside it.
 int32_t RayCaster::pixelWord(const ray::Hit& h)
 {
-    int32_t texel = ray::texelAt(textureAt(h.x, h.z), h.x, h.z, h.dz);
+    int32_t texel = ray::texelAt(m_textures[regionOf(h.x, h.z)], h.x, h.z, h.dz);
     int32_t d = (h.g - VpolyTerrain::gridHeight(m_grid, m_outside, h.x + fx::kOne, h.z + fx::kOne)) >> 1;
     return ray::pixelWord(texel, d, h.left);
 }
@@ -118,13 +110,13 @@ int32_t RayCaster::cast(int32_t c, int32_t top, int32_t bottom, int32_t dx, int3
 {
     int32_t dy = (m_horizon - bottom) * kRowSlope;
     ray::Start start { m_cameraX + kNearest * dx, m_cameraY + kNearest * dy, m_cameraZ + kNearest * dz, dx, dy, dz,
-        bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight };
+        bottom - top, m_hits, m_cellMax, m_cellInfo, m_grid, m_outside, m_highestHeight, m_cellTerms };
     ray::Hit* end = ray::march(start);
     *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 }; // the end, for the painter
     // The hits from the nearest on, each written to the rows it covers; the
     // painter leaves some to the caster.
-    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, m_textures,
-        m_cellMax, m_grid, this, &RayCaster::mixedTexture };
+    ray::Paint p { m_hits, end, m_out + bottom * m_stride + c, bottom - top, m_stride * 4, m_cellInfo, m_slots,
+        m_textures, m_cellMax, m_grid, &m_rowParts, m_rowParts.parts(), m_cellTerms };
     for (;;) {
         ray::paint(p);
         if (p.hit == p.end)

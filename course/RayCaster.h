@@ -2,6 +2,7 @@
 
 #include "course/RayMarch.h"
 #include "course/RayPaint.h"
+#include "course/RowParts.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Ref.h"
@@ -10,6 +11,17 @@
 
 class Vilib;
 class Vpicture;
+
+// The tables the ray caster of a drawing fills and reads, kept by the view
+// between drawings rather than on the stack: the row parts (10 KB) and, for
+// the ARM routines, their painting tables (16.4 KB) and cell terms (32 KB).
+struct RayTables {
+    RowParts::Part parts[RowParts::kMapRows];
+#if defined(FERNHILL_ARM_MARCH)
+    ray::PaintTables paint;
+    ray::CellTerms cellTerms[ray::kCellTermsEntries];
+#endif
+};
 
 // The landscape of the perspective view (see Vterrain): one ray per screen
 // column marched across the terrain's height grid, every ground hit textured
@@ -27,8 +39,10 @@ public:
     // exist (makeHeightMap).
     // hits: room for a hit per row of the tallest column drawn, plus two
     // (hitCapacity(rows) words).
+    // tables: for this drawing only.
     RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
-        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits);
+        int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits,
+        RayTables& tables);
     ~RayCaster();
 
     // Draws column c from row bottom - 1 up to row top at most: the ray along
@@ -43,17 +57,9 @@ public:
     static constexpr int32_t kRegions = 64;
 
 private:
-    // A span of a map row whose region is known.
-    struct Span {
-        int32_t left; // 1/16 map pixel, inclusive
-        int32_t right; // exclusive
-        const ray::Texture* texture;
-    };
-    static constexpr int32_t kMapRows = 512; // map rows inside 0..0xFFFFFF
 
     int32_t pixelWord(const ray::Hit& h);
-    const ray::Texture& textureAt(int32_t x, int32_t z);
-    static const ray::Texture* mixedTexture(void* caster, int32_t x, int32_t z);
+    int32_t regionOf(int32_t x, int32_t z);
 
     VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
@@ -73,7 +79,11 @@ private:
     // (ray::Paint); the pictures are held while the caster lives.
     ray::Texture m_textures[ray::kTextureSlots];
     Ref<Vpicture> m_holders[kRegions + 1];
-    // A span per map row, for the points of cells more than one region
-    // shares: neighbouring columns cross the same rows.
-    Span m_spans[kMapRows];
+    // For the points of cells more than one region shares: neighbouring
+    // columns cross the same rows.
+    RowParts m_rowParts;
+    // The ARM painter's forms of m_textures, and the ARM routines' cell
+    // terms for every column (null on other builds).
+    const ray::PaintSlot* m_slots = nullptr;
+    ray::CellTerms* m_cellTerms = nullptr;
 };

@@ -29,6 +29,16 @@ struct Hit {
     int32_t g;
 };
 
+// What the ARM routines (RayMarchArm.S, RayPaintArm.S) keep of a cell whose
+// heights they interpolate, for the rest of one drawing: in entry c %
+// kCellTermsEntries of a table, for cell c, a word that names the cell and
+// words whose meaning the routines give. A new entry names no cell.
+struct CellTerms {
+    int32_t cell = -1;
+    int32_t terms[7];
+};
+constexpr int32_t kCellTermsEntries = 1024;
+
 // Where a ray starts and what it reads. The order of the fields is the ARM
 // march's.
 struct Start {
@@ -47,6 +57,9 @@ struct Start {
     const uint8_t* grid;
     int32_t outside;
     int32_t highestHeight;
+    // kCellTermsEntries of them, for the ARM march (the portable one reads
+    // none).
+    CellTerms* cellTerms;
 };
 
 // Marches the ray; returns the end of its hits, nearest first. The ARM build

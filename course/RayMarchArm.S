@@ -4,16 +4,22 @@
 @
 @ ray::Hit* fernhillMarchRay(const ray::Start* start)
 @
+@ The step multiplier is a place in the code, not a register: each of 1, 2,
+@ 4, 8 and 16 base steps has its own copy of the steps after one below the
+@ ground (first_M), of the doubling ones (doubling_M), of the test that
+@ undoes a step too long (below_M) and of the hit (hit_M); 32, the full
+@ length, has the full-length steps. So no step tests or shifts the
+@ multiplier, and its register holds the rows left.
+@
 @ Registers during the march:
 @   r0 x, r1 y, r2 z, r3 dx, r4 dy, r5 dz (per step),
-@   r6 base steps left, r7 the step multiplier (in the full-length steps,
-@   where it is 32, the ceiling height instead),
+@   r6 base steps left, r7 the rows of the column left above the last one
+@   drawn,
 @   r8 the row height plus 4 * left: a step above the ground or a hit adds
 @   4 * multiplier to the one and takes the multiplier off the other, so the
 @   sum changes only when the step doubles or halves,
-@   r9 the cells' highest corners, r10 their information (calm in bit 7; the
-@   rows left while a hit fills rows), r11 the cell (-1 outside the grid),
-@   r12 the ground height, lr scratch.
+@   r9 the cells' highest corners, r10 their information (calm in bit 7),
+@   r11 the cell (-1 outside the grid), r12 the ground height, lr scratch.
 
 #include "course/RayArm.h"
 
@@ -23,15 +29,13 @@
         .text
 
 @ The stack frame.
-ROWS    = 0         @ rows of the column left above the last one drawn
-HITS    = 4         @ the next hit record (beside ROWS: one stm stores both)
-GRID    = 8
-OUTSIDE = 12
-HIGHEST = 16
-INFO    = 20
-CACHE   = 24        @ a cell and its line coefficients: cell, a0, a1, b0, b1
-FRAME   = 44        @ with the nine registers pushed, 80 bytes: sp stays 8-aligned
-SAVED   = 28        @ bytes exactHeight pushes above the frame
+HITS    = 0         @ the next hit record
+GRID    = 4
+OUTSIDE = 8
+HIGHEST = 12
+TERMS   = 16        @ the cell terms (see exactHeight)
+FRAME   = 36        @ with the nine registers pushed, 72 bytes: sp stays 8-aligned
+SAVED   = 24        @ bytes exactHeight pushes above the frame
 
 @ Start's fields (RayMarch.h), the grid's end (x and z below it, unsigned,
 @ lie in a grid cell) and the rest in RayArm.h.
@@ -50,23 +54,19 @@ fernhillMarchRay:
         push    {r4-r11, lr}
         sub     sp, sp, #FRAME
         add     lr, r0, #START_ROWS
-        ldmia   lr, {r4-r10}            @ rows, hits, cellMax, cellInfo, grid, outside, highest
-        stmia   sp, {r4, r5}            @ ROWS, HITS
-        str     r8, [sp, #GRID]
-        str     r9, [sp, #OUTSIDE]
-        str     r10, [sp, #HIGHEST]
-        str     r7, [sp, #INFO]
-        mvn     r8, #0
-        str     r8, [sp, #CACHE]        @ no cell cached yet
+        ldmia   lr, {r4-r11}            @ rows, hits, cellMax, cellInfo, grid, outside, highest, terms
+        str     r5, [sp, #HITS]
+        add     lr, sp, #GRID
+        stmia   lr, {r8-r11}            @ GRID, OUTSIDE, HIGHEST, TERMS
         mov     r9, r6
         mov     r10, r7
+        mov     r7, r4
         ldmia   r0, {r0-r5}             @ x, y, z, dx, dy, dz
         mov     r6, #(LEFT & 0xFF00)
         orr     r6, r6, #(LEFT & 0xFF)  @ left: 8176 - 128 base steps
-        mov     r7, #1
         mov     r8, #(SUM & 0xFF00)
         orr     r8, r8, #(SUM & 0xFF)   @ row height 512 + 4 * left
-        b       doubling                @ the step before the first counts as above
+        b       doubling_1              @ the step before the first counts as above
 
 @ A step: the ray moves on, and the highest corner of its cell decides when
 @ it is certainly above the ground; else the exact height in r12 (cell r11,
@@ -87,12 +87,16 @@ fernhillMarchRay:
 .endm
 
 @ The highest corner r12 lies above y: a calm cell is that high (the step is
-@ below the ground), else exactHeight tells.
+@ below the ground; out of line, after the routine), else exactHeight tells.
 .macro EXACT above, below, falls=0
         ldrb    lr, [r10, r11]
         tst     lr, #RAY_CALM_CELL
-        lslne   r12, r12, #RAY_HEIGHT_SHIFT
-        bne     \below
+        bne     .Lcalm\@
+        .subsection 1
+.Lcalm\@:
+        lsl     r12, r12, #RAY_HEIGHT_SHIFT
+        b       \below
+        .subsection 0
         bl      exactHeight
         ble     \above
 .if \falls == 0
@@ -108,90 +112,106 @@ fernhillMarchRay:
         b       \below
 .endm
 
-@ The most frequent, after a step below the ground, falls through to below.
-first_exact:      EXACT   first_above, below, 1
+@ The hit's record, for the painting.
+.macro RECORD
+        ldr     lr, [sp, #HITS]
+        stmia   lr!, {r0, r2, r5, r6, r7, r11, r12}
+        str     lr, [sp, #HITS]
+.endm
 
-@ Below the ground (r12 > y): a step of more than one base step that went
-@ deeper than a screen row is undone and halved, else the ray hit.
-below:
-        cmp     r7, #1
-        beq     hit
+@ Below the ground (r12 > y) with multiplier M: a step of more than one base
+@ step that went deeper than a screen row is undone and halved (to HALF),
+@ else the ray hit. A hit fills rows while the ray is below the ground; the
+@ next row up leaving the column ends it.
+.macro BELOW m, half
+below_\m:
+.if \m > 1
         sub     lr, r12, r1
         add     lr, lr, r6, lsl #SLOPE
         cmp     lr, r8                  @ g - y > row height?
-        ble     hit
+        bgt     undo_\m
+.endif
+hit_\m:
+        sub     lr, r8, r6, lsl #SLOPE  @ the row height
+1:      subs    r7, r7, #1
+        bmi     column_full
+        add     r1, r1, lr
+        add     r4, r4, #(\m << SLOPE)  @ dy grows by the row increment
+        cmp     r1, r12
+        blt     1b
+        RECORD
+        subs    r6, r6, #\m
+        ble     done
+.endm
+
+.macro UNDO m, half
+undo_\m:
         sub     r0, r0, r3
         sub     r1, r1, r4
         sub     r2, r2, r5
         asr     r3, r3, #1
         asr     r4, r4, #1
         asr     r5, r5, #1
-        lsr     r7, r7, #1
-        add     r6, r6, r7              @ left gets back the half step
-        add     r8, r8, r7, lsl #SLOPE  @ the row height stays
-        b       first_step              @ at most 16 base steps
+        add     r6, r6, #(\m / 2)       @ left gets back the half step
+        add     r8, r8, #((\m / 2) << SLOPE) @ the row height stays
+        b       first_\half
+.endm
 
-@ A hit fills rows while the ray is below the ground; the next row up
-@ leaving the column ends it.
-hit:
-        ldr     r10, [sp, #ROWS]
-        sub     lr, r8, r6, lsl #SLOPE  @ the row height
-hit_row:
-        subs    r10, r10, #1
-        bmi     column_full
-        add     r1, r1, lr
-        add     r4, r4, r7, lsl #SLOPE  @ dy grows by the row increment
-        cmp     r1, r12
-        blt     hit_row
-        ldr     lr, [sp, #HITS]
-        stmia   lr!, {r0, r2, r5, r6, r10, r11, r12}
-        stmia   sp, {r10, lr}           @ ROWS, HITS
-        ldr     r10, [sp, #INFO]
-        subs    r6, r6, r7
+@ The steps with multiplier M (1 to 16): after one below the ground
+@ (first_M: above, the step does not double) and after one above
+@ (doubling_M: above, the step doubles to TWICE).
+.macro LEVEL m, half, twice
+first_exact_\m:   EXACT   first_above_\m, below_\m, 1   @ the most frequent falls through
+        BELOW   \m, \half
+first_\m:
+        STEP    first_outside_\m, first_exact_\m
+first_above_\m:
+        subs    r6, r6, #\m
         ble     done
-@ The step after one below the ground: above, it does not double.
-first:
-        cmp     r7, #FULL
-        beq     full
-first_step:
-        STEP    first_outside, first_exact
-first_above:
-        subs    r6, r6, r7
-        ble     done
-
-@ Steps above the ground after one above: each doubles the step.
-doubling:
-        STEP    doubling_outside, doubling_exact
-doubling_above:
-        sub     r8, r8, r7, lsl #SLOPE  @ the row height grows by 4m, left falls by 2m
+doubling_\m:
+        STEP    doubling_outside_\m, doubling_exact_\m
+doubling_above_\m:
+        sub     r8, r8, #(\m << SLOPE)  @ the row height grows by 4m, left falls by 2m
         lsl     r3, r3, #1
         lsl     r4, r4, #1
         lsl     r5, r5, #1
-        lsl     r7, r7, #1
-        subs    r6, r6, r7
+        subs    r6, r6, #(2 * \m)
         ble     done
-        cmp     r7, #FULL
-        bne     doubling
+        b       doubling_\twice
+doubling_exact_\m:   EXACT   doubling_above_\m, below_\m
+first_outside_\m:    OUTSIDE first_above_\m, below_\m
+doubling_outside_\m: OUTSIDE doubling_above_\m, below_\m
+.if \m > 1
+        UNDO    \m, \half
+.endif
+.endm
 
-@ Full-length steps until one is below the ground (r7 holds the ceiling, the
-@ highest height of the map, meanwhile); above the ceiling for the rest of
-@ its way, the ray can hit nothing more. A ray that does not come down is
-@ done once above it; one that comes down is tested at its first step only:
-@ below the ceiling, no step after rises above it.
-full:
-        ldr     r7, [sp, #HIGHEST]
+        LEVEL   1, 0, 2
+        LEVEL   2, 1, 4
+        LEVEL   4, 2, 8
+        LEVEL   8, 4, 16
+        LEVEL   16, 8, 32
+
+@ Full-length steps until one is below the ground; above the ceiling (the
+@ highest height of the map) for the rest of its way, the ray can hit
+@ nothing more. A ray that does not come down is done once above it; one
+@ that comes down is tested until it is below: no step after rises above it.
+        BELOW   32, 16
+first_32:
+doubling_32:
         cmp     r4, #0
         bge     rising
         STEP    descending_outside, descending_exact
 descending_above:
         subs    r6, r6, #FULL
         ble     done
-        cmp     r1, r7
+        ldr     r12, [sp, #HIGHEST]
+        cmp     r1, r12
         blt     low
         add     lr, r6, #(FULL - 1)
         asr     lr, lr, #RAY_MAX_MULTIPLIER_SHIFT
         mla     lr, r4, lr, r1          @ y at the far end
-        cmp     lr, r7
+        cmp     lr, r12
         bge     done
 low:
         STEP    low_outside, low_exact
@@ -204,71 +224,165 @@ rising:
 rising_above:
         subs    r6, r6, #FULL
         ble     done
-        cmp     r1, r7
+        ldr     r12, [sp, #HIGHEST]
+        cmp     r1, r12
         blt     rising
         b       done
 
-first_outside:    OUTSIDE first_above, below
-doubling_exact:   EXACT   doubling_above, below
-doubling_outside: OUTSIDE doubling_above, below
-descending_exact:   EXACT   descending_above, full_below
-descending_outside: OUTSIDE descending_above, full_below
-low_exact:        EXACT   low_above, full_below
-low_outside:      OUTSIDE low_above, full_below
-rising_exact:     EXACT   rising_above, full_below
-rising_outside:   OUTSIDE rising_above, full_below
-full_below:
-        mov     r7, #FULL
-        b       below
+descending_exact:   EXACT   descending_above, below_32
+descending_outside: OUTSIDE descending_above, below_32
+low_exact:          EXACT   low_above, below_32
+rising_exact:       EXACT   rising_above, below_32
+rising_outside:     OUTSIDE rising_above, below_32
+        UNDO    32, 16
+
+@ A full-length step beyond the grid, where the ground is the outside
+@ height. A ray that moves away from the grid in a coordinate that lies
+@ outside it never comes back: its steps up to the first one below the
+@ outside height are counted without looking at the grid.
+low_outside:
+        mvn     r11, #0
+        ldr     r12, [sp, #OUTSIDE]
+        cmp     r12, r1
+        bgt     below_32
+        cmp     r0, #0
+        bge     1f
+        cmp     r3, #0
+        ble     away                    @ left of the grid, moving left
+        b       2f
+1:      cmp     r0, #GRID_END
+        blt     2f
+        cmp     r3, #0
+        bge     away                    @ right of it, moving right
+2:      cmp     r2, #0
+        bge     3f
+        cmp     r5, #0
+        ble     away
+        b       low_above
+3:      cmp     r2, #GRID_END
+        blt     low_above
+        cmp     r5, #0
+        blt     low_above
+away:
+        sub     lr, r1, r12             @ h, the ray's height above the outside
+        rsb     r11, r4, #0             @ its fall per step (it descends)
+        mov     r12, #0                 @ q = h / fall, up to 255 (more is past the far end)
+        .irp    b, 7, 6, 5, 4, 3, 2, 1, 0
+        cmp     lr, r11, lsl #\b
+        subhs   lr, lr, r11, lsl #\b
+        addhs   r12, r12, #(1 << \b)
+        .endr
+        add     r12, r12, #1            @ the first step below the outside is the q + 1st
+        subs    r6, r6, r12, lsl #RAY_MAX_MULTIPLIER_SHIFT
+        ble     done                    @ beyond the far end
+        mla     r0, r3, r12, r0
+        mla     r1, r4, r12, r1
+        mla     r2, r5, r12, r2
+        ldr     r12, [sp, #OUTSIDE]
+        mvn     r11, #0
+        b       below_32
 
 column_full:
-        mov     r10, #0
-        ldr     lr, [sp, #HITS]
-        stmia   lr!, {r0, r2, r5, r6, r10, r11, r12}
-        str     lr, [sp, #HITS]
+        mov     r7, #0
+        RECORD
 done:
         ldr     r0, [sp, #HITS]
         add     sp, sp, #FRAME
         pop     {r4-r11, pc}
 
 @ The ground height at (x, z) in cell r11, not calm: the bilinear height of
-@ VpolyTerrain::cellHeight, from the cell's two lines a0 + a1 * fx (row z)
-@ and b0 + b1 * fx (row z + 1), kept for the last cell asked. Returns the
-@ height in r12 and the flags of comparing it with y.
+@ VpolyTerrain::cellHeight. With R = h10 - h00, P = h01 - h00 and the twist
+@ Q = h11 - h10 - h01 + h00 of the cell (i, j), heightAt's lines give
+@ h00 << 12 + R fx + P fz + (Q fx fz >> 12) for the fractions fx = (x >> 4)
+@ - (i << 12), fz alike; so a cell without a twist is as high as A + R (x >>
+@ 4) + P (z >> 4), A = (h00 - R i - P j) << 12. A cell's terms, once made,
+@ stay in its entry of the cell terms for the drawing (the painting makes
+@ and reads them too): the cell, A + 2048 (R + P) (the painting's), R, P, A;
+@ or, twisted by up to 128 (whose term fits 32 bits), the cell + 0x10000,
+@ h00 << 12, R | P << 16, Q. A cell twisted more takes the lines, not kept.
+@ Returns the height in r12 and the flags of comparing it with y.
 exactHeight:
-        push    {r3-r8, lr}
-        add     lr, sp, #SAVED + CACHE
-        ldmia   lr, {r3-r7}             @ cell, a0, a1, b0, b1
-        cmp     r3, r11
+        push    {r3-r7, lr}
+        ldr     lr, [sp, #SAVED + TERMS]
+        eor     r3, r11, r11, lsr #RAY_GRID_ROW_SHIFT
+        lsl     r3, r3, #(32 - RAY_TERMS_BITS)
+        add     lr, lr, r3, lsr #(32 - RAY_TERMS_BITS - RAY_TERMS_SIZE_SHIFT) @ the cell's entry
+        ldmia   lr, {r3-r7}
+1:      cmp     r3, r11
         bne     8f
-1:      lsl     r12, r0, #(32 - RAY_CELL_SHIFT)
-        lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
-        mla     r4, r5, r12, r4         @ a
-        mla     r6, r7, r12, r6         @ b
-        subs    r6, r6, r4
-        moveq   r12, r4
-        beq     9f
+        asr     r3, r0, #RAY_FRACTION_LOW
+        mla     r7, r5, r3, r7          @ A + R (x >> 4)
+        asr     r3, r2, #RAY_FRACTION_LOW
+        mla     r12, r6, r3, r7         @ + P (z >> 4)
+        cmp     r12, r1
+        pop     {r3-r7, pc}
+8:      eor     r12, r3, r11
+        cmp     r12, #0x10000
+        bne     7f                      @ another cell: its terms
+        lsl     r3, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     r3, r3, #(32 - RAY_FRACTION_BITS) @ fx: bits 4..15 of x
         lsl     r12, r2, #(32 - RAY_CELL_SHIFT)
         lsr     r12, r12, #(32 - RAY_FRACTION_BITS) @ fz
-        smull   r5, r7, r6, r12         @ (b - a) * fz, 64 bits
-        lsr     r5, r5, #RAY_FRACTION_BITS
-        orr     r5, r5, r7, lsl #(32 - RAY_FRACTION_BITS)
-        add     r12, r4, r5
-9:      cmp     r12, r1
-        pop     {r3-r8, pc}
-8:      ldr     r3, [sp, #SAVED + GRID]
+        smlabb  r4, r5, r3, r4          @ h00 << 12 + R fx
+        smlatb  r4, r5, r12, r4         @ + P fz
+        smulbb  r3, r3, r12
+        mul     r12, r6, r3
+        add     r12, r4, r12, asr #RAY_FRACTION_BITS @ + Q fx fz >> 12
+        cmp     r12, r1
+        pop     {r3-r7, pc}
+7:      ldr     r3, [sp, #SAVED + GRID]
         add     r3, r3, r11
-        ldrb    r4, [r3]                @ h00
+        ldrb    r7, [r3]                @ h00
         ldrb    r5, [r3, #1]            @ h10
         ldrb    r6, [r3, #RAY_GRID_ROW] @ h01
-        ldrb    r7, [r3, #(RAY_GRID_ROW + 1)] @ h11
-        sub     r5, r5, r4
-        lsl     r4, r4, #RAY_HEIGHT_SHIFT
-        sub     r7, r7, r6
-        lsl     r6, r6, #RAY_HEIGHT_SHIFT
+        ldrb    r3, [r3, #(RAY_GRID_ROW + 1)] @ h11
+        sub     r5, r5, r7              @ R
+        sub     r3, r3, r6              @ h11 - h01
+        sub     r6, r6, r7              @ P
+        subs    r3, r3, r5              @ Q
+        bne     5f
+        and     r12, r11, #(RAY_GRID_ROW - 1)
+        mul     r12, r5, r12
+        sub     r7, r7, r12             @ h00 - R i
+        lsr     r12, r11, #RAY_GRID_ROW_SHIFT
+        mul     r12, r6, r12
+        sub     r7, r7, r12             @ - P j
+        lsl     r7, r7, #RAY_HEIGHT_SHIFT @ A
+        add     r4, r5, r6
+        add     r4, r7, r4, lsl #(RAY_FRACTION_BITS - 1) @ the painting's A
         mov     r3, r11
         stmia   lr, {r3-r7}
         b       1b
+5:      add     r12, r3, #128
+        cmp     r12, #256
+        bhi     6f                      @ |Q| > 128
+        lsl     r4, r7, #RAY_HEIGHT_SHIFT
+        lsl     r5, r5, #16
+        lsr     r5, r5, #16
+        orr     r5, r5, r6, lsl #16     @ R | P << 16
+        mov     r6, r3
+        add     r3, r11, #0x10000
+        stmia   lr, {r3-r6}
+        b       1b
+6:      add     r6, r6, r7              @ h01; heightAt's lines, not kept
+        add     r3, r3, r5              @ h11 - h01
+        lsl     lr, r0, #(32 - RAY_CELL_SHIFT)
+        lsr     lr, lr, #(32 - RAY_FRACTION_BITS) @ fx
+        mul     r5, lr, r5
+        add     r4, r5, r7, lsl #RAY_HEIGHT_SHIFT @ a
+        mul     r3, lr, r3
+        add     r6, r3, r6, lsl #RAY_HEIGHT_SHIFT @ b
+        sub     r6, r6, r4
+        lsl     lr, r2, #(32 - RAY_CELL_SHIFT)
+        lsr     lr, lr, #(32 - RAY_FRACTION_BITS) @ fz
+        smull   r5, r3, r6, lr          @ (b - a) * fz, 64 bits
+        lsr     r5, r5, #RAY_FRACTION_BITS
+        orr     r5, r5, r3, lsl #(32 - RAY_FRACTION_BITS)
+        add     r12, r4, r5
+        cmp     r12, r1
+        pop     {r3-r7, pc}
+        .subsection 1                   @ after the calm cells' lines of EXACT
         .size   fernhillMarchRay, . - fernhillMarchRay
+        .subsection 0
 
         .section .note.GNU-stack, "", %progbits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "course/RayMarch.h"
+#include "course/RowParts.h"
 #include "course/TextureForms.h"
 #include "course/VpolyTerrain.h"
 #include "runtime/Fixed.h"
@@ -29,6 +30,32 @@ struct Texture {
 
 constexpr int32_t kTextureSlots = VpolyTerrain::kCalmCell + VpolyTerrain::kRegionBits + 1;
 
+// What the ARM painter reads of the ground (RayPaintArm.S): for every value
+// of a cell's information byte, on either side of the filter's test of the
+// hit's z advance, where its texels are and which of the routine's paths
+// paints it; below them, the depth byte of a hit for its base steps left.
+struct PaintSlot {
+    const void* form = nullptr; // the texels, or the split colours of a filtered picture
+    const void* path = nullptr; // in the ARM routine
+    int32_t unused[2] = {}; // 16 bytes on ARM, for the routine's indexing
+};
+// Z advances below this are filtered where the ground is (Texture::filterBelow).
+constexpr int32_t kFilterBelow = 32768;
+// Base steps left at a hit are 1 .. kFarthest - kNearest.
+constexpr int32_t kDepthBytes = 8192;
+struct PaintTables {
+    // depths[kDepthBytes - left]: the depth byte of a hit with left base
+    // steps left, (kFarthest - left) / 32.
+    uint8_t depths[kDepthBytes];
+    // The slots of the information bytes 0 .. 255 for hits whose z advance
+    // is below kFilterBelow, then for the others.
+    PaintSlot slots[2 * 256];
+};
+// The tables for the ground pictures of textures (kTextureSlots of them,
+// indexed by a cell's information byte as Paint::textures). Every picture's
+// filterBelow is kFilterBelow or INT32_MIN.
+void makePaintTables(PaintTables& tables, const Texture* textures);
+
 // A column's hits to paint and what painting them reads. The order of the
 // fields is the ARM routine's.
 struct Paint {
@@ -37,18 +64,22 @@ struct Paint {
     int32_t* out; // the last pixel written; the next row up is out - stride
     int32_t rows; // rows of the column left above it
     int32_t strideBytes;
-    // The terrain's cell tables and grid (VpolyTerrain), and the ground
-    // picture of every region r, at r and again at r | kCalmCell, so that
-    // the information byte of a cell that lies in one region indexes it as
-    // it is (kTextureSlots of them).
+    // The terrain's cell tables and grid (VpolyTerrain); the ARM routine's
+    // tables (makePaintTables: their slots) and the ground picture of every
+    // region r, at r and again at r | kCalmCell, so that the information
+    // byte of a cell that lies in one region indexes it as it is
+    // (kTextureSlots of them).
     const uint8_t* cellInfo;
+    const PaintSlot* slots;
     const Texture* textures;
     const uint8_t* cellMax;
     const uint8_t* grid;
-    // The ground picture at (x, z) in a cell that more than one region
-    // shares, from mixedTexture (mixedLookup, x, z).
-    void* mixedLookup;
-    const Texture* (*mixedTexture)(void* lookup, int32_t x, int32_t z);
+    // The region at (x, z) in a cell that more than one region shares, from
+    // rowParts (its parts, which the ARM routine reads first).
+    RowParts* rowParts;
+    const RowParts::Part* parts;
+    // The cell terms the march used (RayMarch.h), for the ARM routine.
+    CellTerms* cellTerms;
 };
 
 // Paints the hits from p.hit on up to the end or to the first one it leaves

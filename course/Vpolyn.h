@@ -102,12 +102,12 @@ public:
 
     // Packed crossing: bits 0..12 x (1/16 pixel), 13..18 colour index, 19..31
     // signed dx to the next row (1/16 pixel).
-    static int32_t crossingX(int32_t c) { return c & 0x1FFF; }
-    static int32_t crossingColor(int32_t c) { return (c >> 13) & 0x3F; }
-    static int32_t crossingDx(int32_t c) { return c >> 19; }
+    static constexpr int32_t crossingX(int32_t c) { return c & 0x1FFF; }
+    static constexpr int32_t crossingColor(int32_t c) { return (c >> 13) & 0x3F; }
+    static constexpr int32_t crossingDx(int32_t c) { return c >> 19; }
     // x at the top of the next row, 1/16 pixel.
-    static int32_t nextRowX(int32_t c) { return crossingX(c) + crossingDx(c); }
-    static int32_t packCrossing(int32_t x, int32_t color, int32_t dx)
+    static constexpr int32_t nextRowX(int32_t c) { return crossingX(c) + crossingDx(c); }
+    static constexpr int32_t packCrossing(int32_t x, int32_t color, int32_t dx)
     {
         return int32_t(uint32_t(x) | (uint32_t(color) << 13) | (uint32_t(dx) << 19));
     }

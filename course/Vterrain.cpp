@@ -216,8 +216,10 @@ void Vterrain::renderLandscape(
     // Every hit fills at least one row, and the last may fill none.
     if (m_rayHits.length() < RayCaster::hitCapacity(bottom - top))
         m_rayHits = allocInt(RayCaster::hitCapacity(bottom - top));
+    if (!m_rayTables)
+        m_rayTables = std::make_unique<RayTables>();
     RayCaster caster(*m_terrain, m_groundPictures.get(), m_textureForms, m_waterIndex, out, stride, m_horizon,
-        m_worldX, m_worldY, m_worldZ, m_rayHits.data());
+        m_worldX, m_worldY, m_worldZ, m_rayHits.data(), *m_rayTables);
     for (int32_t c = left; c < right; ++c) {
         int32_t old = std::max<int32_t>(m_topRow[c], top);
         if (old - 2 >= bottom)

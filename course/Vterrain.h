@@ -7,8 +7,10 @@
 #include "sprites/Viewport.h"
 
 #include <cstdint>
+#include <memory>
 
 class Vilib;
+struct RayTables;
 
 // The perspective view of a hole: a viewport that draws the terrain as seen
 // from a camera standing on the course, with a graded sky above it, by
@@ -81,8 +83,10 @@ public:
     int32_t m_waterIndex;
 
 private:
-    // Room for the ground hits of one column's ray.
+    // Room for the ground hits of one column's ray, and the ray caster's
+    // tables (made at the first drawing).
     IntArray m_rayHits;
+    std::unique_ptr<RayTables> m_rayTables;
     TextureForms m_textureForms;
 
     int32_t groundHeight(int32_t x, int32_t z);

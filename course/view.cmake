@@ -4,6 +4,7 @@ target_sources(fernhill_course PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RayCaster.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RayMarch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RayPaint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RowParts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextureForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GroundKinds.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HoleTable.cpp)

@@ -8,11 +8,13 @@
 
 namespace {
 
-// Every ray's hits from the march the build runs and from the portable one.
+// Every ray's hits from the march the build runs and from the portable one;
+// the rays of a view share their cell terms, as the caster's do.
 void expectSameHits(VpolyTerrain& t, const RayCamera& cam)
 {
     std::vector<ray::Hit> fast, portable;
-    std::vector<ray::Start> rays = raysOf(t, cam, fast);
+    std::vector<ray::CellTerms> cellTerms(ray::kCellTermsEntries);
+    std::vector<ray::Start> rays = raysOf(t, cam, fast, cellTerms.data());
     portable.assign(fast.size(), ray::Hit {});
     for (size_t c = 0; c < rays.size(); ++c) {
         ray::Start s = rays[c];

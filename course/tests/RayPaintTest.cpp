@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,20 +46,16 @@ public:
             m_textures[r] = pictures[(r * 3 + 1) % kPictures];
         for (int32_t r = 0; r < kRegions; ++r)
             m_textures[r | VpolyTerrain::kCalmCell] = m_textures[r];
+        ray::makePaintTables(*m_tables, m_textures);
     }
     const ray::Texture* textures() const { return m_textures; }
-
-    // The picture of a point of a cell that more than one region shares.
-    static const ray::Texture* mixed(void* self, int32_t x, int32_t z)
-    {
-        const Pictures* p = static_cast<const Pictures*>(self);
-        return &p->m_textures[uint32_t((x >> 13) + (z >> 12)) % (kRegions + 1)];
-    }
+    const ray::PaintSlot* slots() const { return m_tables->slots; }
 
 private:
     IntArray m_pixels[kPictures];
     TextureForms m_forms;
     ray::Texture m_textures[ray::kTextureSlots];
+    std::unique_ptr<ray::PaintTables> m_tables = std::make_unique<ray::PaintTables>();
 };
 
 // Where one way of painting a column left it after each call, and what it
@@ -69,15 +66,16 @@ struct Painted {
 };
 
 // Paints a column's hits as the caster does: the hits the painter leaves
-// (beyond the grid) are written here, with a word of their own.
-Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Pictures& pictures,
-    const std::vector<ray::Hit>& hits, int32_t rows)
+// (beyond the grid) are written here, with a word of their own. The regions
+// of the cells more than one region shares come from parts.
+Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Pictures& pictures, RowParts& parts,
+    ray::CellTerms* cellTerms, const std::vector<ray::Hit>& hits, int32_t rows)
 {
     Painted result;
     result.pixels.assign(size_t((rows + 1) * kStride), kUntouched);
     int32_t* bottom = result.pixels.data() + rows * kStride + 1;
     ray::Paint p { hits.data(), hits.data() + hits.size() - 1, bottom, rows, kStride * 4, t.m_cellInfo.data(),
-        pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &pictures, &Pictures::mixed };
+        pictures.slots(), pictures.textures(), t.m_cellMax.data(), t.m_grid.data(), &parts, parts.parts(), cellTerms };
     for (;;) {
         painter(p);
         result.stops.push_back({ p.hit - hits.data(), p.out - bottom, p.rows });
@@ -93,20 +91,28 @@ Painted paintColumn(void (*painter)(ray::Paint&), const VpolyTerrain& t, Picture
     return result;
 }
 
-// Every column of the view painted by the build's painter and by the
-// portable one: the same pixels, nothing outside the column's rows, and the
-// same hits left to the caller.
+// Every column of the view marched and painted by the build's routines and
+// by the portable ones: the same pixels, nothing outside the column's rows,
+// and the same hits left to the caller. The build's march and painter share
+// cell terms over the view, as the caster's do; each painter keeps row parts
+// of its own.
 void expectSamePaint(VpolyTerrain& t, Pictures& pictures, const RayCamera& cam)
 {
+    std::vector<RowParts::Part> fastRows(RowParts::kMapRows), portableRows(RowParts::kMapRows);
+    RowParts fastParts(t, fastRows.data()), portableParts(t, portableRows.data());
+    std::vector<ray::CellTerms> cellTerms(ray::kCellTermsEntries);
     std::vector<ray::Hit> room;
-    std::vector<ray::Start> rays = raysOf(t, cam, room);
+    std::vector<ray::Start> rays = raysOf(t, cam, room, cellTerms.data());
     int32_t rows = cam.bottom - cam.top;
     for (size_t c = 0; c < rays.size(); ++c) {
-        ray::Hit* end = ray::marchPortable(rays[c]);
+        ray::Hit* end = ray::march(rays[c]);
         *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
         std::vector<ray::Hit> hits(room.data(), end + 1);
-        Painted fast = paintColumn(&ray::paint, t, pictures, hits, rows);
-        Painted portable = paintColumn(&ray::paintPortable, t, pictures, hits, rows);
+        Painted fast = paintColumn(&ray::paint, t, pictures, fastParts, cellTerms.data(), hits, rows);
+        end = ray::marchPortable(rays[c]);
+        *end = ray::Hit { 0, 0, 0, 0, 0, -1, 0 };
+        hits.assign(room.data(), end + 1);
+        Painted portable = paintColumn(&ray::paintPortable, t, pictures, portableParts, nullptr, hits, rows);
         ASSERT_EQ(fast.stops, portable.stops) << "column " << c;
         for (size_t i = 0; i < portable.pixels.size(); ++i)
             ASSERT_EQ(fast.pixels[i], portable.pixels[i]) << "column " << c << " row " << i / kStride;

@@ -13,7 +13,8 @@ constexpr int32_t kOne = 32768;
 constexpr int32_t kWidth = 240;
 } // namespace
 
-std::vector<ray::Start> raysOf(VpolyTerrain& t, const RayCamera& cam, std::vector<ray::Hit>& room)
+std::vector<ray::Start> raysOf(
+    VpolyTerrain& t, const RayCamera& cam, std::vector<ray::Hit>& room, ray::CellTerms* cellTerms)
 {
     int32_t cosine = fx::fcos(cam.heading), sine = fx::fsin(cam.heading);
     int32_t x = cam.x * kOne, z = cam.z * kOne, y = t.heightAt(x, z) + cam.eye;
@@ -27,7 +28,7 @@ std::vector<ray::Start> raysOf(VpolyTerrain& t, const RayCamera& cam, std::vecto
         int32_t dy = (cam.horizon - cam.bottom) * ray::kRowSlope;
         rays.push_back(ray::Start { x + ray::kNearest * dx, y + ray::kNearest * dy, z + ray::kNearest * dz, dx, dy, dz,
             rows, room.data(), t.m_cellMax.data(), t.m_cellInfo.data(), t.m_grid.data(), t.m_outsideHeight,
-            t.m_highestHeight });
+            t.m_highestHeight, cellTerms });
     }
     return rays;
 }

@@ -20,8 +20,10 @@ struct RayCamera {
 };
 
 // The ray of every column; each writes its hits to room, which is made big
-// enough for the tallest column and its end record.
-std::vector<ray::Start> raysOf(VpolyTerrain& t, const RayCamera& cam, std::vector<ray::Hit>& room);
+// enough for the tallest column and its end record, and shares cellTerms
+// (kCellTermsEntries, for the ARM march) with the others.
+std::vector<ray::Start> raysOf(
+    VpolyTerrain& t, const RayCamera& cam, std::vector<ray::Hit>& room, ray::CellTerms* cellTerms);
 
 // Views over the varied terrain: the game's eye height, high and low
 // cameras, the map's edges and outside, the sky, a strip of the screen.
