@@ -1,10 +1,12 @@
 // The page around the game program (fernhill.js, fernhill.wasm): it chooses
-// the device, keeps the save file in the browser's storage, holds the one
-// game of this browser, zooms the canvas by whole factors, draws the keypad
-// of the keypad devices, and says in words what goes wrong.
+// the device, keeps the save file and the settings file in the browser's
+// storage, holds the one game of this browser, zooms the canvas by whole
+// factors, draws the keypad of the keypad devices, and says in words what
+// goes wrong.
 //
 // The address may carry:
-//   device=NAME   the device (remembered for the next visit)
+//   device=NAME   the device (remembered for the next visit; it wins over
+//                 the settings file's, as --device does on a desktop)
 //   script=URL    a scripted run on the virtual clock, as the headless host
 //                 does it (an input script from this site), or
 //   input=TEXT    the same with the script itself in the address
@@ -29,6 +31,11 @@
   const STORE = "files";
   const LOCK = "fernhill-golf";
   const REMEMBERED = "fernhill-golf.device";
+  // The program's settings file: $XDG_CONFIG_HOME/fernhill/settings.ini, as
+  // on a Linux desktop, with the home the page gives it.
+  const CONFIG_HOME = "/config";
+  const SETTINGS_FILE = `${CONFIG_HOME}/fernhill/settings.ini`;
+  const SETTINGS_KEY = "fernhill-golf.settings";
 
   const params = new URLSearchParams(location.search);
   const $ = (id) => document.getElementById(id);
@@ -251,6 +258,35 @@
     };
   }
 
+  // ---- The settings file in the browser's storage ------------------------------
+
+  // localStorage, the file's bytes one character each: a write is whole and
+  // done when setItem returns, so the program's write of the file stores it
+  // before it returns (platform/web/Page.h). The page puts the stored bytes
+  // into the file before the program starts; the program reads them as a
+  // desktop reads its file, damaged or not.
+  function storedSettings() {
+    try {
+      const text = localStorage.getItem(SETTINGS_KEY);
+      return text === null ? null : Uint8Array.from(text, (c) => c.charCodeAt(0) & 255);
+    } catch (e) {
+      // Refused: the program starts from the defaults, and its first write
+      // says that the settings are not kept.
+      return null;
+    }
+  }
+
+  function keepSettings(bytes) {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 8192) text += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    try {
+      localStorage.setItem(SETTINGS_KEY, text);
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
   // ---- One game in this browser --------------------------------------------------
 
   function holdInstance() {
@@ -354,6 +390,7 @@
       arguments: args,
       fernhillStorage: storage,
       fernhillPage: {
+        keepSettings,
         instanceHeld,
         askOtherForward() {
           if (!channel) return false;
@@ -380,6 +417,13 @@
         () => {
           const FS = Module.FS;
           for (const [name, bytes] of stored) FS.writeFile(`${PROGRAM_DIR}/${name}`, bytes);
+          Module.ENV.XDG_CONFIG_HOME = CONFIG_HOME;
+          // A scripted run is headless, which has no settings.
+          const settings = scripted ? null : storedSettings();
+          if (settings) {
+            FS.mkdirTree(SETTINGS_FILE.slice(0, SETTINGS_FILE.lastIndexOf("/")));
+            FS.writeFile(SETTINGS_FILE, settings);
+          }
           if (scripted) {
             FS.writeFile("/script.txt", script);
             FS.mkdir("/shots");

@@ -500,7 +500,8 @@ void SdlBackend::saveSettings()
         return;
     std::string error;
     std::string folder = m_options.settingsPath.substr(0, m_options.settingsPath.find_last_of('/'));
-    if (!makeFolders(folder, error) || !writeSettings(m_options.settingsPath, m_options.settings, error)) {
+    if (!makeFolders(folder, error) || !writeSettings(m_options.settingsPath, m_options.settings, error)
+        || (m_options.host && !m_options.host->keepSettings(formatSettings(m_options.settings), error))) {
         std::fprintf(stderr, "fernhill: the settings are not kept: %s\n", error.c_str());
         m_options.settingsPath.clear(); // said once
     }

@@ -37,6 +37,10 @@ public:
     virtual Uint32 windowFlags() = 0;
     // True when the host carried the command out itself.
     virtual bool perform(const HostCommand& command) = 0;
+    // The settings file's text, just written: kept wherever the host keeps
+    // files beyond the process (a page's file system is gone at a reload).
+    // False, with the reason, when it could not be kept.
+    virtual bool keepSettings(const std::string& text, std::string& error) = 0;
     // The program ends (ExitProcess) with this code.
     virtual void finished(int exitCode) = 0;
 };

@@ -43,6 +43,11 @@ EM_JS(void, jsShotTaken, (const char* name), {
         page.shotTaken(UTF8ToString(name));
 });
 
+EM_JS(int, jsKeepSettings, (const char* bytes, int size), {
+    const page = Module["fernhillPage"];
+    return page && page.keepSettings && page.keepSettings(HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+
 } // namespace
 
 namespace device::page {
@@ -58,6 +63,8 @@ void present(int width, int height, const std::vector<uint32_t>& pixels)
 }
 
 void shotTaken(const std::string& name) { jsShotTaken(name.c_str()); }
+
+bool keepSettings(const std::string& bytes) { return jsKeepSettings(bytes.data(), int(bytes.size())) != 0; }
 
 void visit()
 {

@@ -17,6 +17,10 @@ void downloadCapture();
 void present(int width, int height, const std::vector<uint32_t>& pixels);
 // What the canvas shows now is the picture NAME of the run.
 void shotTaken(const std::string& name);
+// Stores the settings file's bytes in the browser, in one write that is
+// done when this returns (the page puts them back into the file system
+// before the next start); false when the browser refused them.
+bool keepSettings(const std::string& bytes);
 // Lets the browser run its events and draw, then goes on.
 void visit();
 // The program ends with this exit code (the process is gone right after).

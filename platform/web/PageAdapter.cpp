@@ -63,7 +63,9 @@ void adaptWindow(SdlOptions& options)
     // The page lives as long as the program.
     static PageHost host;
     options.host = &host;
+    // The zoom and fullscreen are the page's, whatever the settings file says.
     options.scale = 1;
+    options.fullscreen = false;
     // The page's canvas is the display: SDL is told so, as one names a
     // display driver on a desktop.
     ::setenv("SDL_VIDEODRIVER", "emscripten", 0);

@@ -32,6 +32,14 @@ bool PageHost::perform(const HostCommand& command)
     return false;
 }
 
+bool PageHost::keepSettings(const std::string& text, std::string& error)
+{
+    if (page::keepSettings(text))
+        return true;
+    error = "the browser refused to store them";
+    return false;
+}
+
 void PageHost::finished(int exitCode) { page::ended(exitCode); }
 
 } // namespace device

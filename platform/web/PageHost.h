@@ -11,7 +11,9 @@ namespace device {
 // factor (so the window neither resizes nor asks for high-DPI pixels);
 // fullscreen is the page's (the canvas with the on-screen keys, by F11,
 // Alt+Enter or the page's button); a capture is a PNG the browser
-// downloads; the zoom keys leave the zoom to the page. Page thread only.
+// downloads; the zoom keys leave the zoom to the page; each write of the
+// settings file is kept in the browser's storage, from which the page puts
+// it back at the next start. Page thread only.
 class PageHost final : public SdlHost {
 public:
     void startThread(std::function<void()> body) override { m_threads.start(std::move(body)); }
@@ -20,6 +22,7 @@ public:
     bool waitEvent(SDL_Event& e, int ms) override;
     Uint32 windowFlags() override { return 0; }
     bool perform(const HostCommand& command) override;
+    bool keepSettings(const std::string& text, std::string& error) override;
     void finished(int exitCode) override;
 
 private:

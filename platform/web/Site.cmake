@@ -47,7 +47,8 @@ target_link_options(fernhill PRIVATE
   # it suspended), and calls the sound's callback through dynCall (a file:
   # the names' dollar signs would not pass the shell).
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_BINARY_DIR}/library-functions.json
-  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+  # The page gives the program its files (FS) and its settings folder (ENV).
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,addRunDependency,removeRunDependency
   # The page's keypad (platform/web/PageKeys.cpp).
   -sEXPORTED_FUNCTIONS=_main,_fernhill_page_key
   --preload-file ${_fh_packed}/fernhill@/fernhill)

@@ -140,6 +140,8 @@ async function openPage(context, query, init) {
   const page = await context.newPage();
   page.errors = [];
   page.on("pageerror", (e) => page.errors.push(e.message));
+  page.console = [];
+  page.on("console", (m) => page.console.push(m.text()));
   if (init) await page.addInitScript(init);
   const t = Date.now();
   await page.goto(`${base}/index.html${query ? "?" + query : ""}`);
@@ -342,6 +344,39 @@ async function storeSave(page, bytes) {
       }),
     bytes
   );
+}
+
+// The settings file as the browser keeps it and as the program wrote it in
+// the page's file system, each as text of one character a byte.
+const SETTINGS_KEY = "fernhill-golf.settings";
+const SETTINGS_FILE = "/config/fernhill/settings.ini";
+
+async function settingsKept(page) {
+  return page.evaluate(
+    ({ key, file }) => ({
+      stored: localStorage.getItem(key),
+      written: Module.FS.analyzePath(file).exists ? Array.from(Module.FS.readFile(file), (b) => String.fromCharCode(b)).join("") : null,
+    }),
+    { key: SETTINGS_KEY, file: SETTINGS_FILE }
+  );
+}
+
+async function storeSettings(context, text) {
+  const page = await context.newPage();
+  await page.goto(`${base}/manifest.webmanifest`);
+  await page.evaluate(({ key, text }) => localStorage.setItem(key, text), { key: SETTINGS_KEY, text });
+  await page.close();
+}
+
+// Steps the volume by the window's keys and waits for the page's title to
+// show the volume then.
+async function stepVolume(page, key, percent) {
+  await page.keyboard.press(key);
+  try {
+    await page.waitForFunction((want) => document.title.endsWith(want), ` - volume ${percent} %`, { timeout: 5000, polling: 20 });
+  } catch (e) {
+    throw new Error(`after ${key} the title says "${await page.title()}", not volume ${percent} %`);
+  }
 }
 
 // A gamepad of the browser's standard mapping, as the Gamepad API shows
@@ -819,6 +854,67 @@ async function main() {
     }
   });
 
+  await check("settings: the volume stepped on the page is kept over a reload and a closed tab; a damaged stored file gives the defaults and is written anew", async () => {
+    const context = await browserContext();
+    try {
+      let page = await openPage(context, "device=pocketpc");
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await stepVolume(page, "Control+ArrowDown", 90);
+      await stepVolume(page, "Control+ArrowDown", 80);
+      let kept = await settingsKept(page);
+      expect(kept.stored !== null && kept.stored === kept.written, `the browser keeps ${JSON.stringify(kept.stored)}, the program wrote ${JSON.stringify(kept.written)}`);
+      expect(/^volume = 80$/m.test(kept.stored) && /^profile = pocketpc$/m.test(kept.stored), `the kept settings: ${JSON.stringify(kept.stored)}`);
+      // From the defaults a step down would say 90.
+      await page.reload();
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await stepVolume(page, "Control+ArrowDown", 70);
+      // A new tab after the last one closed, the device remembered.
+      await page.close();
+      page = await openPage(context, "");
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await stepVolume(page, "Control+ArrowUp", 80);
+      const zoom = await page.evaluate(() => window.fernhill.zoom);
+      await page.close();
+
+      // A file the page did not write: its volume applies; its zoom and
+      // fullscreen are the page's to choose, and stay in the file.
+      await storeSettings(context, "[window]\nscale = 3\nfullscreen = yes\n\n[sound]\nvolume = 50\n");
+      page = await openPage(context, "device=pocketpc");
+      await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+      await stepVolume(page, "Control+ArrowDown", 40);
+      const shown = await page.evaluate(() => ({ fullscreen: document.fullscreenElement !== null, zoom: window.fernhill.zoom }));
+      expect(!shown.fullscreen && shown.zoom === zoom, `the page: ${JSON.stringify(shown)}, at zoom ${zoom} before`);
+      kept = await settingsKept(page);
+      expect(kept.stored === kept.written && /^scale = 3$/m.test(kept.stored) && /^fullscreen = yes$/m.test(kept.stored) && /^volume = 40$/m.test(kept.stored), `the kept settings: ${JSON.stringify(kept.stored)}`);
+      await page.close();
+
+      // Each damaged file, whatever volume it names, is said in one line and
+      // counts as none: the defaults, written back, and the game plays.
+      const damaged = [
+        ["a value out of range", "[sound]\nvolume = 30\n\n[window]\nscale = big\n", "line 5: 'scale' takes a whole number from 1 to 8, not 'big'"],
+        ["bytes that are no text", "\x00\xff\xfe[sound]\nvolume = 30\n", "line 1: not a section, nor a name = value"],
+        ["a device there is none of", "[device]\nprofile = palm\n[sound]\nvolume = 30\n", "no device 'palm'"],
+        ["more than a settings file holds", "# padding\n".repeat(7000) + "[sound]\nvolume = 30\n", "is larger than a settings file can be"],
+      ];
+      for (const [what, text, says] of damaged) {
+        await storeSettings(context, text);
+        page = await openPage(context, "device=pocketpc");
+        await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
+        const line = `fernhill: ${SETTINGS_FILE}: ${says}; starting from the defaults`;
+        expect(page.console.includes(line), `${what}: the console says ${JSON.stringify(page.console.filter((l) => l.startsWith("fernhill:")))}, not ${line}`);
+        kept = await settingsKept(page);
+        expect(kept.stored === kept.written && !/volume/.test(kept.stored) && /^profile = pocketpc$/m.test(kept.stored), `${what}: written anew as ${JSON.stringify(kept.written)}, kept as ${JSON.stringify(kept.stored && kept.stored.slice(0, 200))}`);
+        await stepVolume(page, "Control+ArrowDown", 90);
+        await page.keyboard.press("Enter");
+        await waitForRegion(page, "ref/pocketpc/course.png", [20, 80, 220, 106]);
+        expect(page.errors.length === 0, `${what}: page errors: ${page.errors.join("; ")}`);
+        await page.close();
+      }
+    } finally {
+      await closeContext(context);
+    }
+  });
+
   await check("storage refused: the game plays and says that progress will not be kept", async () => {
     const context = await browserContext();
     try {
@@ -826,6 +922,10 @@ async function main() {
         IDBFactory.prototype.open = function () {
           throw new DOMException("refused", "SecurityError");
         };
+        for (const name of ["getItem", "setItem"])
+          Storage.prototype[name] = function () {
+            throw new DOMException("refused", "SecurityError");
+          };
       });
       await waitForRegion(page, "ref/pocketpc/menu.png", LAYOUT.pocketpc.menu);
       const notice = await page.textContent("#notice");
@@ -836,6 +936,11 @@ async function main() {
       await page.keyboard.type("S");
       await page.waitForTimeout(1500);
       expect(!(await page.evaluate(() => Module.FS.readdir("/fernhill").includes("fernhillgolf"))), "a refused save left a file behind");
+      // The settings are not kept either, said once.
+      const said = page.console.filter((l) => l.startsWith("fernhill: the settings are not kept"));
+      expect(said.length === 1 && said[0] === "fernhill: the settings are not kept: the browser refused to store them", `the console says ${JSON.stringify(said)}`);
+      await stepVolume(page, "Control+ArrowDown", 90);
+      expect(page.console.filter((l) => l.startsWith("fernhill: the settings are not kept")).length === 1, "the refusal was said again");
       expect(!(await page.evaluate(() => window.fernhill.exited)), "the game ended");
     } finally {
       await closeContext(context);
