@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/HoleTable.h"
 #include "runtime/Ref.h"
 #include "runtime/String.h"
 
@@ -19,7 +20,7 @@ constexpr int32_t kHoleColorCapacity = 48;
 // holds holes 3f + 1 to 3f + 3 (for example "c1_" and "holes_4-6").
 constexpr int32_t kHoleFilesPerCourse = 6;
 constexpr int32_t kHolesPerFile = 3;
-constexpr const char* kCourseFilePrefixes[3] = { "c0_", "c1_", "c2_" };
+constexpr const char* kCourseFilePrefixes[kCourseCount] = { "c0_", "c1_", "c2_" };
 constexpr const char* kHoleFileNames[kHoleFilesPerCourse]
     = { "holes_1-3", "holes_4-6", "holes_7-9", "holes_10-12", "holes_13-15", "holes_16-18" };
 
