@@ -70,7 +70,8 @@
 //   SaveBlock.cpp     getSavedWord, setSavedWord, saveState
 // Beside the class: the tables of clubs (Clubs.h), courses, pars and hole
 // files (Courses.h), the keys of the aiming and map screens with their key
-// bars (KeyBars.h), the picture numbers (Pictures.h), the save file's
+// bars (KeyBars.h), the aiming view's eye height and sky by screen height
+// (TextBarView.h), the picture numbers (Pictures.h), the save file's
 // format (SaveBlock.h) and the rules of a stroke shared with the course tools
 // (Stroke.h).
 class Golf : public Viewport {

@@ -3,12 +3,11 @@
 #include "game/Golf.h"
 
 #include "game/Clubs.h"
+#include "game/TextBarView.h"
 
 #include "runtime/Clock.h"
 #include "runtime/Fixed.h"
 #include "sprites/GameKeys.h"
-
-#include <algorithm>
 
 namespace {
 constexpr int32_t kSmallTurn = 513; // about 5.6 degrees: smaller turns wait
@@ -24,13 +23,6 @@ int32_t groundDistance(int32_t x0, int32_t z0, int32_t x1, int32_t z1)
     return fx::fsqrt((dx * dx + dz * dz) >> 15);
 }
 
-struct ViewRow {
-    int32_t minHeight;
-    int32_t eyeHeight;
-    int32_t skyOffset; // sky rows = screen height - this
-};
-// Eye height and horizon of the text-bar screens by screen height.
-constexpr ViewRow kViews[] = { { 401, 218440, 380 }, { 294, 141986, 220 }, { 161, 101028, 160 }, { 0, 81915, 128 } };
 constexpr int32_t kIconEyePerRow = 1706;
 } // namespace
 
@@ -96,13 +88,9 @@ void Golf::setUpView()
         sky = h / 4;
         eye = (h / 4) * kIconEyePerRow;
     } else {
-        for (const ViewRow& row : kViews) {
-            if (h >= row.minHeight) {
-                eye = row.eyeHeight;
-                sky = std::max(h - row.skyOffset, 0);
-                break;
-            }
-        }
+        TextBarView view = textBarView(h);
+        eye = view.eyeHeight;
+        sky = view.skyRows;
     }
     m_eyeHeight = eye;
     m_terrainView->moveForward(kCameraBack);

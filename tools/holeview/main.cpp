@@ -8,6 +8,7 @@
 #include "course/Vterrain.h"
 #include "game/Golf.h"
 #include "game/Pictures.h"
+#include "game/TextBarView.h"
 #include "hostio/CommandLine.h"
 #include "hostio/Png.h"
 #include "runtime/Files.h"
@@ -50,24 +51,6 @@ struct SpriteSpec {
     int32_t x, z, height;
     bool shadow;
 };
-
-// Eye height and horizon of the aiming screen for a screen height (text key bars).
-void viewForHeight(int32_t h, int32_t& eye, int32_t& skyRows)
-{
-    if (h >= 401) {
-        eye = 218440;
-        skyRows = h - 380;
-    } else if (h >= 294) {
-        eye = 141986;
-        skyRows = h - 220;
-    } else if (h >= 161) {
-        eye = 101028;
-        skyRows = h - 160;
-    } else {
-        eye = 81915;
-        skyRows = std::max(h - 128, 0);
-    }
-}
 
 // What the command line asks for.
 struct Options {
@@ -202,11 +185,10 @@ int renderHole(Options o)
     view->m_terrain = terrain;
     view->m_groundPictures = pictures;
     view->m_waterIndex = water;
-    int32_t defaultEye, defaultSky;
-    viewForHeight(o.height, defaultEye, defaultSky);
-    view->setSkyRows(o.haveSky ? o.skyRows : defaultSky);
+    const TextBarView aiming = textBarView(o.height);
+    view->setSkyRows(o.haveSky ? o.skyRows : aiming.skyRows);
     view->makeSky(Golf::kSkyTop, Golf::kSkyBottom);
-    if (!placeCamera(*view, o, defaultEye)) {
+    if (!placeCamera(*view, o, aiming.eyeHeight)) {
         std::fprintf(stderr, "holeview: give --camera X Z or --hole-index H\n");
         return 2;
     }
