@@ -54,8 +54,7 @@ Texture groundTexture(
 RayCaster::RayCaster(VpolyTerrain& terrain, Vilib* pictures, TextureForms& forms, int32_t waterIndex, int32_t* out,
     int32_t stride, int32_t horizon, int32_t cameraX, int32_t cameraY, int32_t cameraZ, int32_t* hits,
     RayTables& tables)
-    : m_terrain(terrain)
-    , m_grid(terrain.m_grid.data())
+    : m_grid(terrain.m_grid.data())
     , m_cellMax(terrain.m_cellMax.data())
     , m_cellInfo(terrain.m_cellInfo.data())
     , m_outside(terrain.m_outsideHeight)

@@ -61,7 +61,6 @@ private:
     int32_t pixelWord(const ray::Hit& h);
     int32_t regionOf(int32_t x, int32_t z);
 
-    VpolyTerrain& m_terrain;
     const uint8_t* const m_grid;
     const uint8_t* const m_cellMax;
     const uint8_t* const m_cellInfo;
