@@ -92,10 +92,9 @@ std::string joinOnce(const std::vector<std::string>& names)
 // The program's keys on a device, by screen, named as the desktop's keys.
 std::vector<HelpSection> keyScreens(const Profile& profile, ProgramKeysFunction keys)
 {
-    bool touchScreen = profile.platformType && std::u16string(profile.platformType) == u"PocketPC";
     bool motoQ = profile.oemInfo && std::u16string(profile.oemInfo) == u"MotoQ";
     std::vector<HelpSection> screens;
-    for (const ProgramKey& k : keys(touchScreen, motoQ)) {
+    for (const ProgramKey& k : keys(profile.touchScreen, motoQ)) {
         std::vector<std::string> names;
         for (WPARAM vk : k.virtualKeys)
             names.push_back(desktopKeyName(vk));
