@@ -72,4 +72,6 @@ int virtualKeyByName(const std::string& raw)
     return -1;
 }
 
+bool isKeyName(const std::string& name) { return virtualKeyByName(name) > 0; }
+
 } // namespace device

@@ -1,16 +1,11 @@
 #include "platform/WindowSettings.h"
 
+#include "platform/KeyNames.h"
 #include "platform/Profiles.h"
-#include "platform/Script.h"
 
 #include <cstdio>
 
 namespace device {
-namespace {
-
-bool isKeyName(const std::string& name) { return virtualKeyByName(name) > 0; }
-
-} // namespace
 
 WindowSettings loadWindowSettings(const Environment& env, HostOptions& o)
 {

@@ -26,15 +26,13 @@ std::filesystem::path settingsFile()
     return device::settingsPath(std::filesystem::path(appData) / kFolder);
 }
 
-bool isKeyName(const std::string& name) { return device::virtualKeyByName(name) > 0; }
-
 device::Settings loadSettings(const std::filesystem::path& path)
 {
     device::Settings settings;
     if (path.empty())
         return settings;
     std::string error;
-    switch (device::readSettings(path, isKeyName, settings, error)) {
+    switch (device::readSettings(path, device::isKeyName, settings, error)) {
     case device::SettingsFile::Read:
         break;
     case device::SettingsFile::Missing:

@@ -25,7 +25,4 @@ device::Settings loadSettings(const std::filesystem::path& path);
 // the standard error and play goes on.
 void saveSettings(const std::filesystem::path& path, const device::Settings& settings);
 
-// Whether a key name means a key (device::virtualKeyByName).
-bool isKeyName(const std::string& name);
-
 } // namespace desktop
