@@ -17,8 +17,6 @@ WindowSettings loadWindowSettings(const Environment& env, HostOptions& o)
     std::string error;
     switch (readSettings(w.path, isKeyName, w.settings, error)) {
     case SettingsFile::Missing:
-        w.writeNow = true;
-        break;
     case SettingsFile::Damaged:
         w.writeNow = true;
         break;
