@@ -128,9 +128,6 @@ int main(int argc, char** argv)
         so.scale = o.scale;
         so.fullscreen = o.fullscreen;
         so.pauseWhenUnfocused = o.pauseOnFocusLoss;
-        if (settings.settings.volume)
-            so.volumePercent = *settings.settings.volume;
-        so.keyMap = settings.keyMap;
         so.settingsPath = settings.path;
         so.settings = settings.settings;
         so.writeSettingsNow = settings.writeNow;

@@ -38,8 +38,6 @@ WindowSettings loadWindowSettings(const Environment& env, HostOptions& o)
         o.scale = *s.scale;
     if (s.fullscreen && !o.given.count("--fullscreen"))
         o.fullscreen = *s.fullscreen;
-    for (const auto& [from, to] : s.keys)
-        w.keyMap[virtualKeyByName(from)] = virtualKeyByName(to);
     // The device in use is the one to come back to.
     if (w.settings.profile != o.deviceName) {
         w.settings.profile = o.deviceName;

@@ -4,7 +4,6 @@
 #include "platform/Settings.h"
 #include "platform/UserFolders.h"
 
-#include <map>
 #include <string>
 
 // The window host's settings file on a Linux desktop
@@ -16,7 +15,6 @@ struct WindowSettings {
     std::string path; // "" when there is no folder for it
     Settings settings; // as they stand, the device in use among them
     bool writeNow = false; // missing, damaged or for another device: written at once
-    std::map<int, int> keyMap; // host virtual key -> device virtual key
 };
 
 // Reads the file and applies it to options: the device, the zoom factor

@@ -4,6 +4,7 @@
 #include "platform/DeviceCore.h"
 #include "platform/HostInput.h"
 #include "platform/HostOptions.h"
+#include "platform/KeyNames.h"
 #include "platform/MediaFiles.h"
 #include "platform/Profiles.h"
 #include "platform/Screen.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
 #endif
@@ -101,8 +103,11 @@ int SdlBackend::open()
         std::fprintf(stderr, "fernhill: cannot write the input trace %s\n", m_options.traceInputPath.c_str());
         return 1;
     }
-    m_volume = std::clamp(m_options.volumePercent, 0, 100);
-    m_input.setKeyMap(m_options.keyMap);
+    m_volume = std::clamp(m_options.settings.volume.value_or(100), 0, 100);
+    std::map<int, int> keyMap;
+    for (const auto& [from, to] : m_options.settings.keys)
+        keyMap[virtualKeyByName(from)] = virtualKeyByName(to);
+    m_input.setKeyMap(std::move(keyMap));
     // Nearest neighbour; and the window's class is the menu entry's name, so
     // that a desktop shows the installed game's icon for the window. SDL
     // reads the class from the environment alone; one the user set wins.

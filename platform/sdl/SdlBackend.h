@@ -13,7 +13,6 @@
 
 #include <SDL.h>
 #include <atomic>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -51,10 +50,9 @@ struct SdlOptions {
     // While the window has no focus or is minimised the device's clock stands
     // still (the program sees no time pass) and its sound waits.
     bool pauseWhenUnfocused = true;
-    int volumePercent = 100; // of the wave-out sound, 0 to 100
-    std::map<int, int> keyMap; // a host key (virtual key) -> the device key it sends
-    // Where the window's settings are kept ("": nowhere), what they are, and
-    // whether to write them at once (the file was missing or damaged).
+    // Where the window's settings are kept ("": nowhere), what they are (the
+    // sound's volume and the key remapping are taken from them), and whether
+    // to write them at once (the file was missing or damaged).
     std::string settingsPath;
     Settings settings;
     bool writeSettingsNow = false;
