@@ -104,21 +104,7 @@ fi
 
 # ---- Wine, a display, keys ---------------------------------------------------
 
-if ! wine=$(find_wine); then
-  echo "skipped: wine not installed: the game is not run under Wine"
-  finish
-  exit $?
-fi
-wineserver=$(find_wineserver "$wine")
-for tool in xvfb-run xdotool import xwininfo; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "skipped: $tool not installed: the game is not run under Wine"
-    finish
-    exit $?
-  fi
-done
-if [ -z "$wineserver" ]; then
-  echo "skipped: wineserver not found beside $wine"
+if ! find_wine_and_tools "the game is not run under Wine" xvfb-run xdotool import xwininfo; then
   finish
   exit $?
 fi

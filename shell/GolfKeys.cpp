@@ -115,16 +115,15 @@ template<size_t N> void addKeyUses(std::vector<ProgramKey>& out, const char* scr
         addKeyUse(out, screen, use, motoQ);
 }
 
-// A bar's items in the bar's order: each label's first character is its key.
+// A bar's items in the bar's order.
 template<size_t N, size_t M>
 void addBar(std::vector<ProgramKey>& out, const char* screen, const keybars::TextItem (&bar)[N],
     const KeyUse (&uses)[M], bool motoQ)
 {
     for (const keybars::TextItem& item : bar) {
-        int32_t key = int32_t(item.label[0]);
-        const KeyUse* use = findUse(uses, M, key);
+        const KeyUse* use = findUse(uses, M, item.key);
         // A key without its words here is named by its label's.
-        KeyUse byLabel { key, item.label + 2, {} };
+        KeyUse byLabel { item.key, item.label + 2, {} };
         addKeyUse(out, screen, use ? *use : byLabel, motoQ);
     }
 }

@@ -6,7 +6,8 @@
 # from a folder whose name holds a blank and checks the command line the
 # stand-in received; without a registered manager it checks the error box
 # (text, caption, OK button, error icon) and the exit code 0.
-# Exits 0 when every check passed or when Wine is not installed.
+# Exits 0 when every check passed, or when Wine or xvfb-run is missing (one
+# line says so).
 set -u
 
 if [ $# -ne 1 ]; then
@@ -18,22 +19,12 @@ build=$1
 # shellcheck source=../../scripts/wine-common.sh
 . "$(dirname "$0")/../../scripts/wine-common.sh"
 
-if ! wine=$(find_wine); then
-  echo "skipped: wine not installed"
-  exit 0
-fi
-wineserver=$(find_wineserver "$wine")
-if [ -z "$wineserver" ]; then
-  echo "skipped: wineserver not found beside $wine"
+if ! find_wine_and_tools "the launcher is not run under Wine" xvfb-run; then
   exit 0
 fi
 
 # The error box needs a display: run the whole test on a private one.
 if [ -z "${FERNHILL_E2E_DISPLAY:-}" ]; then
-  if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "skipped: xvfb-run not installed"
-    exit 0
-  fi
   FERNHILL_E2E_DISPLAY=1 exec xvfb-run -a "$0" "$@"
 fi
 
