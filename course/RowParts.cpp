@@ -19,14 +19,7 @@ int32_t RowParts::regionAt(int32_t x, int32_t z)
         return part.passed;
     if (part.mode == Part::kLookUp)
         return m_map.regionAt(x, z);
-    // The rule's test of the one crossing: wholly right of the point, or
-    // right of it at the point's height within the row.
-    int32_t top = Vpolyn::crossingX(part.crossing);
-    int32_t dx = Vpolyn::crossingDx(part.crossing);
-    bool stops = xs < top && xs <= top + dx;
-    if (!stops && !(xs >= top && xs > top + dx))
-        stops = x < (top << 11) + (((z & 0x7FFF) * dx) >> 4);
-    return stops ? part.stopped : part.passed;
+    return Vpolyn::stopsAt(part.crossing, x, z) ? part.stopped : part.passed;
 }
 
 // The rule's walk over the crossings of map row `row`, for the points of the
@@ -47,9 +40,6 @@ RowParts::Part RowParts::partOf(int32_t row, int32_t column) const
     int32_t region = 0;
     int32_t k = m_map.rowBegin(row);
     const int32_t end = m_map.rowEnd(row);
-    auto whollyLeft = [&](int32_t c) {
-        return first >= Vpolyn::crossingX(c) && first > Vpolyn::nextRowX(c);
-    };
     if (!m_map.rowTangled(row)) {
         // Sorted at the row's top and at its bottom alike, the crossings
         // wholly left of every point of the part come first: past them at
@@ -57,7 +47,7 @@ RowParts::Part RowParts::partOf(int32_t row, int32_t column) const
         int32_t low = k, high = end;
         while (low < high) {
             int32_t middle = (low + high) / 2;
-            if (whollyLeft(edges[middle]))
+            if (Vpolyn::whollyLeft(edges[middle], first))
                 low = middle + 1;
             else
                 high = middle;
@@ -68,11 +58,9 @@ RowParts::Part RowParts::partOf(int32_t row, int32_t column) const
     }
     for (; k < end; ++k) {
         int32_t c = edges[k];
-        int32_t top = Vpolyn::crossingX(c);
-        int32_t bottom = top + Vpolyn::crossingDx(c);
-        if (last < top && last <= bottom)
+        if (Vpolyn::whollyRight(c, last))
             break; // wholly right of every point of the part
-        if (!whollyLeft(c)) {
+        if (!Vpolyn::whollyLeft(c, first)) {
             if (part.mode == Part::kOneCrossing) {
                 part.mode = Part::kLookUp;
                 return part;

@@ -8,12 +8,6 @@
 #include <cstring>
 
 namespace {
-// A crossing lies wholly left of column xs (1/16 pixel) when xs is at or right
-// of its top and right of its bottom end.
-inline bool whollyLeft(int32_t c, int32_t xs) { return xs >= Vpolyn::crossingX(c) && xs > Vpolyn::nextRowX(c); }
-
-inline bool whollyRight(int32_t c, int32_t xs) { return xs < Vpolyn::crossingX(c) && xs <= Vpolyn::nextRowX(c); }
-
 inline int32_t clampX(int64_t x) { return int32_t(std::clamp<int64_t>(x, 0, Vpolyn::kMaxX)); }
 
 // A line whose ends lie within this many 1/16 pixels of x 0 (1024 pixels)
@@ -368,13 +362,8 @@ int32_t Vpolyn::regionAt(int32_t x, int32_t y)
     // tangled row an earlier one may reach further right than the last).
     for (; cursor < end; ++cursor) {
         int32_t c = edges[cursor];
-        if (whollyRight(c, xs))
+        if (stopsAt(c, x, y))
             break;
-        if (!whollyLeft(c, xs)) {
-            int32_t edgeX = (crossingX(c) << 11) + (((y & 0x7FFF) * crossingDx(c)) >> 4);
-            if (x < edgeX)
-                break;
-        }
         m_rowCursor[row] = cursor;
         region = crossingColor(c);
         m_hit.left = std::max(m_hit.left, std::max(crossingX(c), nextRowX(c)));

@@ -111,6 +111,21 @@ public:
     {
         return int32_t(uint32_t(x) | (uint32_t(color) << 13) | (uint32_t(dx) << 19));
     }
+    // A crossing lies wholly left of column xs (1/16 pixel) when xs is at or
+    // right of its top and right of its bottom end; wholly right of it when
+    // xs is left of its top and at or left of its bottom end.
+    static constexpr bool whollyLeft(int32_t c, int32_t xs) { return xs >= crossingX(c) && xs > nextRowX(c); }
+    static constexpr bool whollyRight(int32_t c, int32_t xs) { return xs < crossingX(c) && xs <= nextRowX(c); }
+    // Whether the region rule's walk stops at crossing c for the point (x, y)
+    // of its row: c lies wholly right of it, or right of it at the point's
+    // height within the row.
+    static constexpr bool stopsAt(int32_t c, int32_t x, int32_t y)
+    {
+        int32_t xs = x >> 11;
+        if (whollyRight(c, xs))
+            return true;
+        return !whollyLeft(c, xs) && x < (crossingX(c) << 11) + (((y & 0x7FFF) * crossingDx(c)) >> 4);
+    }
 
     // The one-span cache of regionAt: bounds in 1/16 pixel, right exclusive.
     struct Hit {

@@ -71,23 +71,25 @@ void place(cairo_t* cr, cairo_surface_t* image, double x, double y)
     cairo_paint(cr);
 }
 
-// The mock-up's screen: a Pocket PC's.
+// The mock-up's screen: a Pocket PC's, its horizon a quarter down; the eye
+// height and the camera's distance behind the ball (map pixels) and the
+// focal length (screen pixels) that its ground and its pictures share.
 constexpr int kScreenW = 240, kScreenH = 320;
+constexpr int kHorizon = kScreenH / 4;
+constexpr double kEye = kHorizon * 1706 / 32768.0, kBack = 371348 / 32768.0, kFocal = 512;
 
 // The ground of the mock-up below the horizon: per pixel, the kind under the
 // ray, its texture repeating every 32 units (two texels a unit).
 void drawGround(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
 {
-    const int horizon = kScreenH / 4;
-    const double eye = horizon * 1706 / 32768.0, back = 371348 / 32768.0, focal = 512;
     const int defaults[3] = { 9, 7, 11 };
-    cairo_surface_t* ground = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenW, kScreenH - horizon);
+    cairo_surface_t* ground = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kScreenW, kScreenH - kHorizon);
     uint32_t* out = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(ground));
     int outStride = cairo_image_surface_get_stride(ground) / 4;
-    for (int row = 1; row <= kScreenH - horizon; ++row) {
-        double z = eye * focal / row;
+    for (int row = 1; row <= kScreenH - kHorizon; ++row) {
+        double z = kEye * kFocal / row;
         for (int col = 0; col < kScreenW; ++col) {
-            double lateral = (col - kScreenW / 2) * z / focal, ahead = z - back;
+            double lateral = (col - kScreenW / 2) * z / kFocal, ahead = z - kBack;
             double pond = std::hypot(lateral + 14, (ahead - 45) * 0.6), green = std::hypot(lateral - 2, ahead - 40);
             int kind = defaults[course];
             if (std::fabs(lateral + ahead * 0.02) < 9)
@@ -117,26 +119,24 @@ void drawGround(cairo_t* cr, int left, int top, int course, const std::map<int, 
 // each at the scale the perspective view gives it (focal length 512).
 void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const Entry*>& pictures)
 {
-    const int horizon = kScreenH / 4;
-    const double eye = horizon * 1706 / 32768.0, back = 371348 / 32768.0, focal = 512;
     cairo_save(cr);
     cairo_rectangle(cr, left, top, kScreenW, kScreenH);
     cairo_clip(cr);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + horizon);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, top, 0, top + kHorizon);
     cairo_pattern_add_color_stop_rgb(sky, 0, 0x00 / 255.0, 0x59 / 255.0, 0x95 / 255.0);
     cairo_pattern_add_color_stop_rgb(sky, 1, 0x33 / 255.0, 0x99 / 255.0, 0xFF / 255.0);
-    cairo_rectangle(cr, left, top, kScreenW, horizon);
+    cairo_rectangle(cr, left, top, kScreenW, kHorizon);
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
-    drawGround(cr, left, top + horizon, course, pictures);
+    drawGround(cr, left, top + kHorizon, course, pictures);
     // A picture standing `height` units tall at lateral x, distance d.
     auto stand = [&](int n, double x, double d, double height, double minScale) {
         const Entry& e = *pictures.at(n);
-        double scale = std::max(height * focal / d / cairo_image_surface_get_height(e.image), minScale);
+        double scale = std::max(height * kFocal / d / cairo_image_surface_get_height(e.image), minScale);
         if (minScale >= 1.0)
             scale = minScale;
-        double sx = left + kScreenW / 2 + x * focal / d, sy = top + horizon + eye * focal / d;
+        double sx = left + kScreenW / 2 + x * kFocal / d, sy = top + kHorizon + kEye * kFocal / d;
         cairo_save(cr);
         cairo_translate(cr, std::floor(sx), std::floor(sy));
         cairo_scale(cr, scale, scale);
@@ -146,18 +146,18 @@ void scene(cairo_t* cr, int left, int top, int course, const std::map<int, const
         cairo_paint(cr);
         cairo_restore(cr);
     };
-    stand(25, 2, back + 40, 2.0, 0);
+    stand(25, 2, kBack + 40, 2.0, 0);
     if (course == 1) {
-        stand(28, -3.0, back + 2.33, 5.33, 0);
-        stand(29, 2.67, back + 1.33, 1.67, 0);
+        stand(28, -3.0, kBack + 2.33, 5.33, 0);
+        stand(29, 2.67, kBack + 1.33, 1.67, 0);
     } else {
         int tree = course == 0 ? 26 : 27;
-        stand(tree, 3.0, back + 2.33, 5.0, 0);
-        stand(tree, course == 0 ? -3.0 : -3.67, back + 2.33, 5.33, 0);
+        stand(tree, 3.0, kBack + 2.33, 5.0, 0);
+        stand(tree, course == 0 ? -3.0 : -3.67, kBack + 2.33, 5.33, 0);
     }
-    stand(31, 0, back, 0.111, 0.625);
-    stand(30, 0, back, 0.111, 0.625);
-    stand(course == 2 ? 55 : 32, 0, back, 0, 1.0);
+    stand(31, 0, kBack, 0.111, 0.625);
+    stand(30, 0, kBack, 0.111, 0.625);
+    stand(course == 2 ? 55 : 32, 0, kBack, 0, 1.0);
     // The aiming key bar's icons: two up the sides, four along the bottom.
     const auto& icons = keybars::kAimingIcons;
     const int cx[std::size(icons)] = { -8, 199, -8, 61, 130, 199 };
